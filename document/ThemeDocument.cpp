@@ -1,0 +1,64 @@
+#include "document/ThemeDocument.h"
+
+#include "document/StripPicture.h"
+
+namespace vk {
+
+TThemeDocument::TThemeDocument()
+{
+    ResetToDefaults();
+}
+
+void TThemeDocument::ResetToDefaults()
+{
+    FileName.clear();
+    Name.clear();
+    Description.clear();
+    Backgrounds.clear();
+    NumbersImagePresent = false;
+    HasNumbers = false;
+    NumbersImageFile.clear();
+    HasSymbols = false;
+    SymbolsFile.clear();
+    BackDepth = kDepth256;
+    NumbersDepth = kDepth256;
+    SymbolsDepth = kDepth256;
+    NumbersFrontColor = kBlack;
+    NumbersBackColor = kWhite;
+    NumbersSize = 40;
+    NumbersXMove = 0;
+    NumbersYMove = 0;
+    NumbersFont.clear();
+    NumbersImage = BringToSize(NumbersImage, NumbersStripSize());
+    ColorB = kWhite;
+    ColorBI = kBlack;
+    ColorF = kBlack;
+    ColorFI = kWhite;
+}
+
+bool TThemeDocument::HasContent() const
+{
+    return !FileName.isEmpty() || !Backgrounds.isEmpty() || HasNumbers || HasSymbols;
+}
+
+QSize TThemeDocument::BackgroundSize() const
+{
+    return HighResolution ? QSize(240, 186) : QSize(160, 124);
+}
+
+QSize TThemeDocument::NumbersStripSize() const
+{
+    return HighResolution ? QSize(360, 60) : QSize(240, 40);
+}
+
+QSize TThemeDocument::NumbersCellSize() const
+{
+    return HighResolution ? QSize(36, 60) : QSize(24, 40);
+}
+
+QSize TThemeDocument::SymbolsStripSize() const
+{
+    return HighResolution ? QSize(192, 60) : QSize(128, 40);
+}
+
+} // namespace vk

@@ -1,0 +1,86 @@
+#include "document/ThemeDocument.h"
+
+#include <gtest/gtest.h>
+
+using namespace vk;
+
+TEST(ThemeDocument, StartsAsANewThemeWithoutContent)
+{
+    TThemeDocument doc;
+    EXPECT_FALSE(doc.HasContent());
+    EXPECT_FALSE(doc.HighResolution);
+    EXPECT_EQ(doc.ColorB, kWhite);
+    EXPECT_EQ(doc.ColorF, kBlack);
+    EXPECT_EQ(doc.ColorBI, kBlack);
+    EXPECT_EQ(doc.ColorFI, kWhite);
+    EXPECT_EQ(doc.BackDepth, 2);
+    EXPECT_EQ(doc.NumbersDepth, 2);
+    EXPECT_EQ(doc.SymbolsDepth, 2);
+    EXPECT_EQ(doc.NumbersSize, 40);
+    EXPECT_FALSE(doc.NumbersTransparent);
+    EXPECT_EQ(doc.NumbersTransColor, kWhite);
+    EXPECT_FALSE(doc.SymbolsTransparent);
+    EXPECT_EQ(doc.SymbolsTransColor, kWhite);
+    EXPECT_FALSE(doc.NumbersImagePresent);
+    EXPECT_EQ(doc.NumbersImage.size(), QSize(240, 40));
+}
+
+TEST(ThemeDocument, ContentIsFileBackgroundsDigitsOrSymbols)
+{
+    struct Case {
+        const char* what;
+        void (*change)(TThemeDocument&);
+        bool content;
+    };
+    const Case cases[] = {
+        {"name, info, colours, depths", [](TThemeDocument& d) {
+             d.Name = "Night";
+             d.Description = "Dark";
+             d.ColorB = 0x123456;
+             d.BackDepth = 3;
+         }, false},
+        {"file name", [](TThemeDocument& d) { d.FileName = "/t/a.ovt"; }, true},
+        {"background", [](TThemeDocument& d) { d.Backgrounds.append(BackgroundData{}); }, true},
+        {"digits flag", [](TThemeDocument& d) { d.HasNumbers = true; }, true},
+        {"symbols only", [](TThemeDocument& d) { d.SetDefaultSymbols(); }, true},
+    };
+    for (const Case& c : cases) {
+        TThemeDocument doc;
+        c.change(doc);
+        EXPECT_EQ(doc.HasContent(), c.content) << c.what;
+        doc.ResetToDefaults();
+        EXPECT_FALSE(doc.HasContent()) << c.what;
+    }
+}
+
+TEST(ThemeDocument, ResetKeepsResolutionAndTransparency)
+{
+    TThemeDocument doc;
+    doc.SetHighResolution(true);
+    doc.NumbersTransparent = true;
+    doc.NumbersTransColor = 0x00FF00;
+    doc.SymbolsTransparent = true;
+    doc.SymbolsTransColor = 0x0000FF;
+    doc.NumbersFont = "DejaVu Sans";
+    doc.RenderNumbersImage();
+    doc.NumbersSize = 99;
+    doc.NumbersXMove = 5;
+    doc.Backgrounds.append(BackgroundData{0, 1, 20, 3, "/x/y.bmp"});
+    doc.ResetToDefaults();
+
+    EXPECT_TRUE(doc.HighResolution);
+    EXPECT_TRUE(doc.NumbersTransparent);
+    EXPECT_EQ(doc.NumbersTransColor, 0x00FF00u);
+    EXPECT_TRUE(doc.SymbolsTransparent);
+    EXPECT_EQ(doc.SymbolsTransColor, 0x0000FFu);
+    EXPECT_FALSE(doc.HasSymbols);
+    EXPECT_FALSE(doc.NumbersImagePresent);
+    EXPECT_FALSE(doc.HasNumbers);
+    EXPECT_TRUE(doc.NumbersFont.isEmpty());
+    EXPECT_EQ(doc.NumbersSize, 40);
+    EXPECT_EQ(doc.NumbersXMove, 0);
+    EXPECT_EQ(doc.BackDepth, 2);
+    EXPECT_TRUE(doc.Backgrounds.isEmpty());
+    // The strip, not present, has the size of the current resolution.
+    EXPECT_EQ(doc.NumbersImage.size(), QSize(360, 60));
+}
