@@ -1,12 +1,12 @@
 #include "platform/PictureFile.h"
 
+#include "platform/SafeFile.h"
 #include "platform/UserError.h"
 
 #include <QCoreApplication>
 #include <QFile>
 #include <QImageReader>
 #include <QImageWriter>
-#include <QSaveFile>
 
 namespace vk {
 
@@ -26,13 +26,10 @@ QImage LoadPictureFile(const QString& path)
 
 void SavePictureFile(const QImage& image, const QString& path)
 {
-    QSaveFile file(path);
-    const QString failed = QCoreApplication::translate("vk", "Cannot create file %1").arg(path);
-    if (!file.open(QIODevice::WriteOnly))
-        throw UserError(failed);
-    QImageWriter writer(&file, "bmp");
-    if (!writer.write(image) || !file.commit())
-        throw UserError(failed);
+    WriteFileSafely(path, [&image](QIODevice& file) {
+        QImageWriter writer(&file, "bmp");
+        return writer.write(image);
+    });
 }
 
 } // namespace vk

@@ -1,0 +1,264 @@
+#include "platform/ProfileFile.h"
+
+#include "platform/SafeFile.h"
+#include "platform/Text8Bit.h"
+#include "platform/UserError.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QFileInfo>
+
+#include <limits>
+
+namespace vk
+{
+
+namespace
+{
+
+enum class LineKind { Other, Header, Key };
+
+struct Parsed {
+    LineKind kind = LineKind::Other;
+    QByteArray name;  // section or key name, trimmed
+    QByteArray value; // key value as it stands after the "="
+};
+
+Parsed parseLine(const QByteArray& text)
+{
+    Parsed p;
+    const QByteArray trimmed = text.trimmed();
+    if (trimmed.startsWith('[')) {
+        const qsizetype close = trimmed.lastIndexOf(']');
+        if (close > 0) {
+            p.kind = LineKind::Header;
+            p.name = trimmed.mid(1, close - 1).trimmed();
+            return p;
+        }
+    }
+    const qsizetype eq = trimmed.indexOf('=');
+    if (eq >= 0) {
+        p.kind = LineKind::Key;
+        p.name = trimmed.left(eq).trimmed();
+        p.value = trimmed.mid(eq + 1);
+    }
+    return p;
+}
+
+bool sameName(const QByteArray& onDisk, const QString& wanted)
+{
+    return fromWindows1252(onDisk).compare(wanted, Qt::CaseInsensitive) == 0;
+}
+
+// Blanks at both ends and then one pair of matching quotes go, as the
+// Windows profile functions read a value.
+QByteArray unquote(const QByteArray& raw)
+{
+    QByteArray v = raw.trimmed();
+    if (v.size() >= 2 && (v.front() == '"' || v.front() == '\'') && v.back() == v.front())
+        v = v.mid(1, v.size() - 2);
+    return v;
+}
+
+int hexDigit(QChar c)
+{
+    const char16_t u = c.unicode();
+    if (u >= '0' && u <= '9')
+        return u - '0';
+    if (u >= 'a' && u <= 'f')
+        return u - 'a' + 10;
+    if (u >= 'A' && u <= 'F')
+        return u - 'A' + 10;
+    return -1;
+}
+
+} // namespace
+
+std::optional<int> parseProfileInteger(QStringView text)
+{
+    bool negative = false;
+    if (text.startsWith(u'-')) {
+        negative = true;
+        text = text.mid(1);
+    }
+    int base = 10;
+    if (text.startsWith(u'$')) {
+        base = 16;
+        text = text.mid(1);
+    } else if (text.startsWith(u"0x", Qt::CaseInsensitive)) {
+        base = 16;
+        text = text.mid(2);
+    }
+    if (text.isEmpty())
+        return std::nullopt;
+
+    // Decimal values may reach 2^31 only as the negative limit; hexadecimal
+    // ones take all 32 bits.
+    const quint64 limit = base == 16 ? 0xFFFFFFFFull : (negative ? 0x80000000ull : 0x7FFFFFFFull);
+    quint64 value = 0;
+    for (QChar c : text) {
+        const int d = hexDigit(c);
+        if (d < 0 || d >= base)
+            return std::nullopt;
+        value = value * base + d;
+        if (value > limit)
+            return std::nullopt;
+    }
+    const auto bits = static_cast<quint32>(negative ? (0 - value) : value);
+    return static_cast<int>(static_cast<qint32>(bits));
+}
+
+ProfileFile::ProfileFile(QString path) : m_path(std::move(path)) {}
+
+bool ProfileFile::load()
+{
+    m_lines.clear();
+    if (!QFileInfo::exists(m_path))
+        return false;
+    QFile file(m_path);
+    if (!file.open(QIODevice::ReadOnly))
+        throw UserError(QCoreApplication::translate("vk", "Cannot open file %1").arg(m_path));
+    const QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        throw UserError(QCoreApplication::translate("vk", "Cannot open file %1").arg(m_path));
+
+    qsizetype start = 0;
+    while (start < bytes.size()) {
+        const qsizetype nl = bytes.indexOf('\n', start);
+        if (nl < 0) {
+            m_lines.append({bytes.mid(start), QByteArray()});
+            break;
+        }
+        qsizetype textEnd = nl;
+        if (textEnd > start && bytes.at(textEnd - 1) == '\r')
+            --textEnd;
+        m_lines.append({bytes.mid(start, textEnd - start), bytes.mid(textEnd, nl + 1 - textEnd)});
+        start = nl + 1;
+    }
+    return true;
+}
+
+void ProfileFile::save() const
+{
+    const QByteArray bytes = contents();
+    WriteFileSafely(m_path, [&bytes](QIODevice& file) { return file.write(bytes) == bytes.size(); });
+}
+
+QByteArray ProfileFile::contents() const
+{
+    QByteArray out;
+    for (const Line& line : m_lines)
+        out += line.text + line.end;
+    return out;
+}
+
+QList<ProfileFile::Range> ProfileFile::sections(const QString& name) const
+{
+    QList<Range> found;
+    for (qsizetype i = 0; i < m_lines.size(); ++i) {
+        const Parsed p = parseLine(m_lines[i].text);
+        if (p.kind != LineKind::Header)
+            continue;
+        if (!found.isEmpty() && found.back().end < 0)
+            found.back().end = i;
+        if (sameName(p.name, name))
+            found.append({i, -1});
+    }
+    if (!found.isEmpty() && found.back().end < 0)
+        found.back().end = m_lines.size();
+    return found;
+}
+
+qsizetype ProfileFile::findKey(const Range& range, const QString& key) const
+{
+    for (qsizetype i = range.header + 1; i < range.end; ++i) {
+        const Parsed p = parseLine(m_lines[i].text);
+        if (p.kind == LineKind::Key && sameName(p.name, key))
+            return i;
+    }
+    return -1;
+}
+
+QString ProfileFile::readString(const QString& section, const QString& key,
+                                const QString& defaultValue) const
+{
+    const QList<Range> found = sections(section);
+    if (found.isEmpty())
+        return defaultValue;
+    const qsizetype at = findKey(found.front(), key);
+    if (at < 0)
+        return defaultValue;
+    return fromWindows1252(unquote(parseLine(m_lines[at].text).value));
+}
+
+int ProfileFile::readInteger(const QString& section, const QString& key, int defaultValue) const
+{
+    return parseProfileInteger(readString(section, key)).value_or(defaultValue);
+}
+
+bool ProfileFile::readBool(const QString& section, const QString& key, bool defaultValue) const
+{
+    return readInteger(section, key, defaultValue ? 1 : 0) != 0;
+}
+
+QStringList ProfileFile::sectionKeys(const QString& section) const
+{
+    QStringList keys;
+    const QList<Range> found = sections(section);
+    if (found.isEmpty())
+        return keys;
+    for (qsizetype i = found.front().header + 1; i < found.front().end; ++i) {
+        const Parsed p = parseLine(m_lines[i].text);
+        if (p.kind == LineKind::Key)
+            keys.append(fromWindows1252(p.name));
+    }
+    return keys;
+}
+
+QByteArray ProfileFile::newLine() const
+{
+    for (const Line& line : m_lines)
+        if (!line.end.isEmpty())
+            return line.end;
+    return "\n";
+}
+
+void ProfileFile::insertLine(qsizetype at, const QByteArray& text)
+{
+    const QByteArray end = newLine();
+    if (at > 0 && m_lines[at - 1].end.isEmpty())
+        m_lines[at - 1].end = end;
+    m_lines.insert(at, {text, end});
+}
+
+void ProfileFile::writeString(const QString& section, const QString& key, const QString& value)
+{
+    const QByteArray encodedValue = toWindows1252(value);
+    const QList<Range> found = sections(section);
+    if (found.isEmpty()) {
+        insertLine(m_lines.size(), '[' + toWindows1252(section) + ']');
+        insertLine(m_lines.size(), toWindows1252(key) + '=' + encodedValue);
+        return;
+    }
+    const Range& range = found.front();
+    const qsizetype at = findKey(range, key);
+    if (at >= 0) {
+        // The key keeps its spelling; the line loses any blanks around "=".
+        m_lines[at].text = parseLine(m_lines[at].text).name + '=' + encodedValue;
+        return;
+    }
+    qsizetype last = range.header;
+    for (qsizetype i = range.header + 1; i < range.end; ++i)
+        if (!m_lines[i].text.trimmed().isEmpty())
+            last = i;
+    insertLine(last + 1, toWindows1252(key) + '=' + encodedValue);
+}
+
+void ProfileFile::eraseSection(const QString& section)
+{
+    const QList<Range> found = sections(section);
+    for (qsizetype i = found.size() - 1; i >= 0; --i)
+        m_lines.remove(found[i].header, found[i].end - found[i].header);
+}
+
+} // namespace vk

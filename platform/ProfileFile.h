@@ -1,0 +1,91 @@
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QStringView>
+#include <optional>
+
+namespace vk
+{
+
+// An INI (profile) file with the semantics of the Windows profile functions:
+// section and key names match without regard to letter case, values are read
+// without the blanks at both ends and without one pair of surrounding quotes,
+// keys keep their order, a value is written in place. Blank lines are
+// ignored and lines that are neither a section header nor a key line are kept
+// as they stand. Text is Windows-1252 on disk.
+//
+// The file is held in memory: load() reads it, the edits change only the
+// memory, and save() replaces the file in one step, so a failed save leaves
+// the file as it was.
+class ProfileFile
+{
+public:
+    explicit ProfileFile(QString path);
+
+    const QString& path() const { return m_path; }
+
+    // Reads the file. A missing file reads as empty and gives false. Throws
+    // UserError "Cannot open file <path>" when the file exists but cannot be
+    // read.
+    bool load();
+
+    // Writes the contents to the file, replacing it only by a complete new
+    // one. Throws UserError "Cannot create file <path>".
+    void save() const;
+
+    // The contents as they would be written.
+    QByteArray contents() const;
+
+    // The value of a key of the first section of that name, trimmed and
+    // unquoted; defaultValue when the section or the key is missing.
+    QString readString(const QString& section, const QString& key,
+                       const QString& defaultValue = QString()) const;
+
+    // readString as an integer (see parseProfileInteger); defaultValue when
+    // the key is missing or its value is not an integer.
+    int readInteger(const QString& section, const QString& key, int defaultValue) const;
+
+    // readInteger with the default 1 or 0; any value other than 0 is true.
+    bool readBool(const QString& section, const QString& key, bool defaultValue) const;
+
+    // The key names of the first section of that name, in file order.
+    QStringList sectionKeys(const QString& section) const;
+
+    // Replaces the line of an existing key; a new key goes after the last
+    // line of its section, a new section at the end of the file.
+    void writeString(const QString& section, const QString& key, const QString& value);
+
+    // Removes every section of that name with all its lines.
+    void eraseSection(const QString& section);
+
+private:
+    struct Line {
+        QByteArray text; // without its line break
+        QByteArray end;  // "\n", "\r\n" or empty for a last line without one
+    };
+    struct Range {
+        qsizetype header; // index of the "[name]" line
+        qsizetype end;    // one past the section's last line
+    };
+
+    QList<Range> sections(const QString& name) const;
+    // Index of the first line in the range holding the key, or -1.
+    qsizetype findKey(const Range& range, const QString& key) const;
+    QByteArray newLine() const;
+    void insertLine(qsizetype at, const QByteArray& text);
+
+    QString m_path;
+    QList<Line> m_lines;
+};
+
+// An integer as profile files hold it: an optional minus sign and decimal
+// digits, or hexadecimal digits after "$" or "0x". Decimal values must fit
+// 32 bits; hexadecimal ones of up to 32 bits are taken as their signed
+// 32-bit value, so "$FFFFFFFF" is -1. Nothing else is allowed, blanks
+// included. Empty when the text is not such an integer.
+std::optional<int> parseProfileInteger(QStringView text);
+
+} // namespace vk

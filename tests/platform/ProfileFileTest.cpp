@@ -1,0 +1,200 @@
+#include "platform/ProfileFile.h"
+#include "platform/UserError.h"
+#include "support/TestSupport.h"
+
+#include <QDir>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+#include <limits>
+
+using namespace vk;
+
+namespace
+{
+
+class ProfileFileTest : public ::testing::Test
+{
+protected:
+    QTemporaryDir dir;
+
+    QString path(const QString& name = "a.ini") const { return dir.filePath(name); }
+
+    // A profile loaded from the given bytes.
+    ProfileFile loaded(const QByteArray& bytes)
+    {
+        EXPECT_TRUE(test::writeAll(path(), bytes));
+        ProfileFile ini(path());
+        EXPECT_TRUE(ini.load());
+        return ini;
+    }
+};
+
+TEST_F(ProfileFileTest, ReadsValuesAsWindowsDoes)
+{
+    const ProfileFile ini = loaded("stray=before any section\n"
+                                   "[Theme]\n"
+                                   "\n"
+                                   "  Name =   Night sky  \n"
+                                   "quoted=\"  padded  \"\n"
+                                   "single='x'\n"
+                                   "twice=\"\"x\"\"\n"
+                                   "unbalanced=\"x\n"
+                                   "mixed=\"x'\n"
+                                   "equals=a=b\n"
+                                   "empty=\n"
+                                   "; a comment\n"
+                                   "[other]\n"
+                                   "name=other\n");
+
+    EXPECT_EQ(ini.readString("theme", "NAME"), "Night sky");
+    EXPECT_EQ(ini.readString("THEME", "quoted"), "  padded  ");
+    EXPECT_EQ(ini.readString("theme", "single"), "x");
+    EXPECT_EQ(ini.readString("theme", "twice"), "\"x\"");
+    EXPECT_EQ(ini.readString("theme", "unbalanced"), "\"x");
+    EXPECT_EQ(ini.readString("theme", "mixed"), "\"x'");
+    EXPECT_EQ(ini.readString("theme", "equals"), "a=b");
+    EXPECT_EQ(ini.readString("theme", "empty", "dflt"), "");
+    EXPECT_EQ(ini.readString("theme", "missing", "dflt"), "dflt");
+    EXPECT_EQ(ini.readString("theme", "stray", "dflt"), "dflt");
+    EXPECT_EQ(ini.readString("nosuch", "name", "dflt"), "dflt");
+    EXPECT_EQ(ini.readString("other", "name"), "other");
+}
+
+TEST_F(ProfileFileTest, ListsKeysInFileOrder)
+{
+    const ProfileFile ini = loaded("[back]\r\n"
+                                   "5=e\r\n"
+                                   "; not a key\r\n"
+                                   "\r\n"
+                                   "0=a\r\n"
+                                   "  x  = y\r\n"
+                                   "[numbers]\r\n"
+                                   "color=2\r\n");
+    EXPECT_EQ(ini.sectionKeys("BACK"), QStringList({"5", "0", "x"}));
+    EXPECT_EQ(ini.readString("back", "X"), "y");
+    EXPECT_TRUE(ini.sectionKeys("symbols").isEmpty());
+}
+
+TEST_F(ProfileFileTest, WritesInPlaceAndKeepsEverythingElse)
+{
+    ProfileFile ini = loaded("; made by hand\n"
+                             "[theme]\n"
+                             "Name = old\n"
+                             "weird line\n"
+                             "\n"
+                             "[foreign]\n"
+                             "k=\xE9\x81\n"
+                             "[numbers]\n"
+                             "size=40");
+
+    ini.writeString("THEME", "name", "new");
+    ini.writeString("theme", "handera", "0");
+    ini.writeString("numbers", "xmove", "1");
+    ini.writeString("symbols", "color", "2");
+    ini.save();
+
+    EXPECT_EQ(test::readAll(path()), QByteArray("; made by hand\n"
+                                                "[theme]\n"
+                                                "Name=new\n"
+                                                "weird line\n"
+                                                "handera=0\n"
+                                                "\n"
+                                                "[foreign]\n"
+                                                "k=\xE9\x81\n"
+                                                "[numbers]\n"
+                                                "size=40\n"
+                                                "xmove=1\n"
+                                                "[symbols]\n"
+                                                "color=2\n"));
+}
+
+TEST_F(ProfileFileTest, KeepsWindowsLineBreaks)
+{
+    ProfileFile ini = loaded("[theme]\r\nname=a\r\n");
+    ini.writeString("theme", "name", "b");
+    ini.writeString("theme", "colorb", "0");
+    ini.writeString("back", "0", "x");
+    EXPECT_EQ(ini.contents(), QByteArray("[theme]\r\nname=b\r\ncolorb=0\r\n[back]\r\n0=x\r\n"));
+}
+
+TEST_F(ProfileFileTest, EraseSectionRemovesEverySectionOfThatName)
+{
+    ProfileFile ini = loaded("[theme]\nname=a\n[back]\n0=x\n1=y\n\n[numbers]\nsize=4\n"
+                             "[BACK]\n7=z\n");
+    ini.eraseSection("Back");
+    EXPECT_EQ(ini.contents(), QByteArray("[theme]\nname=a\n[numbers]\nsize=4\n"));
+    EXPECT_TRUE(ini.sectionKeys("back").isEmpty());
+    ini.writeString("back", "0", "w");
+    EXPECT_EQ(ini.contents(), QByteArray("[theme]\nname=a\n[numbers]\nsize=4\n[back]\n0=w\n"));
+}
+
+TEST_F(ProfileFileTest, TextIsWindows1252OnDisk)
+{
+    ProfileFile ini(path());
+    EXPECT_FALSE(ini.load()); // a missing file reads as empty
+    EXPECT_EQ(ini.readString("theme", "name", "none"), "none");
+    ini.writeString("theme", "name", QString::fromUtf8("Café € 漢"));
+    ini.save();
+    EXPECT_EQ(test::readAll(path()), QByteArray("[theme]\nname=Caf\xE9 \x80 ?\n"));
+
+    ProfileFile again(path());
+    ASSERT_TRUE(again.load());
+    EXPECT_EQ(again.readString("theme", "name"), QString::fromUtf8("Café € ?"));
+}
+
+TEST_F(ProfileFileTest, ReadingAndWritingErrorsNameTheFile)
+{
+    ASSERT_TRUE(QDir(dir.path()).mkdir("folder.ini"));
+    ProfileFile ini(path("folder.ini"));
+    try {
+        ini.load();
+        FAIL() << "a folder was read as a profile file";
+    } catch (const UserError& e) {
+        EXPECT_EQ(e.text(), "Cannot open file " + path("folder.ini"));
+    }
+
+    ASSERT_TRUE(test::writeAll(path("plain"), "not a folder"));
+    ProfileFile below(path("plain") + "/a.ini");
+    EXPECT_FALSE(below.load());
+    below.writeString("theme", "name", "x");
+    try {
+        below.save();
+        FAIL() << "a file below a plain file was written";
+    } catch (const UserError& e) {
+        EXPECT_EQ(e.text(), "Cannot create file " + path("plain") + "/a.ini");
+    }
+    EXPECT_EQ(test::readAll(path("plain")), QByteArray("not a folder"));
+}
+
+struct IntegerCase {
+    const char* text;
+    std::optional<int> value;
+};
+
+class ProfileIntegerTest : public ::testing::TestWithParam<IntegerCase>
+{
+};
+
+TEST_P(ProfileIntegerTest, Parses)
+{
+    EXPECT_EQ(parseProfileInteger(QString::fromLatin1(GetParam().text)), GetParam().value)
+        << GetParam().text;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, ProfileIntegerTest,
+    ::testing::Values(IntegerCase{"0", 0}, IntegerCase{"16777215", 16777215},
+                      IntegerCase{"-40", -40}, IntegerCase{"007", 7},
+                      IntegerCase{"2147483647", 2147483647},
+                      IntegerCase{"-2147483648", std::numeric_limits<int>::min()},
+                      IntegerCase{"2147483648", std::nullopt}, IntegerCase{"$FF", 255},
+                      IntegerCase{"$ff", 255}, IntegerCase{"0x1F", 31}, IntegerCase{"0X1f", 31},
+                      IntegerCase{"-$10", -16}, IntegerCase{"$FFFFFFFF", -1},
+                      IntegerCase{"$100000000", std::nullopt}, IntegerCase{"", std::nullopt},
+                      IntegerCase{"-", std::nullopt}, IntegerCase{"$", std::nullopt},
+                      IntegerCase{"0x", std::nullopt}, IntegerCase{"12a", std::nullopt},
+                      IntegerCase{"1 ", std::nullopt}, IntegerCase{" 1", std::nullopt},
+                      IntegerCase{"+1", std::nullopt}, IntegerCase{"1.0", std::nullopt},
+                      IntegerCase{"abc", std::nullopt}, IntegerCase{"$G", std::nullopt}));
+
+} // namespace
