@@ -1,0 +1,85 @@
+#pragma once
+
+#include <QString>
+#include <cstdint>
+#include <vector>
+
+class QIODevice;
+
+namespace vk
+{
+
+// Host integers in the big-endian form a Palm database and a Palm bitmap store.
+std::uint16_t Swap16(std::uint16_t value);
+std::uint32_t Swap32(std::uint32_t value);
+
+// One record of a database: a reference to bytes that belong to the caller.
+struct PDBRecord {
+    const void* Data = nullptr;
+    std::uint32_t Size = 0;
+};
+
+// Collects the records of one Palm database and writes them as a .pdb file:
+// a 78-byte header, an 8-byte list entry per record, the two gap bytes "RD"
+// and the records' bytes back to back.
+//
+// Records are referenced, not copied: the caller keeps every added record's
+// bytes alive and in place until the file has been written, and bytes it
+// changes in the meantime reach the file changed.
+class TPDBFile
+{
+public:
+    // A database holds at most this many records (numRecords is 16 bits).
+    static constexpr std::size_t kMaxRecords = 65535;
+
+    TPDBFile();
+    ~TPDBFile();
+    TPDBFile(const TPDBFile&) = delete;
+    TPDBFile& operator=(const TPDBFile&) = delete;
+
+    // At most 31 characters, so that the 32-byte name field always ends with
+    // a zero byte; a longer name is cut when it is set.
+    const QString& DatabaseName() const { return m_databaseName; }
+    void setDatabaseName(const QString& name);
+
+    // Header values every database of this writer carries. The dates are a
+    // fixed moment (1996-01-18 05:18:40, seconds since 1904-01-01) so that
+    // building the same theme twice gives the same bytes.
+    const std::uint16_t Attributes = 0x0008; // backup flag
+    const std::uint16_t Version = 0;
+    const std::uint32_t CreationDate = 0xAD2388B0;
+    const std::uint32_t ModificationDate = 0xAD2388B0;
+    const std::uint32_t BackupDate = 0xAD2388B0;
+    const std::uint32_t ModificationNumber = 1;
+    const std::uint32_t AppInfoID = 0;
+    const std::uint32_t SortInfoID = 0;
+    const std::uint32_t UniqueIDSeed = 0;
+
+    // Four single-byte characters each (Windows-1252); a shorter text is
+    // followed by zero bytes in the file, a longer one is cut to four.
+    QString DatabaseType;
+    QString Creator;
+
+    const std::vector<PDBRecord>& Records() const { return m_records; }
+
+    // Appends a reference to `size` bytes at `data`. Throws RangeError when
+    // the database would exceed 65,535 records or 4 GB, which its 16-bit
+    // record count and 32-bit offsets cannot express.
+    void AddRecord(const void* data, std::uint32_t size);
+
+    // Writes the whole database at the device's current position. Returns
+    // false when the device did not accept every byte.
+    [[nodiscard]] bool WriteToStream(QIODevice& stream) const;
+
+    // Writes the database to `path`, replacing an existing file only by a
+    // complete new one. Throws UserError "Cannot create file <path>" when the
+    // file cannot be created or written; an existing file is then unchanged.
+    void SaveToFile(const QString& path) const;
+
+private:
+    QString m_databaseName;
+    std::vector<PDBRecord> m_records;
+    std::uint64_t m_dataSize = 0;
+};
+
+} // namespace vk

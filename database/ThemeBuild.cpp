@@ -1,0 +1,266 @@
+#include "database/ThemeBuild.h"
+
+#include "database/PDBFile.h"
+#include "document/ThemeDocument.h"
+#include "imaging/PalmBitmap.h"
+#include "imaging/PalmPalette.h"
+#include "platform/PathParts.h"
+#include "platform/PictureFile.h"
+#include "platform/Text8Bit.h"
+#include "platform/UserError.h"
+
+#include <QByteArray>
+#include <QCoreApplication>
+#include <QHash>
+#include <QImage>
+#include <QList>
+
+#include <vector>
+
+namespace vk
+{
+
+namespace
+{
+
+QString tr(const char* text)
+{
+    return QCoreApplication::translate("vk", text);
+}
+
+void report(TProgressSink* progress, const QString& text)
+{
+    if (progress)
+        progress->SetText(text);
+}
+
+// A 16-bit field of record 0, high byte first.
+void put16(char* at, std::uint16_t value)
+{
+    at[0] = char(value >> 8);
+    at[1] = char(value);
+}
+
+// One distinct background picture: the path as its first entry spells it,
+// which is the one loaded (a file system may tell letter case apart), and
+// the lower-cased key that entries share.
+struct Picture {
+    QString path;
+    QString key;
+};
+
+// A Palm record holds at most 64 KB; a high-resolution background at 65k
+// colours takes 24 + 2 * 240 * 186 = 89,304 bytes.
+bool backgroundsFitARecord(const TThemeDocument& doc)
+{
+    return doc.Backgrounds.isEmpty() || !(doc.HighResolution && doc.BackDepth == kDepth65k);
+}
+
+void checkDepth(int depth, int lowest, const char* message)
+{
+    if (depth < lowest || depth > kDepth65k)
+        throw UserError(tr(message).arg(depth));
+}
+
+void checkColor(WinColor color, const QString& what)
+{
+    if (color > kWhite)
+        throw UserError(
+            tr("Color value %1 of the %2 is out of range").arg(QString::number(color), what));
+}
+
+void checkStrip(const QImage& strip, QSize needed, const char* message)
+{
+    if (strip.width() < needed.width() || strip.height() < needed.height())
+        throw UserError(tr(message)
+                            .arg(strip.width())
+                            .arg(strip.height())
+                            .arg(needed.width())
+                            .arg(needed.height()));
+}
+
+// Everything that would stop the build half-way and that the document alone
+// tells, so that a theme that cannot be built is refused before any picture
+// is read.
+void checkBuildable(const TThemeDocument& doc, bool digits, bool symbols)
+{
+    if (doc.Backgrounds.size() > kMaxBackgrounds)
+        throw UserError(tr("A theme can hold at most %1 backgrounds; this one has %2")
+                            .arg(kMaxBackgrounds)
+                            .arg(doc.Backgrounds.size()));
+
+    checkDepth(doc.BackDepth, kDepth4Gray,
+               QT_TRANSLATE_NOOP("vk", "The color depth %1 of the backgrounds is out of range"));
+    if (digits)
+        checkDepth(doc.NumbersDepth, kDepth1Bit,
+                   QT_TRANSLATE_NOOP("vk", "The color depth %1 of the digits is out of range"));
+    if (doc.HasSymbols)
+        checkDepth(doc.SymbolsDepth, kDepth1Bit,
+                   QT_TRANSLATE_NOOP("vk", "The color depth %1 of the symbols is out of range"));
+
+    if (!backgroundsFitARecord(doc))
+        throw UserError(tr("A high resolution theme cannot have backgrounds with 65k colors: "
+                           "each would take 89,304 bytes, more than a Palm record can hold. "
+                           "Choose fewer colors for the backgrounds."));
+
+    checkColor(doc.ColorB, tr("normal text background"));
+    checkColor(doc.ColorF, tr("normal text color"));
+    checkColor(doc.ColorBI, tr("selected text background"));
+    checkColor(doc.ColorFI, tr("selected text color"));
+    if (digits && doc.NumbersTransparent)
+        checkColor(doc.NumbersTransColor, tr("transparent color of the digits"));
+    if (symbols && doc.SymbolsTransparent)
+        checkColor(doc.SymbolsTransColor, tr("transparent color of the symbols"));
+
+    if (digits)
+        checkStrip(
+            doc.NumbersImage, doc.NumbersStripSize(),
+            QT_TRANSLATE_NOOP(
+                "vk", "The digit strip is %1 x %2 pixels, smaller than the %3 x %4 it needs"));
+    if (symbols)
+        checkStrip(
+            doc.SymbolsImage, doc.SymbolsStripSize(),
+            QT_TRANSLATE_NOOP(
+                "vk", "The symbols strip is %1 x %2 pixels, smaller than the %3 x %4 it needs"));
+}
+
+} // namespace
+
+void CreateThemeDatabase(const TThemeDocument& doc, const QString& outputPath,
+                         TProgressSink* progress)
+{
+    // Digits are written when the strip is present, whatever HasNumbers says;
+    // symbols only after digits, since nothing else points to them.
+    const bool digits = doc.NumbersImagePresent;
+    const bool symbols = digits && doc.HasSymbols;
+    checkBuildable(doc, digits, symbols);
+
+    report(progress, tr("Start"));
+
+    TPDBFile db;
+    db.setDatabaseName(doc.Name);
+    db.DatabaseType = QStringLiteral("Orvt");
+    db.Creator = QStringLiteral("Orvl");
+
+    report(progress, tr("Adding info"));
+
+    // Record 0, the background table: FirstDigitRecord, BackgroundCount, then
+    // SetIndex, PageIndex, StartHour, EndHour and PictureRecord per entry.
+    const auto backgroundCount = int(doc.Backgrounds.size());
+    QByteArray table(4 + 6 * backgroundCount, '\0');
+    char* const tableBytes = table.data();
+    put16(tableBytes + 2, std::uint16_t(backgroundCount));
+
+    std::vector<Picture> pictures;
+    QHash<QString, int> recordOfKey; // lower-cased path -> picture record index
+    int next = 3;
+    for (int k = 0; k < backgroundCount; ++k) {
+        const BackgroundData& entry = doc.Backgrounds[k];
+        char* at = tableBytes + 4 + 6 * k;
+        at[0] = char(entry.SetIndex);
+        at[1] = char(entry.PageIndex);
+        at[2] = char(entry.StartHour);
+        at[3] = char(entry.EndHour);
+        const QString key = entry.ImageFile.toLower();
+        auto found = recordOfKey.constFind(key);
+        if (found == recordOfKey.constEnd()) {
+            found = recordOfKey.insert(key, next++);
+            pictures.push_back(Picture{entry.ImageFile, key});
+        }
+        put16(at + 4, std::uint16_t(found.value()));
+    }
+    db.AddRecord(table.constData(), std::uint32_t(table.size()));
+
+    // Record 1, the theme info. The default text colours are always indexes of
+    // the 256-colour table, whatever depth the pictures have.
+    int maxDepth = doc.BackDepth;
+    if (digits && doc.NumbersDepth > maxDepth)
+        maxDepth = doc.NumbersDepth;
+    if (doc.HasSymbols && doc.SymbolsDepth > maxDepth)
+        maxDepth = doc.SymbolsDepth;
+
+    TPalmPalette palette;
+    palette.mode = kDepth256;
+    QByteArray info(12, '\0');
+    info[0] = char(doc.HighResolution ? 1 : 0);
+    info[1] = char(maxDepth);
+    info[3] = char(palette.ColorToIndex(doc.ColorB));
+    info[4] = char(palette.ColorToIndex(doc.ColorF));
+    info[5] = char(palette.ColorToIndex(doc.ColorBI));
+    info[6] = char(palette.ColorToIndex(doc.ColorFI));
+    db.AddRecord(info.constData(), 12);
+
+    // Record 2, the info text with its terminating zero.
+    QByteArray text = toWindows1252(doc.Description);
+    text.append('\0');
+    db.AddRecord(text.constData(), std::uint32_t(text.size()));
+
+    // The writer keeps only pointers, so every image record stays here, in
+    // place, until the file is written; reserving keeps them from moving.
+    std::vector<QByteArray> images;
+    images.reserve(pictures.size() + (digits ? 10 : 0) + (symbols ? 6 : 0));
+    const auto addImage = [&](QByteArray record) {
+        images.push_back(std::move(record));
+        db.AddRecord(images.back().constData(), std::uint32_t(images.back().size()));
+    };
+
+    const QSize backSize = doc.BackgroundSize();
+    palette.mode = doc.BackDepth;
+    report(progress, tr("Adding images"));
+    for (const Picture& picture : pictures) {
+        const QImage image = LoadPictureFile(picture.path);
+        report(progress, tr("Adding %1").arg(fileNamePart(picture.key)));
+        if (image.width() < backSize.width() || image.height() < backSize.height())
+            throw UserError(
+                tr("Picture %1 is %2 x %3 pixels, smaller than the %4 x %5 of a background")
+                    .arg(picture.path)
+                    .arg(image.width())
+                    .arg(image.height())
+                    .arg(backSize.width())
+                    .arg(backSize.height()));
+        addImage(EncodePalmBitmap(palette, image, 0, backSize.width(), backSize.height(),
+                                  doc.BackDepth, false, kWhite));
+    }
+
+    // The table was added before the pictures; the writer reads it only when
+    // saving, so filling in the first digit record now still reaches the file.
+    put16(tableBytes, std::uint16_t(digits ? next : 0));
+
+    report(progress, tr("Adding symbols"));
+
+    const int cellWidth = doc.NumbersCellSize().width();
+    const int height = doc.NumbersCellSize().height();
+    if (digits) {
+        palette.mode = doc.NumbersDepth;
+        for (int i = 0; i < 10; ++i)
+            addImage(EncodePalmBitmap(palette, doc.NumbersImage, i * cellWidth, cellWidth, height,
+                                      doc.NumbersDepth, doc.NumbersTransparent,
+                                      doc.NumbersTransColor));
+    }
+    if (symbols) {
+        // The strip holds two wide cells, then four narrow ones; the database
+        // lists the narrow cells first.
+        const int wide = doc.HighResolution ? 72 : 48;
+        const int narrow = doc.HighResolution ? 12 : 8;
+        palette.mode = doc.SymbolsDepth;
+        const auto addSymbol = [&](int left, int width) {
+            addImage(EncodePalmBitmap(palette, doc.SymbolsImage, left, width, height,
+                                      doc.SymbolsDepth, doc.SymbolsTransparent,
+                                      doc.SymbolsTransColor));
+        };
+        for (int i = 0; i < 4; ++i)
+            addSymbol(2 * wide + i * narrow, narrow);
+        for (int i = 0; i < 2; ++i)
+            addSymbol(i * wide, wide);
+    }
+
+    report(progress, tr("Done"));
+    db.SaveToFile(outputPath);
+}
+
+QString ThemeSavedMessage(const QString& name, const QString& path)
+{
+    return QCoreApplication::translate("vk", "Theme \"%1\" saved as \"%2\"").arg(name, path);
+}
+
+} // namespace vk

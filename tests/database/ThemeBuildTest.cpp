@@ -1,0 +1,552 @@
+#include "database/ThemeBuild.h"
+
+#include "document/ThemeDocument.h"
+#include "imaging/PalmBitmap.h"
+#include "imaging/PalmPalette.h"
+#include "platform/PictureFile.h"
+#include "platform/UserError.h"
+#include "support/TestSupport.h"
+
+#include <QDir>
+#include <QImage>
+#include <QStringList>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace vk
+{
+namespace
+{
+
+QByteArray bytes(std::initializer_list<int> values)
+{
+    QByteArray out;
+    for (int v : values)
+        out.append(char(v));
+    return out;
+}
+
+int be16(const QByteArray& b, int at)
+{
+    return (quint8(b[at]) << 8) | quint8(b[at + 1]);
+}
+
+quint32 be32(const QByteArray& b, int at)
+{
+    return (quint32(be16(b, at)) << 16) | quint32(be16(b, at + 2));
+}
+
+// Reads a written database back through its record list, checking the
+// structure that every database must have on the way.
+struct Database {
+    QByteArray file;
+    QList<QByteArray> records;
+
+    explicit Database(const QByteArray& bytes) : file(bytes)
+    {
+        if (file.size() < 80) {
+            ADD_FAILURE() << "file of " << file.size() << " bytes";
+            return;
+        }
+        const int n = be16(file, 76);
+        const int dataStart = 80 + 8 * n;
+        EXPECT_EQ(file.mid(78 + 8 * n, 2), "RD");
+        quint32 expectedOffset = quint32(dataStart);
+        for (int i = 0; i < n; ++i) {
+            const quint32 offset = be32(file, 78 + 8 * i);
+            const quint32 end = i + 1 < n ? be32(file, 78 + 8 * (i + 1)) : quint32(file.size());
+            EXPECT_EQ(offset, expectedOffset) << "record " << i;
+            EXPECT_EQ(be32(file, 82 + 8 * i), quint32(i + 1)) << "attributes and ID of " << i;
+            records.append(file.mid(int(offset), int(end - offset)));
+            expectedOffset = end;
+        }
+    }
+
+    QByteArray name() const { return file.left(32); }
+    int firstDigitRecord() const { return be16(records[0], 0); }
+    int backgroundCount() const { return be16(records[0], 2); }
+    int pictureRecord(int k) const { return be16(records[0], 8 + 6 * k); }
+    int maxDepth() const { return qint8(records[1][1]); }
+};
+
+class RecordingSink : public TProgressSink
+{
+public:
+    QStringList texts;
+    void SetText(const QString& text) override { texts.append(text); }
+};
+
+// A picture whose every cell differs from its neighbours, so that a cell
+// taken from the wrong place shows in the bytes.
+QImage patterned(QSize size, int seed)
+{
+    QImage image(size, QImage::Format_RGB32);
+    for (int y = 0; y < size.height(); ++y)
+        for (int x = 0; x < size.width(); ++x)
+            image.setPixel(x, y,
+                           qRgb((x * 7 + seed * 31) & 255, (y * 5 + x / 3 + seed * 17) & 255,
+                                (x * y + seed * 53) & 255));
+    return image;
+}
+
+QByteArray encoded(const QImage& source, int left, int width, int height, int depth,
+                   bool transparent, WinColor transparentColor)
+{
+    TPalmPalette palette;
+    return EncodePalmBitmap(palette, source, left, width, height, depth, transparent,
+                            transparentColor);
+}
+
+BackgroundData entry(const QString& path, int set, int page, int start, int end)
+{
+    BackgroundData b;
+    b.SetIndex = std::uint8_t(set);
+    b.PageIndex = std::uint8_t(page);
+    b.StartHour = std::uint8_t(start);
+    b.EndHour = std::uint8_t(end);
+    b.ImageFile = path;
+    return b;
+}
+
+class ThemeBuild : public ::testing::Test
+{
+protected:
+    QTemporaryDir dir;
+    TThemeDocument doc;
+    RecordingSink sink;
+    QString output;
+
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir.isValid());
+        output = dir.filePath("theme.pdb");
+    }
+
+    QString picture(const QString& name, QSize size, int seed)
+    {
+        const QString path = dir.filePath(name);
+        EXPECT_TRUE(patterned(size, seed).save(path, "BMP"));
+        return path;
+    }
+
+    void setHighResolution(bool on)
+    {
+        // The resolution decides every picture size; the depths are set by
+        // each test, so the depth lowering of the switch does not matter here.
+        doc.HighResolution = on;
+    }
+
+    void addStrips(bool withSymbols)
+    {
+        doc.NumbersImage = patterned(doc.NumbersStripSize(), 7);
+        doc.NumbersImagePresent = true;
+        doc.HasNumbers = true;
+        if (withSymbols) {
+            doc.SymbolsImage = patterned(doc.SymbolsStripSize(), 11);
+            doc.HasSymbols = true;
+        }
+    }
+
+    Database build()
+    {
+        CreateThemeDatabase(doc, output, &sink);
+        return Database(test::readAll(output));
+    }
+};
+
+TEST_F(ThemeBuild, EmptyThemeHasThreeRecords)
+{
+    doc.Name = "Plain";
+    doc.Description = "Hello";
+    const Database db = build();
+
+    EXPECT_EQ(db.file.size(), 80 + 24 + 4 + 12 + 6);
+    EXPECT_EQ(db.name(), QByteArray("Plain") + QByteArray(27, '\0'));
+    EXPECT_EQ(db.file.mid(60, 8), "OrvtOrvl");
+    ASSERT_EQ(db.records.size(), 3);
+    EXPECT_EQ(db.records[0], bytes({0, 0, 0, 0}));
+    // Standard resolution, MaxDepth 2 (the default BackDepth); the default
+    // colours white, black, black, white as 256-colour indexes.
+    EXPECT_EQ(db.records[1], bytes({0, 2, 0, 0, 215, 215, 0, 0, 0, 0, 0, 0}));
+    EXPECT_EQ(db.records[2], QByteArray("Hello", 6));
+    EXPECT_EQ(sink.texts,
+              QStringList({"Start", "Adding info", "Adding images", "Adding symbols", "Done"}));
+}
+
+TEST_F(ThemeBuild, PathsThatDifferInCaseShareOnePicture)
+{
+    // Written in this order so that Day.bmp holds the first picture also on
+    // a file system that does not tell the two names apart.
+    picture("day.bmp", {160, 124}, 2);
+    const QString day = picture("Day.bmp", {160, 124}, 1);
+    const QString night = picture("Night.bmp", {200, 150}, 3); // larger is no error
+    doc.BackDepth = kDepth256;
+    doc.Backgrounds = {entry(day, 0, 1, 6, 18), entry(dir.filePath("day.bmp"), 1, 4, 0, 24),
+                       entry(night, 2, 3, 20, 5)};
+
+    const Database db = build();
+
+    ASSERT_EQ(db.records.size(), 5);
+    EXPECT_EQ(db.records[0], bytes({0, 0, 0,  3,           //
+                                    0, 1, 6,  18, 0, 3,    //
+                                    1, 4, 0,  24, 0, 3,    //
+                                    2, 3, 20, 5,  0, 4})); //
+    // Loaded from the path as its first entry spells it.
+    EXPECT_EQ(db.records[3], encoded(LoadPictureFile(day), 0, 160, 124, 2, false, 0));
+    EXPECT_EQ(db.records[4], encoded(LoadPictureFile(night), 0, 160, 124, 2, false, 0));
+    EXPECT_EQ(sink.texts, QStringList({"Start", "Adding info", "Adding images", "Adding day.bmp",
+                                       "Adding night.bmp", "Adding symbols", "Done"}));
+}
+
+struct FullCase {
+    bool highResolution;
+    int backDepth, numbersDepth, symbolsDepth;
+    int cell, narrow, wide; // widths
+};
+
+class ThemeBuildFull : public ThemeBuild, public ::testing::WithParamInterface<FullCase>
+{
+};
+
+TEST_P(ThemeBuildFull, PicturesThenDigitsThenNarrowAndWideSymbols)
+{
+    const FullCase c = GetParam();
+    setHighResolution(c.highResolution);
+    const QSize back = doc.BackgroundSize();
+    const QString a = picture("a.bmp", back, 1);
+    const QString b = picture("b.bmp", back, 2);
+    doc.Backgrounds = {entry(a, 2, 4, 0, 24), entry(b, 2, 4, 0, 24), entry(a, 0, 0, 1, 2)};
+    doc.BackDepth = c.backDepth;
+    addStrips(true);
+    doc.NumbersDepth = c.numbersDepth;
+    doc.NumbersTransparent = true;
+    doc.NumbersTransColor = makeWinColor(0x12, 0x34, 0x56);
+    doc.SymbolsDepth = c.symbolsDepth;
+    doc.SymbolsTransparent = true;
+    doc.SymbolsTransColor = makeWinColor(200, 10, 10);
+
+    const Database db = build();
+
+    ASSERT_EQ(db.records.size(), 21);
+    EXPECT_EQ(db.firstDigitRecord(), 5);
+    EXPECT_EQ(db.backgroundCount(), 3);
+    EXPECT_EQ(db.pictureRecord(0), 3);
+    EXPECT_EQ(db.pictureRecord(1), 4);
+    EXPECT_EQ(db.pictureRecord(2), 3);
+    EXPECT_EQ(db.records[1][0], char(c.highResolution ? 1 : 0));
+    EXPECT_EQ(db.maxDepth(), std::max({c.backDepth, c.numbersDepth, c.symbolsDepth}));
+
+    const int h = back.height();
+    EXPECT_EQ(db.records[3],
+              encoded(LoadPictureFile(a), 0, back.width(), h, c.backDepth, false, 0));
+    EXPECT_EQ(db.records[4],
+              encoded(LoadPictureFile(b), 0, back.width(), h, c.backDepth, false, 0));
+    const int cellHeight = doc.NumbersCellSize().height();
+    for (int i = 0; i < 10; ++i)
+        EXPECT_EQ(db.records[5 + i], encoded(doc.NumbersImage, i * c.cell, c.cell, cellHeight,
+                                             c.numbersDepth, true, doc.NumbersTransColor))
+            << "digit " << i;
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(db.records[15 + i],
+                  encoded(doc.SymbolsImage, 2 * c.wide + i * c.narrow, c.narrow, cellHeight,
+                          c.symbolsDepth, true, doc.SymbolsTransColor))
+            << "narrow symbol " << i;
+    for (int i = 0; i < 2; ++i)
+        EXPECT_EQ(db.records[19 + i], encoded(doc.SymbolsImage, i * c.wide, c.wide, cellHeight,
+                                              c.symbolsDepth, true, doc.SymbolsTransColor))
+            << "wide symbol " << i;
+}
+
+INSTANTIATE_TEST_SUITE_P(Resolutions, ThemeBuildFull,
+                         ::testing::Values(
+                             // 16-bit symbols beside 16-gray digits.
+                             FullCase{false, kDepth4Gray, kDepth16Gray, kDepth65k, 24, 8, 48},
+                             FullCase{true, kDepth256, kDepth1Bit, kDepth4Gray, 36, 12, 72}),
+                         [](const auto& info) {
+                             return std::string(info.param.highResolution ? "high" : "standard");
+                         });
+
+struct StripCase {
+    const char* what;
+    bool numbersPresent, hasNumbers, hasSymbols;
+    int backDepth, numbersDepth, symbolsDepth;
+    int records, firstDigitRecord, maxDepth;
+};
+
+class ThemeBuildStrips : public ThemeBuild, public ::testing::WithParamInterface<StripCase>
+{
+};
+
+TEST_P(ThemeBuildStrips, DigitsNeedTheirStripAndSymbolsNeedTheDigits)
+{
+    const StripCase c = GetParam();
+    // Both strips carry pixels; presence alone decides what is written.
+    addStrips(true);
+    doc.NumbersImagePresent = c.numbersPresent;
+    doc.HasNumbers = c.hasNumbers;
+    doc.HasSymbols = c.hasSymbols;
+    doc.BackDepth = c.backDepth;
+    doc.NumbersDepth = c.numbersDepth;
+    doc.SymbolsDepth = c.symbolsDepth;
+
+    const Database db = build();
+
+    EXPECT_EQ(db.records.size(), c.records);
+    EXPECT_EQ(db.firstDigitRecord(), c.firstDigitRecord);
+    EXPECT_EQ(db.maxDepth(), c.maxDepth);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ThemeBuildStrips,
+    ::testing::Values(StripCase{"digits 1 bit", true, true, false, 1, -1, 3, 13, 3, 1},
+                      StripCase{"digits above backs", true, true, false, 0, 2, 3, 13, 3, 2},
+                      StripCase{"both", true, true, true, 0, 1, 2, 19, 3, 2},
+                      // The symbols depth counts even though no symbol is written.
+                      StripCase{"symbols alone", false, false, true, 0, 3, 3, 3, 0, 3},
+                      // A project that sets numbers but gives neither file nor font.
+                      StripCase{"numbers flag alone", false, true, false, 1, 3, 3, 3, 0, 1}),
+    [](const auto& info) {
+        QString name = info.param.what;
+        name.replace(' ', '_');
+        return name.toStdString();
+    });
+
+TEST_F(ThemeBuild, LongNameIsCutInTheDatabaseOnly)
+{
+    const QString name40 = "Forty characters of a hand-edited name!!";
+    ASSERT_EQ(name40.size(), 40);
+    doc.Name = name40;
+    EXPECT_EQ(build().name(), name40.left(31).toLatin1() + QByteArray(1, '\0'));
+    EXPECT_EQ(ThemeSavedMessage(doc.Name, output),
+              "Theme \"" + name40 + "\" saved as \"" + output + "\"");
+
+    doc.Name = name40.left(30);
+    EXPECT_EQ(build().name(), name40.left(30).toLatin1() + QByteArray(2, '\0'));
+}
+
+TEST_F(ThemeBuild, InfoTextIsOneByteACharacterAndAZero)
+{
+    doc.Description = QString(127, 'i') + QChar(0xE9); // é is 0xE9 in Windows-1252
+    const QByteArray record = build().records[2];
+    ASSERT_EQ(record.size(), 129);
+    EXPECT_EQ(record.right(2), bytes({0xE9, 0}));
+
+    doc.Description.clear();
+    EXPECT_EQ(build().records[2], bytes({0}));
+}
+
+TEST_F(ThemeBuild, TheFullestBackgroundTableIsBuilt)
+{
+    const QString a = picture("a.bmp", {160, 124}, 1);
+    const QString upper = dir.filePath("A.BMP");
+    for (int k = 0; k < kMaxBackgrounds; ++k)
+        doc.Backgrounds.append(entry(k % 2 ? upper : a, k % 3, k % 5, k % 25, 24));
+    const Database db = build();
+    ASSERT_EQ(db.records.size(), 4);
+    EXPECT_EQ(db.records[0].size(), 65536);
+    EXPECT_EQ(db.backgroundCount(), kMaxBackgrounds);
+    EXPECT_EQ(db.pictureRecord(kMaxBackgrounds - 1), 3);
+    EXPECT_EQ(db.records[0].mid(4 + 6 * 10921, 4), bytes({10921 % 3, 10921 % 5, 10921 % 25, 24}));
+}
+
+TEST_F(ThemeBuild, BuildingTwiceGivesTheSameBytes)
+{
+    doc.Name = "Twice";
+    doc.Backgrounds = {entry(picture("a.bmp", {160, 124}, 1), 2, 4, 0, 24)};
+    addStrips(true);
+    ASSERT_TRUE(test::writeAll(output, QByteArray(200000, 'o')));
+
+    CreateThemeDatabase(doc, output, nullptr);
+    const QByteArray first = test::readAll(output);
+    CreateThemeDatabase(doc, output, nullptr);
+    EXPECT_EQ(test::readAll(output), first);
+    EXPECT_EQ(Database(first).records.size(), 20);
+}
+
+TEST_F(ThemeBuild, UnusedOrFittingValuesDoNotStopTheBuild)
+{
+    // 65k colours are fine without backgrounds in a high-resolution theme,
+    // and transparent colours are ignored while transparency is off.
+    setHighResolution(true);
+    doc.BackDepth = kDepth65k;
+    addStrips(true);
+    doc.NumbersTransColor = 0xFF000000u;
+    doc.SymbolsTransColor = 0x01000000u;
+    EXPECT_EQ(build().maxDepth(), 3);
+
+    // A standard-size background at 65k colours fits its record.
+    setHighResolution(false);
+    addStrips(false);
+    doc.Backgrounds = {entry(picture("a.bmp", {160, 124}, 1), 2, 4, 0, 24)};
+    EXPECT_EQ(build().records[3].size(), 24 + 2 * 160 * 124);
+}
+
+struct RefusalCase {
+    const char* what;
+    std::function<void(TThemeDocument&, const QString& folder)> change;
+    std::function<QString(const QString& folder)> message;
+};
+
+class ThemeBuildRefusal : public ThemeBuild, public ::testing::WithParamInterface<RefusalCase>
+{
+};
+
+TEST_P(ThemeBuildRefusal, LeavesTheOutputFileUntouched)
+{
+    picture("small.bmp", {160, 124}, 1);
+    picture("big.bmp", {240, 186}, 2);
+    addStrips(true);
+    GetParam().change(doc, dir.path());
+    const QByteArray old = "an older database";
+    ASSERT_TRUE(test::writeAll(output, old));
+
+    try {
+        CreateThemeDatabase(doc, output, &sink);
+        ADD_FAILURE() << "the build succeeded";
+    } catch (const UserError& e) {
+        EXPECT_EQ(e.text(), GetParam().message(dir.path()));
+    }
+    EXPECT_EQ(test::readAll(output), old);
+    EXPECT_FALSE(sink.texts.contains("Done"));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files),
+              QStringList({"big.bmp", "small.bmp", "theme.pdb"}));
+}
+
+QString in(const QString& folder, const char* name)
+{
+    return folder + "/" + name;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ThemeBuildRefusal,
+    ::testing::Values(
+        RefusalCase{"missing_picture",
+                    [](TThemeDocument& d, const QString& f) {
+                        d.Backgrounds = {entry(in(f, "small.bmp"), 2, 4, 0, 24),
+                                         entry(in(f, "Gone.bmp"), 2, 4, 0, 24)};
+                    },
+                    [](const QString& f) { return "Cannot open file " + in(f, "Gone.bmp"); }},
+        RefusalCase{"small_background",
+                    [](TThemeDocument& d, const QString& f) {
+                        d.HighResolution = true;
+                        d.NumbersImage = patterned(d.NumbersStripSize(), 1);
+                        d.SymbolsImage = patterned(d.SymbolsStripSize(), 1);
+                        d.Backgrounds = {entry(in(f, "small.bmp"), 2, 4, 0, 24)};
+                    },
+                    [](const QString& f) {
+                        return "Picture " + in(f, "small.bmp") +
+                               " is 160 x 124 pixels, smaller than the 240 x 186 of a background";
+                    }},
+        RefusalCase{"small_digit_strip",
+                    [](TThemeDocument& d, const QString&) {
+                        d.NumbersImage = patterned({239, 40}, 1);
+                    },
+                    [](const QString&) {
+                        return QString("The digit strip is 239 x 40 pixels, smaller than the "
+                                       "240 x 40 it needs");
+                    }},
+        RefusalCase{"small_symbols_strip",
+                    [](TThemeDocument& d, const QString&) {
+                        d.SymbolsImage = patterned({128, 39}, 1);
+                    },
+                    [](const QString&) {
+                        return QString("The symbols strip is 128 x 39 pixels, smaller than the "
+                                       "128 x 40 it needs");
+                    }},
+        RefusalCase{"high_resolution_65k_backgrounds",
+                    [](TThemeDocument& d, const QString& f) {
+                        d.HighResolution = true;
+                        d.NumbersImage = patterned(d.NumbersStripSize(), 1);
+                        d.SymbolsImage = patterned(d.SymbolsStripSize(), 1);
+                        d.BackDepth = kDepth65k;
+                        d.Backgrounds = {entry(in(f, "big.bmp"), 2, 4, 0, 24)};
+                    },
+                    [](const QString&) {
+                        return QString("A high resolution theme cannot have backgrounds with 65k "
+                                       "colors: each would take 89,304 bytes, more than a Palm "
+                                       "record can hold. Choose fewer colors for the "
+                                       "backgrounds.");
+                    }},
+        RefusalCase{"too_many_backgrounds",
+                    [](TThemeDocument& d, const QString& f) {
+                        d.Backgrounds.fill(entry(in(f, "small.bmp"), 2, 4, 0, 24),
+                                           kMaxBackgrounds + 1);
+                    },
+                    [](const QString&) {
+                        return QString("A theme can hold at most 10922 backgrounds; this one has "
+                                       "10923");
+                    }},
+        RefusalCase{"text_color_with_high_bits",
+                    [](TThemeDocument& d, const QString&) { d.ColorB = 0x1000000; },
+                    [](const QString&) {
+                        return QString("Color value 16777216 of the normal text background is out "
+                                       "of range");
+                    }},
+        RefusalCase{"selected_text_color",
+                    [](TThemeDocument& d, const QString&) { d.ColorFI = 0xFFFFFFFF; },
+                    [](const QString&) {
+                        return QString("Color value 4294967295 of the selected text color is out "
+                                       "of range");
+                    }},
+        RefusalCase{"digit_transparent_color",
+                    [](TThemeDocument& d, const QString&) {
+                        d.NumbersTransparent = true;
+                        d.NumbersTransColor = 0x80FFFFFF;
+                    },
+                    [](const QString&) {
+                        return QString("Color value 2164260863 of the transparent color of the "
+                                       "digits is out of range");
+                    }},
+        RefusalCase{"symbols_transparent_color",
+                    [](TThemeDocument& d, const QString&) {
+                        d.SymbolsTransparent = true;
+                        d.SymbolsTransColor = 0x01000000;
+                    },
+                    [](const QString&) {
+                        return QString("Color value 16777216 of the transparent color of the "
+                                       "symbols is out of range");
+                    }},
+        RefusalCase{"background_depth", [](TThemeDocument& d, const QString&) { d.BackDepth = -1; },
+                    [](const QString&) {
+                        return QString("The color depth -1 of the backgrounds is out of range");
+                    }},
+        RefusalCase{"digit_depth", [](TThemeDocument& d, const QString&) { d.NumbersDepth = 4; },
+                    [](const QString&) {
+                        return QString("The color depth 4 of the digits is out of range");
+                    }},
+        RefusalCase{"symbols_depth",
+                    [](TThemeDocument& d, const QString&) {
+                        d.NumbersImagePresent = false;
+                        d.SymbolsDepth = -2;
+                    },
+                    [](const QString&) {
+                        return QString("The color depth -2 of the symbols is out of range");
+                    }}),
+    [](const auto& info) { return std::string(info.param.what); });
+
+TEST_F(ThemeBuild, AMissingPictureLeavesThePreviousProgressText)
+{
+    doc.Backgrounds = {entry(picture("Day.bmp", {160, 124}, 1), 2, 4, 0, 24),
+                       entry(dir.filePath("gone.bmp"), 2, 4, 0, 24)};
+    EXPECT_THROW(CreateThemeDatabase(doc, output, &sink), UserError);
+    EXPECT_EQ(sink.texts, QStringList({"Start", "Adding info", "Adding images", "Adding day.bmp"}));
+    EXPECT_FALSE(QFile::exists(output));
+}
+
+TEST_F(ThemeBuild, AnUnwritableOutputIsReportedAfterDone)
+{
+    const QString target = dir.filePath("missing/theme.pdb");
+    try {
+        CreateThemeDatabase(doc, target, &sink);
+        ADD_FAILURE() << "the build succeeded";
+    } catch (const UserError& e) {
+        EXPECT_EQ(e.text(), "Cannot create file " + target);
+    }
+    EXPECT_EQ(sink.texts.last(), "Done");
+}
+
+} // namespace
+} // namespace vk
