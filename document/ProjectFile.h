@@ -1,0 +1,23 @@
+#pragma once
+
+#include "document/ThemeDocument.h"
+
+#include <QString>
+
+namespace vk
+{
+
+// Writes the document into a theme project file (".ovt"), editing an existing
+// file in place: keys the save does not write and foreign sections stay. The
+// file is replaced in one step, so a failed save leaves it as it was. Sets
+// FileName to path on success. Throws UserError naming the file.
+void SaveProject(TThemeDocument& document, const QString& path);
+
+// Resets the document and fills it from a theme project file, then sets
+// FileName to path. Throws ConvertError for a background entry whose numbers
+// cannot be read, UserError for a project or strip file that cannot be read;
+// the document then keeps what was read before and FileName stays empty.
+// Nothing is written.
+void LoadProject(TThemeDocument& document, const QString& path);
+
+} // namespace vk

@@ -1,0 +1,313 @@
+#include "database/ThemeBuild.h"
+#include "document/ProjectFile.h"
+#include "document/ThemeDocument.h"
+#include "support/TestSupport.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <functional>
+#ifdef Q_OS_UNIX
+#include <csignal>
+#include <sys/resource.h>
+#endif
+
+using namespace vk;
+
+namespace
+{
+
+const QString kProgram = QStringLiteral(VK_BINARY_DIR "/cli/vesterkit-build");
+const QString kExamples = QStringLiteral(VK_SOURCE_DIR "/examples/harbour");
+const QString kUsage = QStringLiteral("Usage: vesterkit-build [-o OUTPUT.pdb] PROJECT.ovt");
+
+struct ProgramRun {
+    int exitCode = -1;
+    QString out;
+    QString err;
+};
+
+struct Collect : TProgressSink {
+    QStringList texts;
+    void SetText(const QString& text) override { texts.append(text); }
+};
+
+int recordCount(const QByteArray& database)
+{
+    return database.size() < 78 ? -1 : (quint8(database[76]) << 8) | quint8(database[77]);
+}
+
+class VesterkitBuildTest : public ::testing::Test
+{
+protected:
+    QTemporaryDir dir;     // a copy of the example folder
+    QTemporaryDir runtime; // the program's XDG runtime folder
+
+    void SetUp() override
+    {
+        const QDir source(kExamples);
+        for (const QString& name : source.entryList(QDir::Files))
+            ASSERT_TRUE(QFile::copy(source.filePath(name), path(name))) << name.toStdString();
+    }
+
+    QString path(const QString& name) const { return dir.filePath(name); }
+
+    QStringList entries() const
+    {
+        return QDir(dir.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries, QDir::Name);
+    }
+
+    // Runs the program in the copy's folder with neither a display nor a Qt
+    // platform named, as on a build server.
+    ProgramRun run(const QStringList& arguments, std::function<void()> inChild = {}) const
+    {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        for (const char* name : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"})
+            env.remove(QString::fromLatin1(name));
+        env.insert("XDG_RUNTIME_DIR", runtime.path());
+        QProcess process;
+        process.setProcessEnvironment(env);
+        process.setWorkingDirectory(dir.path());
+#ifdef Q_OS_UNIX
+        if (inChild)
+            process.setChildProcessModifier(inChild);
+#endif
+        process.start(kProgram, arguments);
+        ProgramRun result;
+        if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit) {
+            ADD_FAILURE() << "vesterkit-build did not finish normally";
+            return result;
+        }
+        result.exitCode = process.exitCode();
+        result.out = QString::fromLocal8Bit(process.readAllStandardOutput());
+        result.err = QString::fromLocal8Bit(process.readAllStandardError());
+        return result;
+    }
+
+    // The database the editor's build writes for a project, and its progress.
+    QByteArray buildInProcess(const QString& project, Collect& progress, QString* name = nullptr)
+    {
+        TThemeDocument doc;
+        LoadProject(doc, project);
+        const QString output = path("in-process.pdb");
+        CreateThemeDatabase(doc, output, &progress);
+        if (name)
+            *name = doc.Name;
+        const QByteArray bytes = test::readAll(output);
+        QFile::remove(output);
+        return bytes;
+    }
+};
+
+class ExampleTest : public VesterkitBuildTest, public ::testing::WithParamInterface<const char*>
+{
+};
+
+TEST_P(ExampleTest, BuildsWhatTheEditorBuilds)
+{
+    const QString project = path(GetParam());
+    Collect progress;
+    QString name;
+    const QByteArray expected = buildInProcess(project, progress, &name);
+    // Two pictures, the ten digits and the six symbols.
+    EXPECT_EQ(recordCount(expected), 3 + 2 + 10 + 6);
+
+    const QString output = QString(GetParam()).replace(".ovt", ".pdb");
+    const ProgramRun r = run({GetParam()});
+    EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
+    EXPECT_EQ(r.out, ThemeSavedMessage(name, output) + "\n");
+    EXPECT_EQ(r.err, progress.texts.join('\n') + "\n");
+    EXPECT_EQ(test::readAll(path(output)), expected);
+
+    // The example is in the layout the editor itself writes.
+    TThemeDocument doc;
+    LoadProject(doc, project);
+    SaveProject(doc, path("resaved.ovt"));
+    EXPECT_EQ(test::readAll(path("resaved.ovt")), test::readAll(project));
+}
+
+INSTANTIATE_TEST_SUITE_P(Harbour, ExampleTest,
+                         ::testing::Values("harbour.ovt", "harbour-hires.ovt"));
+
+TEST_F(VesterkitBuildTest, OutputOptionForms)
+{
+    ASSERT_TRUE(QFile::copy(path("harbour.ovt"), path("-dash.ovt")));
+    const struct {
+        QStringList arguments;
+        QString output;
+    } cases[] = {
+        {{"-o", "a.pdb", "harbour.ovt"}, "a.pdb"},
+        {{"-ob.pdb", "harbour.ovt"}, "b.pdb"},
+        {{"harbour.ovt", "--output=c.pdb"}, "c.pdb"},
+        {{"--out", "d.pdb", "harbour.ovt"}, "d.pdb"},
+        {{"-o", "first.pdb", "-o", "e.pdb", "harbour.ovt"}, "e.pdb"},
+        {{"--", "-dash.ovt"}, "-dash.pdb"},
+    };
+    for (const auto& c : cases) {
+        const ProgramRun r = run(c.arguments);
+        EXPECT_EQ(r.exitCode, 0) << c.arguments.join(' ').toStdString() << r.err.toStdString();
+        EXPECT_EQ(r.out, ThemeSavedMessage("Harbour", c.output) + "\n");
+        EXPECT_TRUE(QFile::exists(path(c.output))) << c.output.toStdString();
+    }
+    EXPECT_FALSE(QFile::exists(path("first.pdb")));
+}
+
+TEST_F(VesterkitBuildTest, HelpAndVersion)
+{
+    const ProgramRun help = run({"--help", "--bogus"});
+    EXPECT_EQ(help.exitCode, 0);
+    EXPECT_TRUE(help.out.startsWith(kUsage + "\n")) << help.out.toStdString();
+    EXPECT_TRUE(help.out.contains("--output=OUTPUT.pdb"));
+    EXPECT_TRUE(help.err.isEmpty());
+
+    const ProgramRun version = run({"--vers"});
+    EXPECT_EQ(version.exitCode, 0);
+    EXPECT_TRUE(
+        QRegularExpression("^vesterkit-build \\(Orvella Vesterkit\\) \\d+\\.\\d+\\.\\d+\\n$")
+            .match(version.out)
+            .hasMatch())
+        << version.out.toStdString();
+    EXPECT_TRUE(version.err.isEmpty());
+}
+
+TEST_F(VesterkitBuildTest, WrongCommandLinesExitWithUsage)
+{
+    const struct {
+        QStringList arguments;
+        const char* problem;
+    } cases[] = {
+        {{"--bogus", "harbour.ovt"}, "unrecognized option '--bogus'"},
+        {{"-x", "harbour.ovt"}, "invalid option -- 'x'"},
+        {{"harbour.ovt", "-o"}, "option requires an argument -- 'o'"},
+        {{"harbour.ovt", "--output"}, "option '--output' requires an argument"},
+        {{"--help=yes"}, "option '--help' doesn't allow an argument"},
+        {{"-o", "", "harbour.ovt"}, "the output file name is empty"},
+        {{}, "missing project file"},
+        {{"harbour.ovt", "harbour-hires.ovt"}, "extra operand 'harbour-hires.ovt'"},
+    };
+    const QStringList before = entries();
+    for (const auto& c : cases) {
+        const ProgramRun r = run(c.arguments);
+        EXPECT_EQ(r.exitCode, 2) << c.problem;
+        EXPECT_EQ(r.err, QString("vesterkit-build: %1\n%2\n"
+                                 "Try 'vesterkit-build --help' for more information.\n")
+                             .arg(c.problem, kUsage));
+        EXPECT_TRUE(r.out.isEmpty());
+    }
+    EXPECT_EQ(entries(), before);
+}
+
+// --- Failures: message, exit status 1, and the old database untouched ---
+
+class FailureTest : public VesterkitBuildTest
+{
+protected:
+    const QByteArray old = "an earlier database";
+
+    // Runs the program and checks the last line of its error output; the
+    // folder must hold the same files afterwards, `kept` with its old bytes.
+    void expectFailure(const QStringList& arguments, const QString& message, const QString& kept,
+                       std::function<void()> inChild = {})
+    {
+        if (!kept.isEmpty()) {
+            ASSERT_TRUE(test::writeAll(kept, old));
+        }
+        const QStringList before = entries();
+        const ProgramRun r = run(arguments, inChild);
+        EXPECT_EQ(r.exitCode, 1) << message.toStdString();
+        EXPECT_TRUE(r.err.endsWith("vesterkit-build: " + message + "\n")) << r.err.toStdString();
+        EXPECT_TRUE(r.out.isEmpty()) << r.out.toStdString();
+        EXPECT_EQ(entries(), before) << message.toStdString();
+        if (!kept.isEmpty()) {
+            EXPECT_EQ(test::readAll(kept), old) << message.toStdString();
+        }
+    }
+
+    QString withLine(const QString& from, const QString& to) const
+    {
+        QByteArray text = test::readAll(path("harbour.ovt"));
+        EXPECT_TRUE(text.contains(from.toLatin1()));
+        return QString::fromLatin1(text.replace(from.toLatin1(), to.toLatin1()));
+    }
+};
+
+TEST_F(FailureTest, MissingProject)
+{
+    expectFailure({path("nothere.ovt")}, "Cannot open file " + path("nothere.ovt"),
+                  path("nothere.pdb"));
+}
+
+TEST_F(FailureTest, BadBackgroundEntry)
+{
+    ASSERT_TRUE(
+        test::writeAll(path("bad.ovt"), withLine("1=day.bmp|2|4|", "1=day.bmp|x|4|").toLatin1()));
+    expectFailure({path("bad.ovt")}, "'x' is not a valid integer value", path("bad.pdb"));
+}
+
+TEST_F(FailureTest, MissingPictures)
+{
+    ASSERT_TRUE(QFile::remove(path("day.bmp")));
+    expectFailure({path("harbour.ovt")}, "Cannot open file " + path("day.bmp"),
+                  path("harbour.pdb"));
+    ASSERT_TRUE(QFile::remove(path("symbols.bmp")));
+    expectFailure({path("harbour.ovt")}, "Cannot open file " + path("symbols.bmp"),
+                  path("harbour.pdb"));
+}
+
+TEST_F(FailureTest, OutputThatCannotBeCreated)
+{
+    ASSERT_TRUE(test::writeAll(path("plain"), "a file, not a folder"));
+    expectFailure({"-o", path("plain/harbour.pdb"), path("harbour.ovt")},
+                  "Cannot create file " + path("plain/harbour.pdb"), QString());
+    expectFailure({"-o", path("harbour.ovt"), path("harbour.ovt")},
+                  "The output file " + path("harbour.ovt") + " is the project file", QString());
+}
+
+TEST_F(FailureTest, ReadOnlyOutputFolder)
+{
+    ASSERT_TRUE(QDir(dir.path()).mkdir("locked"));
+    const QString locked = path("locked");
+    ASSERT_TRUE(test::writeAll(locked + "/harbour.pdb", old));
+    QFile::setPermissions(locked, QFile::ReadOwner | QFile::ExeOwner);
+    const bool writable = test::writeAll(locked + "/probe", "x");
+    if (!writable) {
+        const ProgramRun r = run({"-o", locked + "/harbour.pdb", path("harbour.ovt")});
+        EXPECT_EQ(r.exitCode, 1);
+        EXPECT_TRUE(
+            r.err.endsWith("vesterkit-build: Cannot create file " + locked + "/harbour.pdb\n"));
+        EXPECT_EQ(QDir(locked).entryList(QDir::Files), QStringList{"harbour.pdb"});
+        EXPECT_EQ(test::readAll(locked + "/harbour.pdb"), old);
+    }
+    QFile::remove(locked + "/probe");
+    QFile::setPermissions(locked, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    if (writable)
+        GTEST_SKIP() << "this user may write into read-only folders";
+}
+
+#ifdef Q_OS_UNIX
+// A file-size limit on the program makes the system refuse part of the
+// database, as a full disk does, whoever runs the test.
+TEST_F(FailureTest, WriteRefusedPartWay)
+{
+    Collect progress;
+    const qsizetype size = buildInProcess(path("harbour.ovt"), progress).size();
+    ASSERT_GT(size, 20000);
+    for (const rlim_t limit : {rlim_t(1000), rlim_t(size - 1)}) {
+        SCOPED_TRACE(limit);
+        expectFailure({path("harbour.ovt")}, "Cannot create file " + path("harbour.pdb"),
+                      path("harbour.pdb"), [limit] {
+                          std::signal(SIGXFSZ, SIG_IGN);
+                          rlimit l{};
+                          getrlimit(RLIMIT_FSIZE, &l);
+                          l.rlim_cur = limit;
+                          setrlimit(RLIMIT_FSIZE, &l);
+                      });
+    }
+}
+#endif
+
+} // namespace

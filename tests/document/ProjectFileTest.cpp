@@ -1,0 +1,535 @@
+#include "document/ProjectFile.h"
+#include "platform/UserError.h"
+#include "support/TestSupport.h"
+
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#ifdef Q_OS_UNIX
+#include <csignal>
+#include <sys/resource.h>
+#endif
+
+using namespace vk;
+
+namespace
+{
+
+constexpr WinColor kRed = 0x0000FF;
+const QString kKnownFont = QStringLiteral("DejaVu Sans");
+
+// The project of the documentation's example: one background in the
+// project's folder, digits drawn from a font, the built-in symbols.
+const QByteArray kExampleFile = "[theme]\n"
+                                "name=Night\n"
+                                "description=Dark theme\n"
+                                "handera=0\n"
+                                "colorb=16777215\n"
+                                "colorf=0\n"
+                                "colorbi=0\n"
+                                "colorfi=16777215\n"
+                                "backcolor=2\n"
+                                "numbers=1\n"
+                                "symbols=1\n"
+                                "[back]\n"
+                                "0=beach.bmp|2|4|0|24\n"
+                                "[numbers]\n"
+                                "color=2\n"
+                                "font=DejaVu Sans\n"
+                                "size=40\n"
+                                "xmove=0\n"
+                                "ymove=0\n"
+                                "transparent=0\n"
+                                "transcolor=16777215\n"
+                                "backcolor=16777215\n"
+                                "frontcolor=0\n"
+                                "imagefile=\n"
+                                "[symbols]\n"
+                                "color=2\n"
+                                "transcolor=16777215\n"
+                                "transparent=0\n"
+                                "symbolfile=\n";
+
+class ProjectFileTest : public ::testing::Test
+{
+protected:
+    QTemporaryDir dir;
+    TThemeDocument doc;
+
+    QString path(const QString& name) const { return dir.filePath(name); }
+
+    QString writeProject(const QString& name, const QByteArray& bytes)
+    {
+        const QString p = path(name);
+        EXPECT_TRUE(test::writeAll(p, bytes));
+        return p;
+    }
+
+    // A picture file of one colour with a red pixel at (1, 1).
+    QString writePicture(const QString& name, QSize size, WinColor fill = kWhite)
+    {
+        QImage image(size, QImage::Format_RGB32);
+        image.fill(toQRgb(fill));
+        image.setPixel(1, 1, toQRgb(kRed));
+        const QString p = path(name);
+        EXPECT_TRUE(image.save(p, "BMP"));
+        return p;
+    }
+
+    QStringList entries() const
+    {
+        return QDir(dir.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries);
+    }
+
+    // The text of the UserError that `run` throws; empty when it throws none.
+    template <typename F> static QString errorOf(F run)
+    {
+        try {
+            run();
+        } catch (const UserError& e) {
+            return e.text();
+        }
+        return QString();
+    }
+};
+
+TEST_F(ProjectFileTest, WritesTheDocumentedLayoutByteForByte)
+{
+    doc.Name = "Night";
+    doc.Description = "Dark theme";
+    doc.Backgrounds.append({2, 4, 0, 24, path("beach.bmp")});
+    doc.NumbersFont = kKnownFont;
+    doc.RenderNumbersImage();
+    doc.SetDefaultSymbols();
+    ASSERT_TRUE(doc.HasNumbers && doc.HasSymbols);
+
+    const QString project = path("night.ovt");
+    SaveProject(doc, project);
+    EXPECT_EQ(test::readAll(project), kExampleFile);
+    EXPECT_EQ(doc.FileName, project);
+
+    // Read back, the same theme; the digits are drawn anew from the font.
+    TThemeDocument again;
+    LoadProject(again, project);
+    EXPECT_EQ(again.Name, "Night");
+    EXPECT_EQ(again.Description, "Dark theme");
+    EXPECT_EQ(again.Backgrounds, doc.Backgrounds);
+    EXPECT_EQ(again.BackDepth, 2);
+    EXPECT_EQ(again.NumbersFont, kKnownFont);
+    EXPECT_TRUE(again.NumbersImagePresent);
+    EXPECT_EQ(again.NumbersImage, doc.NumbersImage);
+    EXPECT_TRUE(again.HasSymbols);
+    EXPECT_TRUE(again.SymbolsFile.isEmpty());
+    EXPECT_EQ(again.SymbolsImage, doc.SymbolsImage);
+    EXPECT_EQ(again.FileName, project);
+    // Loading writes nothing.
+    EXPECT_EQ(test::readAll(project), kExampleFile);
+    EXPECT_EQ(entries(), QStringList{"night.ovt"});
+}
+
+TEST_F(ProjectFileTest, SavingEditsAnExistingFileInPlace)
+{
+    const QString project = writeProject("old.ovt", "; kept\n"
+                                                    "[theme]\n"
+                                                    "name=Old\n"
+                                                    "foreign=kept too\n"
+                                                    "[back]\n"
+                                                    "0=a.bmp|2|4|0|24\n"
+                                                    "1=b.bmp|0|0|6|18\n"
+                                                    "[extra]\n"
+                                                    "x=1\n"
+                                                    "[numbers]\n"
+                                                    "font=DejaVu Sans\n"
+                                                    "size=12\n");
+    doc.Name = "New";
+    SaveProject(doc, project);
+    const QByteArray head = "; kept\n"
+                            "[theme]\n"
+                            "name=New\n"
+                            "foreign=kept too\n"
+                            "description=\n"
+                            "handera=0\n"
+                            "colorb=16777215\n"
+                            "colorf=0\n"
+                            "colorbi=0\n"
+                            "colorfi=16777215\n"
+                            "backcolor=2\n"
+                            "numbers=0\n"
+                            "symbols=0\n"
+                            "[extra]\n"
+                            "x=1\n"
+                            "[numbers]\n"
+                            "font=DejaVu Sans\n"
+                            "size=12\n";
+    EXPECT_EQ(test::readAll(project), head);
+
+    // The older numbers section is not read back.
+    LoadProject(doc, project);
+    EXPECT_TRUE(doc.Backgrounds.isEmpty());
+    EXPECT_FALSE(doc.HasNumbers);
+    EXPECT_TRUE(doc.NumbersFont.isEmpty());
+    EXPECT_EQ(doc.NumbersSize, 40);
+
+    // The background section, written anew, stands at the end.
+    doc.Backgrounds.append({1, 3, 5, 7, path("c.bmp")});
+    SaveProject(doc, project);
+    EXPECT_EQ(test::readAll(project), head + "[back]\n0=c.bmp|1|3|5|7\n");
+}
+
+TEST_F(ProjectFileTest, PicturesInTheProjectFolderMoveWithIt)
+{
+    ASSERT_TRUE(QDir(dir.path()).mkdir("a"));
+    writePicture("a/day.bmp", {160, 124});
+    writePicture("a/digits.bmp", {300, 50});
+    writePicture("a/symbols.bmp", {100, 30}, 0x808080);
+
+    doc.Backgrounds.append({2, 4, 0, 24, path("a/day.bmp")});
+    doc.LoadNumbersImage(path("a/digits.bmp"));
+    doc.SymbolsDepth = kDepth1Bit;
+    doc.LoadSymbolsImage(path("a/symbols.bmp"));
+    SaveProject(doc, path("a/theme.ovt"));
+    const QByteArray saved = test::readAll(path("a/theme.ovt"));
+    EXPECT_TRUE(saved.contains("\n0=day.bmp|2|4|0|24\n"));
+    EXPECT_TRUE(saved.contains("\nimagefile=digits.bmp\n"));
+    EXPECT_TRUE(saved.contains("\nsymbolfile=symbols.bmp\n"));
+
+    ASSERT_TRUE(QDir(dir.path()).rename("a", "b"));
+    TThemeDocument moved;
+    LoadProject(moved, path("b/theme.ovt"));
+    ASSERT_EQ(moved.Backgrounds.size(), 1);
+    EXPECT_EQ(moved.Backgrounds[0].ImageFile, path("b/day.bmp"));
+    EXPECT_EQ(moved.NumbersImageFile, path("b/digits.bmp"));
+    EXPECT_EQ(moved.SymbolsFile, path("b/symbols.bmp"));
+
+    // Strips are taken at their own size, the symbols with their own colours
+    // although their depth is one bit.
+    EXPECT_TRUE(moved.NumbersImagePresent);
+    EXPECT_TRUE(moved.NumbersFont.isEmpty());
+    EXPECT_EQ(moved.NumbersImage.size(), QSize(300, 50));
+    EXPECT_EQ(pixelAt(moved.NumbersImage, 1, 1), kRed);
+    EXPECT_TRUE(moved.HasSymbols);
+    EXPECT_EQ(moved.SymbolsDepth, kDepth1Bit);
+    EXPECT_EQ(moved.SymbolsImage.size(), QSize(100, 30));
+    EXPECT_EQ(pixelAt(moved.SymbolsImage, 1, 1), kRed);
+    EXPECT_EQ(pixelAt(moved.SymbolsImage, 2, 2), WinColor(0x808080));
+    EXPECT_EQ(test::readAll(path("b/theme.ovt")), saved);
+}
+
+TEST_F(ProjectFileTest, OtherFoldersAreWrittenInFull)
+{
+    ASSERT_TRUE(QDir(dir.path()).mkpath("a/sub"));
+    const QString project = path("a/theme.ovt");
+    const QStringList pictures = {path("a/sub/x.bmp"), path("A/x.bmp"), "/elsewhere/x.bmp",
+                                  "sub/x.bmp"};
+    for (const QString& picture : pictures)
+        doc.Backgrounds.append({2, 4, 0, 24, picture});
+    SaveProject(doc, project);
+
+    const QByteArray saved = test::readAll(project);
+    for (qsizetype i = 0; i < pictures.size(); ++i)
+        EXPECT_TRUE(saved.contains(QString("\n%1=%2|2|4|0|24\n").arg(i).arg(pictures[i]).toUtf8()))
+            << pictures[i].toStdString();
+
+    // A reference with a folder part, even a relative one, is used unchanged.
+    LoadProject(doc, project);
+    ASSERT_EQ(doc.Backgrounds.size(), pictures.size());
+    for (qsizetype i = 0; i < pictures.size(); ++i)
+        EXPECT_EQ(doc.Backgrounds[i].ImageFile, pictures[i]);
+}
+
+struct EntryCase {
+    const char* value;
+    BackgroundData entry; // ImageFile relative to the project's folder
+    const char* error;    // empty when the entry reads
+};
+
+class BackEntryTest : public ProjectFileTest, public ::testing::WithParamInterface<EntryCase>
+{
+};
+
+TEST_P(BackEntryTest, Reads)
+{
+    const EntryCase& c = GetParam();
+    const QString project =
+        writeProject("t.ovt", QByteArray("[theme]\n[back]\n0=") + c.value + "\n");
+    const QString error = errorOf([&] { LoadProject(doc, project); });
+    EXPECT_EQ(error, QString::fromLatin1(c.error));
+    if (!error.isEmpty()) {
+        EXPECT_TRUE(doc.FileName.isEmpty());
+        return;
+    }
+    BackgroundData expected = c.entry;
+    if (!expected.ImageFile.isEmpty())
+        expected.ImageFile = path(expected.ImageFile);
+    ASSERT_EQ(doc.Backgrounds.size(), 1);
+    EXPECT_EQ(doc.Backgrounds[0], expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, BackEntryTest,
+    ::testing::Values(EntryCase{"", {0, 0, 0, 0, ""}, ""},
+                      EntryCase{"a.bmp|1|2|3|4", {1, 2, 3, 4, "a.bmp"}, ""},
+                      EntryCase{"a.bmp|300|-1|$10|0x18", {44, 255, 16, 24, "a.bmp"}, ""},
+                      EntryCase{"a.bmp|0|4|24|0", {0, 4, 24, 0, "a.bmp"}, ""},
+                      EntryCase{"  \"a.bmp|1|2|3|4\"  ", {1, 2, 3, 4, "a.bmp"}, ""},
+                      EntryCase{"a.bmp|2|4|0", {}, "'' is not a valid integer value"},
+                      EntryCase{"a.bmp|2|4|0|24|5", {}, "'24|5' is not a valid integer value"},
+                      EntryCase{"a.bmp|abc|4|0|24", {}, "'abc' is not a valid integer value"},
+                      EntryCase{"a.bmp|2|4|0|", {}, "'' is not a valid integer value"},
+                      EntryCase{"a.bmp|2| 4|0|24", {}, "' 4' is not a valid integer value"},
+                      EntryCase{"a.bmp", {}, "'' is not a valid integer value"}));
+
+TEST_F(ProjectFileTest, LoadStopsAtTheFirstBadEntry)
+{
+    const QString project = writeProject("t.ovt", "[theme]\n"
+                                                  "name=Kept\n"
+                                                  "numbers=1\n"
+                                                  "[back]\n"
+                                                  "7=a.bmp|1|1|1|1\n"
+                                                  "3=b.bmp|x|1|1|1\n"
+                                                  "0=c.bmp|2|2|2|2\n"
+                                                  "[numbers]\n"
+                                                  "font=DejaVu Sans\n");
+    doc.FileName = "before.ovt";
+    EXPECT_THROW(LoadProject(doc, project), ConvertError);
+    // The entries stand in file order; the one before the error is read.
+    ASSERT_EQ(doc.Backgrounds.size(), 3);
+    EXPECT_EQ(doc.Backgrounds[0], (BackgroundData{1, 1, 1, 1, path("a.bmp")}));
+    EXPECT_EQ(doc.Backgrounds[2], (BackgroundData{0, 0, 0, 0, ""}));
+    EXPECT_EQ(doc.Name, "Kept");
+    EXPECT_FALSE(doc.HasNumbers);
+    EXPECT_TRUE(doc.FileName.isEmpty());
+}
+
+TEST_F(ProjectFileTest, MissingKeysTakeTheirDefaults)
+{
+    const QString project = writeProject("t.ovt", "[theme]\n"
+                                                  "numbers=1\n"
+                                                  "symbols=1\n"
+                                                  "[numbers]\n"
+                                                  "[symbols]\n");
+    doc.ColorB = kRed;
+    LoadProject(doc, project);
+    EXPECT_EQ(doc.BackDepth, 0); // not the new theme's 2
+    EXPECT_EQ(doc.ColorB, kWhite);
+    EXPECT_EQ(doc.ColorF, kBlack);
+    EXPECT_EQ(doc.ColorBI, kBlack);
+    EXPECT_EQ(doc.ColorFI, kWhite);
+    EXPECT_TRUE(doc.HasNumbers);
+    EXPECT_EQ(doc.NumbersDepth, 2);
+    EXPECT_EQ(doc.NumbersSize, 40);
+    EXPECT_TRUE(doc.NumbersTransparent); // a new theme has false
+    EXPECT_EQ(doc.NumbersTransColor, kWhite);
+    EXPECT_EQ(doc.NumbersBackColor, kWhite);
+    EXPECT_EQ(doc.NumbersFrontColor, kBlack);
+    EXPECT_TRUE(doc.HasSymbols);
+    EXPECT_EQ(doc.SymbolsDepth, 2);
+    EXPECT_TRUE(doc.SymbolsTransparent);
+    EXPECT_EQ(doc.SymbolsImage.size(), QSize(128, 40)); // the built-in picture
+}
+
+struct NumberKeyCase {
+    const char* line;
+    int TThemeDocument::*field;
+    int expected;
+};
+
+class NumberKeyTest : public ProjectFileTest, public ::testing::WithParamInterface<NumberKeyCase>
+{
+};
+
+TEST_P(NumberKeyTest, Reads)
+{
+    const QString project = writeProject("t.ovt", QByteArray("[theme]\nnumbers=1\n[numbers]\n") +
+                                                      GetParam().line + "\n");
+    LoadProject(doc, project);
+    EXPECT_EQ(doc.*GetParam().field, GetParam().expected) << GetParam().line;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, NumberKeyTest,
+    ::testing::Values(NumberKeyCase{"size=1000", &TThemeDocument::NumbersSize, 400},
+                      NumberKeyCase{"size=1", &TThemeDocument::NumbersSize, 2},
+                      NumberKeyCase{"size=$20", &TThemeDocument::NumbersSize, 32},
+                      NumberKeyCase{"size=big", &TThemeDocument::NumbersSize, 40},
+                      NumberKeyCase{"xmove=-50", &TThemeDocument::NumbersXMove, -40},
+                      NumberKeyCase{"xmove=0x10", &TThemeDocument::NumbersXMove, 16},
+                      NumberKeyCase{"ymove=41", &TThemeDocument::NumbersYMove, 40},
+                      NumberKeyCase{"ymove=-3", &TThemeDocument::NumbersYMove, -3},
+                      NumberKeyCase{"color=-1", &TThemeDocument::NumbersDepth, -1},
+                      NumberKeyCase{"color=", &TThemeDocument::NumbersDepth, 2},
+                      NumberKeyCase{"color=7", &TThemeDocument::NumbersDepth, 7}));
+
+TEST_F(ProjectFileTest, FontIsMatchedWithoutRegardToCase)
+{
+    const QString project = writeProject("t.ovt", "[theme]\nnumbers=1\n"
+                                                  "[numbers]\nfont=  dejavu SANS \n");
+    LoadProject(doc, project);
+    EXPECT_EQ(doc.NumbersFont, kKnownFont);
+    EXPECT_TRUE(doc.HasNumbers);
+    EXPECT_TRUE(doc.NumbersImagePresent);
+    EXPECT_EQ(doc.NumbersImage.size(), QSize(240, 40));
+}
+
+TEST_F(ProjectFileTest, UnknownFontGivesDigitsWithoutAStrip)
+{
+    const QString project = writeProject("t.ovt", "[theme]\nnumbers=1\n"
+                                                  "[numbers]\nfont=No Such Font Anywhere\n"
+                                                  "imagefile=\n");
+    LoadProject(doc, project);
+    EXPECT_TRUE(doc.HasNumbers);
+    EXPECT_FALSE(doc.NumbersImagePresent);
+    EXPECT_TRUE(doc.NumbersFont.isEmpty());
+
+    SaveProject(doc, project);
+    const QByteArray saved = test::readAll(project);
+    EXPECT_TRUE(saved.contains("\nnumbers=1\n"));
+    EXPECT_TRUE(saved.contains("\nfont=\n"));
+}
+
+TEST_F(ProjectFileTest, ReadingDropsBlanksAndQuotesThatSavingKeeps)
+{
+    doc.Name = "  Night  ";
+    doc.Description = "\"Dark theme\"";
+    const QString project = path("t.ovt");
+    SaveProject(doc, project);
+    const QByteArray saved = test::readAll(project);
+    EXPECT_TRUE(saved.contains("\nname=  Night  \n"));
+    EXPECT_TRUE(saved.contains("\ndescription=\"Dark theme\"\n"));
+
+    LoadProject(doc, project);
+    EXPECT_EQ(doc.Name, "Night");
+    EXPECT_EQ(doc.Description, "Dark theme");
+}
+
+TEST_F(ProjectFileTest, LongTextsAreTakenWhole)
+{
+    const QByteArray name(45, 'n');
+    const QByteArray description(300, 'd');
+    const QString project =
+        writeProject("t.ovt", "[theme]\nname=" + name + "\ndescription=" + description + "\n");
+    LoadProject(doc, project);
+    EXPECT_EQ(doc.Name, QString::fromLatin1(name));
+    EXPECT_EQ(doc.Description, QString::fromLatin1(description));
+}
+
+TEST_F(ProjectFileTest, ResolutionChangeWithoutSymbolsLeavesNone)
+{
+    const QString project = writeProject("t.ovt", "[theme]\nhandera=1\nsymbols=0\n");
+    doc.SymbolsTransColor = kRed;
+    LoadProject(doc, project);
+    EXPECT_TRUE(doc.HighResolution);
+    EXPECT_FALSE(doc.HasSymbols);
+    EXPECT_TRUE(doc.SymbolsFile.isEmpty());
+    EXPECT_EQ(doc.SymbolsTransColor, kWhite);
+    // The change lowered the depths; the file then gives the background depth.
+    EXPECT_EQ(doc.BackDepth, 0);
+    EXPECT_EQ(doc.NumbersDepth, 1);
+    EXPECT_EQ(doc.SymbolsDepth, 0);
+    EXPECT_EQ(doc.NumbersImage.size(), QSize(360, 60));
+}
+
+TEST_F(ProjectFileTest, MissingStripFileStopsTheLoad)
+{
+    const QString project = writeProject("t.ovt", "[theme]\nname=x\nnumbers=1\nsymbols=1\n"
+                                                  "[numbers]\nimagefile=gone.bmp\n");
+    EXPECT_EQ(errorOf([&] { LoadProject(doc, project); }), "Cannot open file " + path("gone.bmp"));
+    EXPECT_FALSE(doc.NumbersImagePresent);
+    EXPECT_FALSE(doc.HasSymbols);
+    EXPECT_TRUE(doc.FileName.isEmpty());
+
+    EXPECT_EQ(errorOf([&] { LoadProject(doc, path("none.ovt")); }),
+              "Cannot open file " + path("none.ovt"));
+}
+
+// --- A failed save leaves the previous file as it was ---
+
+class FailedSaveTest : public ProjectFileTest
+{
+protected:
+    QString project;
+    QByteArray previous;
+
+    void SetUp() override
+    {
+        doc.Name = "Previous";
+        project = path("theme.ovt");
+        SaveProject(doc, project);
+        previous = test::readAll(project);
+        ASSERT_FALSE(previous.isEmpty());
+        doc.Name = "A much longer name than before, so the new file is larger";
+        doc.Backgrounds.append({2, 4, 0, 24, path("day.bmp")});
+    }
+
+    void expectFailedSave(const QString& target, const QString& message)
+    {
+        doc.FileName = "earlier.ovt";
+        EXPECT_EQ(errorOf([&] { SaveProject(doc, target); }), message);
+        EXPECT_EQ(doc.FileName, "earlier.ovt");
+        EXPECT_EQ(test::readAll(project), previous);
+    }
+};
+
+TEST_F(FailedSaveTest, TargetThatCannotBeAFile)
+{
+    ASSERT_TRUE(test::writeAll(path("plain"), "x"));
+    expectFailedSave(path("plain/theme.ovt"), "Cannot create file " + path("plain/theme.ovt"));
+    ASSERT_TRUE(QDir(dir.path()).mkdir("folder.ovt"));
+    expectFailedSave(path("folder.ovt"), "Cannot open file " + path("folder.ovt"));
+    EXPECT_EQ(entries(), QStringList({"folder.ovt", "plain", "theme.ovt"}));
+}
+
+#ifdef Q_OS_UNIX
+// The file-size limit makes the system refuse a write part of the way
+// through, as a full disk does, and it holds for every user, root included.
+class FileSizeLimit
+{
+public:
+    explicit FileSizeLimit(rlim_t bytes)
+    {
+        getrlimit(RLIMIT_FSIZE, &m_saved);
+        m_oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limit = m_saved;
+        limit.rlim_cur = bytes;
+        m_active = setrlimit(RLIMIT_FSIZE, &limit) == 0;
+    }
+    ~FileSizeLimit()
+    {
+        setrlimit(RLIMIT_FSIZE, &m_saved);
+        std::signal(SIGXFSZ, m_oldHandler);
+    }
+    bool active() const { return m_active; }
+
+private:
+    rlimit m_saved{};
+    void (*m_oldHandler)(int) = nullptr;
+    bool m_active = false;
+};
+
+TEST_F(FailedSaveTest, WriteRefusedPartWay)
+{
+    FileSizeLimit limit(previous.size());
+    ASSERT_TRUE(limit.active());
+    expectFailedSave(project, "Cannot create file " + project);
+    EXPECT_EQ(entries(), QStringList{"theme.ovt"}); // no half-written file stays
+}
+#endif
+
+TEST_F(FailedSaveTest, ReadOnlyFolder)
+{
+    ASSERT_TRUE(QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::ExeOwner));
+    const bool stillWritable = test::writeAll(path("probe"), "x");
+    if (stillWritable) {
+        QFile::remove(path("probe"));
+        QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        GTEST_SKIP() << "this user may write into read-only folders";
+    }
+    expectFailedSave(project, "Cannot create file " + project);
+    QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    EXPECT_EQ(entries(), QStringList{"theme.ovt"});
+}
+
+} // namespace
