@@ -1,0 +1,64 @@
+#include "ui/PalmPaletteView.h"
+
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <QTest>
+
+using namespace vk;
+
+namespace
+{
+
+// 16 columns of 20-pixel cells: entry n's cell starts at (20 * (n % 16), 20 * (n / 16)).
+struct PaletteViewTest : ::testing::Test {
+    PalmPaletteView view;
+    void SetUp() override { view.resize(320, 320); }
+
+    static QPoint centreOf(int n) { return {20 * (n % 16) + 10, 20 * (n / 16) + 10}; }
+    static QPoint leftEdgeOf(int n) { return {20 * (n % 16), 20 * (n / 16) + 10}; }
+    QRgb pixel(QPoint at) { return view.grab().toImage().pixel(at) & 0xFFFFFF; }
+
+    void press(Qt::MouseButton button, QPoint at)
+    {
+        QTest::mousePress(&view, button, Qt::NoModifier, at);
+        QTest::mouseRelease(&view, button, Qt::NoModifier, at);
+    }
+};
+
+} // namespace
+
+TEST_F(PaletteViewTest, StartsWithSixteenColumnsAndDepthTwo)
+{
+    EXPECT_EQ(view.property("ColCount").toInt(), 16);
+    EXPECT_EQ(view.property("col1").toInt(), 0);
+    EXPECT_EQ(view.property("col2").toInt(), 0);
+    EXPECT_EQ(view.property("mode").toInt(), 2);
+}
+
+TEST_F(PaletteViewTest, ClicksPickTheCellUnderTheMouse)
+{
+    press(Qt::LeftButton, centreOf(37));
+    press(Qt::RightButton, centreOf(200));
+    EXPECT_EQ(view.col1(), 37);
+    EXPECT_EQ(view.col2(), 200);
+
+    // Other buttons, and the grey cells past entry 255, pick nothing.
+    press(Qt::MiddleButton, centreOf(12));
+    view.setColCount(20); // 13 rows; row 12 ends with four empty cells
+    press(Qt::LeftButton, QPoint(16 * 19 + 8, 16 * 12 + 8));
+    EXPECT_EQ(view.col1(), 37);
+    EXPECT_EQ(view.col2(), 200);
+}
+
+TEST_F(PaletteViewTest, DrawsTableWithSelectionOutlines)
+{
+    view.setcol1(5);
+    view.setcol2(6);
+    EXPECT_EQ(pixel(centreOf(255)), 0x00FF00u); // lime inside the black ring
+    EXPECT_EQ(pixel(QPoint(300 + 1, 300 + 10)), 0x000000u);
+    EXPECT_EQ(pixel(centreOf(5)), 0xFF00FFu);   // entry 5 is FF 00 FF
+    EXPECT_EQ(pixel(leftEdgeOf(5)), 0xFFFFFFu); // col1: white outline
+    EXPECT_EQ(pixel(leftEdgeOf(6)), 0xFF0000u); // col2: red outline
+    EXPECT_EQ(pixel(leftEdgeOf(7)), 0x808080u); // others: grey
+}
