@@ -2,7 +2,8 @@
 
 #include <QLabel>
 
-namespace vk {
+namespace vk
+{
 
 TForm1::TForm1(QWidget* parent) : QMainWindow(parent)
 {

@@ -4,10 +4,12 @@
 
 #include <QMainWindow>
 
-namespace vk {
+namespace vk
+{
 
 // The editor's main window. It owns the one theme document of the run.
-class TForm1 : public QMainWindow {
+class TForm1 : public QMainWindow
+{
     Q_OBJECT
 public:
     explicit TForm1(QWidget* parent = nullptr);

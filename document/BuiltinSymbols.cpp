@@ -1,9 +1,10 @@
 #include "document/BuiltinSymbols.h"
 
+namespace vk
+{
 
-namespace vk {
-
-namespace {
+namespace
+{
 
 // The built-in symbols, drawn as pictures one can read and edit: in the six
 // cells from the left, "am", "pm", a slash, a colon, a full stop resting on

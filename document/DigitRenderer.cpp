@@ -6,7 +6,8 @@
 #include <QPainter>
 #include <cstdlib>
 
-namespace vk {
+namespace vk
+{
 
 DigitStyle DigitStyleOf(const TThemeDocument& document)
 {
@@ -21,7 +22,8 @@ DigitStyle DigitStyleOf(const TThemeDocument& document)
     return style;
 }
 
-namespace {
+namespace
+{
 
 QFont fontAt(const QString& family, int pixelSize)
 {
@@ -83,8 +85,7 @@ void DrawDigits(QImage& strip, const DigitStyle& style)
         for (int d = 0; d < 10; ++d) {
             const QRect box = DigitTextBox(style, font, d);
             painter.fillRect(box, QColor::fromRgb(back));
-            painter.drawText(QPoint(box.left(), box.top() + metrics.ascent()),
-                             QString::number(d));
+            painter.drawText(QPoint(box.left(), box.top() + metrics.ascent()), QString::number(d));
         }
     }
     // Smoothed glyph edges become full digit colour: the strip keeps only

@@ -7,7 +7,8 @@
 #include <QRect>
 #include <QString>
 
-namespace vk {
+namespace vk
+{
 
 class TThemeDocument;
 

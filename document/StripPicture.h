@@ -3,7 +3,8 @@
 #include <QImage>
 #include <QSize>
 
-namespace vk {
+namespace vk
+{
 
 // The picture brought to `size` by keeping its top-left part: a larger
 // picture is cut at the right and bottom, a smaller one padded with white.
@@ -12,7 +13,8 @@ QImage BringToSize(const QImage& picture, QSize size);
 
 } // namespace vk
 
-namespace vk {
+namespace vk
+{
 
 // The picture at one bit per pixel: exactly white stays white (index 0),
 // every other colour becomes black (index 1).

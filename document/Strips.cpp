@@ -9,7 +9,8 @@
 
 #include <QPainter>
 
-namespace vk {
+namespace vk
+{
 
 QImage BringToSize(const QImage& picture, QSize size)
 {

@@ -2,7 +2,8 @@
 
 #include "document/StripPicture.h"
 
-namespace vk {
+namespace vk
+{
 
 TThemeDocument::TThemeDocument()
 {

@@ -8,17 +8,18 @@
 #include <QString>
 #include <cstdint>
 
-namespace vk {
+namespace vk
+{
 
 // One background entry: which picture the clock shows on which set and page,
 // and in which hours. The four numbers are stored in this order in the project
 // file and in the theme database.
 struct BackgroundData {
-    std::uint8_t SetIndex = 2;   // 0 = set 1, 1 = set 2, 2 = both sets
-    std::uint8_t PageIndex = 4;  // 0..3 = page 1..4, 4 = all pages
-    std::uint8_t StartHour = 0;  // 0..24
-    std::uint8_t EndHour = 24;   // 0..24; no order against StartHour is enforced
-    QString ImageFile;           // full path of the picture
+    std::uint8_t SetIndex = 2;  // 0 = set 1, 1 = set 2, 2 = both sets
+    std::uint8_t PageIndex = 4; // 0..3 = page 1..4, 4 = all pages
+    std::uint8_t StartHour = 0; // 0..24
+    std::uint8_t EndHour = 24;  // 0..24; no order against StartHour is enforced
+    QString ImageFile;          // full path of the picture
 
     friend bool operator==(const BackgroundData&, const BackgroundData&) = default;
 };
@@ -41,7 +42,8 @@ inline constexpr int kDescriptionTypingLimit = 128;
 
 // Every setting of the one theme being edited. Fields are public and read
 // and written directly by the pages, the project file and the build.
-class TThemeDocument {
+class TThemeDocument
+{
 public:
     TThemeDocument();
 
@@ -68,10 +70,10 @@ public:
     WinColor NumbersFrontColor = kBlack;
     WinColor NumbersBackColor = kWhite;
     QString NumbersImageFile;
-    QImage NumbersImage;               // the digit strip's pixels, kept when not present
-    bool NumbersImagePresent = false;  // shown and built
+    QImage NumbersImage;              // the digit strip's pixels, kept when not present
+    bool NumbersImagePresent = false; // shown and built
 
-    bool HasSymbols = false; // the presence of SymbolsImage
+    bool HasSymbols = false;      // the presence of SymbolsImage
     int SymbolsDepth = kDepth256; // -1..3
     bool SymbolsTransparent = false;
     WinColor SymbolsTransColor = kWhite;

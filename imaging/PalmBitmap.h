@@ -8,7 +8,8 @@
 #include <cstdint>
 #include <optional>
 
-namespace vk {
+namespace vk
+{
 
 // Length in bytes of one row of pixel data at a colour depth index; rows are
 // not padded to an even length.
@@ -27,7 +28,6 @@ void WriteBitmapHeader(std::uint8_t* block, int width, int height, int depth,
 // depth. A pixel outside the source throws RangeError; no pixel right of the
 // rectangle is read.
 QByteArray EncodePalmBitmap(TPalmPalette& palette, const QImage& source, int left, int width,
-                            int height, int depth, bool transparent,
-                            WinColor transparentColor);
+                            int height, int depth, bool transparent, WinColor transparentColor);
 
 } // namespace vk

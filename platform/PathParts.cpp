@@ -1,8 +1,10 @@
 #include "platform/PathParts.h"
 
-namespace vk {
+namespace vk
+{
 
-namespace {
+namespace
+{
 
 qsizetype lastSeparator(const QString& path)
 {

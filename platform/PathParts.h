@@ -2,7 +2,8 @@
 
 #include <QString>
 
-namespace vk {
+namespace vk
+{
 
 // The folder part of a path: everything up to and including the last
 // separator ('/' here; '\\', '/' and ':' on Windows). Empty for a bare name.

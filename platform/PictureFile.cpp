@@ -8,7 +8,8 @@
 #include <QImageReader>
 #include <QImageWriter>
 
-namespace vk {
+namespace vk
+{
 
 QImage LoadPictureFile(const QString& path)
 {

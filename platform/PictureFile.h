@@ -3,7 +3,8 @@
 #include <QImage>
 #include <QString>
 
-namespace vk {
+namespace vk
+{
 
 // Reads a Windows bitmap file as a Format_RGB32 picture. Throws UserError:
 // "Cannot open file <path>" when the file is missing or unreadable, and

@@ -141,7 +141,8 @@ bool ProfileFile::load()
 void ProfileFile::save() const
 {
     const QByteArray bytes = contents();
-    WriteFileSafely(m_path, [&bytes](QIODevice& file) { return file.write(bytes) == bytes.size(); });
+    WriteFileSafely(m_path,
+                    [&bytes](QIODevice& file) { return file.write(bytes) == bytes.size(); });
 }
 
 QByteArray ProfileFile::contents() const

@@ -5,7 +5,8 @@
 #include <QCoreApplication>
 #include <QSaveFile>
 
-namespace vk {
+namespace vk
+{
 
 void WriteFileSafely(const QString& path, const std::function<bool(QIODevice&)>& write)
 {

@@ -4,7 +4,8 @@
 #include <QString>
 #include <functional>
 
-namespace vk {
+namespace vk
+{
 
 // Writes a file in one step: `write` fills a temporary file beside `path`,
 // which replaces `path` only when every byte has reached the disk. On any

@@ -4,9 +4,11 @@
 
 #include <array>
 
-namespace vk {
+namespace vk
+{
 
-namespace {
+namespace
+{
 
 // Bytes 0x80..0x9F; the five bytes the code page leaves undefined map to the
 // control characters of the same number, as Windows itself does.

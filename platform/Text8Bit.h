@@ -3,7 +3,8 @@
 #include <QByteArray>
 #include <QString>
 
-namespace vk {
+namespace vk
+{
 
 // Project files and database texts are Windows-1252, one byte a character.
 // A character the code page cannot hold becomes '?'.

@@ -4,7 +4,8 @@
 #include <QRgb>
 #include <cstdint>
 
-namespace vk {
+namespace vk
+{
 
 // A colour as the theme stores it: 0x00BBGGRR, red in the low byte. Every
 // colour of the document and every pixel read from a picture has this form.

@@ -20,13 +20,7 @@ namespace vk
 namespace
 {
 
-QByteArray bytes(std::initializer_list<int> values)
-{
-    QByteArray out;
-    for (int v : values)
-        out.append(char(v));
-    return out;
-}
+using test::bytes;
 
 QByteArray written(const TPDBFile& db)
 {
@@ -287,39 +281,14 @@ TEST_F(PDBFileSave, ADirectoryInTheWayIsReportedAndKept)
 }
 
 #ifdef Q_OS_UNIX
-// Lowers the largest file size this process may write, so that writing
-// fails with EFBIG after the file was created, as on a full disk. Works for
-// root as well, which disk quotas and permissions do not.
-class FileSizeLimit
-{
-public:
-    explicit FileSizeLimit(rlim_t bytes)
-    {
-        m_oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-        getrlimit(RLIMIT_FSIZE, &m_old);
-        rlimit lowered = m_old;
-        lowered.rlim_cur = bytes;
-        m_ok = setrlimit(RLIMIT_FSIZE, &lowered) == 0;
-    }
-    ~FileSizeLimit()
-    {
-        setrlimit(RLIMIT_FSIZE, &m_old);
-        std::signal(SIGXFSZ, m_oldHandler);
-    }
-    bool ok() const { return m_ok; }
-
-private:
-    rlimit m_old{};
-    void (*m_oldHandler)(int) = nullptr;
-    bool m_ok = false;
-};
+using test::FileSizeLimit;
 
 TEST_F(PDBFileSave, AWriteErrorAfterCreationIsReportedAndKeepsTheOldFile)
 {
     ASSERT_TRUE(test::writeAll(path("t.pdb"), oldBytes));
     {
         FileSizeLimit limit(1000);
-        ASSERT_TRUE(limit.ok());
+        ASSERT_TRUE(limit.active());
         expectCannotCreate(path("t.pdb"));
     }
     EXPECT_EQ(test::readAll(path("t.pdb")), oldBytes);

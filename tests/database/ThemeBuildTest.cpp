@@ -21,13 +21,7 @@ namespace vk
 namespace
 {
 
-QByteArray bytes(std::initializer_list<int> values)
-{
-    QByteArray out;
-    for (int v : values)
-        out.append(char(v));
-    return out;
-}
+using test::bytes;
 
 int be16(const QByteArray& b, int at)
 {

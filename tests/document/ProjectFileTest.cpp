@@ -483,31 +483,7 @@ TEST_F(FailedSaveTest, TargetThatCannotBeAFile)
 }
 
 #ifdef Q_OS_UNIX
-// The file-size limit makes the system refuse a write part of the way
-// through, as a full disk does, and it holds for every user, root included.
-class FileSizeLimit
-{
-public:
-    explicit FileSizeLimit(rlim_t bytes)
-    {
-        getrlimit(RLIMIT_FSIZE, &m_saved);
-        m_oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit limit = m_saved;
-        limit.rlim_cur = bytes;
-        m_active = setrlimit(RLIMIT_FSIZE, &limit) == 0;
-    }
-    ~FileSizeLimit()
-    {
-        setrlimit(RLIMIT_FSIZE, &m_saved);
-        std::signal(SIGXFSZ, m_oldHandler);
-    }
-    bool active() const { return m_active; }
-
-private:
-    rlimit m_saved{};
-    void (*m_oldHandler)(int) = nullptr;
-    bool m_active = false;
-};
+using test::FileSizeLimit;
 
 TEST_F(FailedSaveTest, WriteRefusedPartWay)
 {

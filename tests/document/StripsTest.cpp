@@ -10,7 +10,8 @@
 
 using namespace vk;
 
-namespace {
+namespace
+{
 
 const QString kFont = QStringLiteral("DejaVu Sans");
 
@@ -46,7 +47,8 @@ QImage positionPicture(int w, int h)
     return p;
 }
 
-class StripsTest : public ::testing::Test {
+class StripsTest : public ::testing::Test
+{
 protected:
     void SetUp() override
     {

@@ -33,12 +33,14 @@ TEST(ThemeDocument, ContentIsFileBackgroundsDigitsOrSymbols)
         bool content;
     };
     const Case cases[] = {
-        {"name, info, colours, depths", [](TThemeDocument& d) {
+        {"name, info, colours, depths",
+         [](TThemeDocument& d) {
              d.Name = "Night";
              d.Description = "Dark";
              d.ColorB = 0x123456;
              d.BackDepth = 3;
-         }, false},
+         },
+         false},
         {"file name", [](TThemeDocument& d) { d.FileName = "/t/a.ovt"; }, true},
         {"background", [](TThemeDocument& d) { d.Backgrounds.append(BackgroundData{}); }, true},
         {"digits flag", [](TThemeDocument& d) { d.HasNumbers = true; }, true},

@@ -10,7 +10,8 @@ TEST(Text8Bit, RoundTripsTheCodePageAndMarksTheRest)
 {
     const QString text = QString::fromUtf8("Caf\u00e9 \u20ac5 \u201cok\u201d \u00ff");
     const QByteArray bytes = toWindows1252(text);
-    EXPECT_EQ(bytes, QByteArray("Caf\xe9 \x80" "5 \x93ok\x94 \xff"));
+    EXPECT_EQ(bytes, QByteArray("Caf\xe9 \x80"
+                                "5 \x93ok\x94 \xff"));
     EXPECT_EQ(fromWindows1252(bytes), text);
     // One byte a character; what the code page lacks becomes '?'.
     EXPECT_EQ(toWindows1252(QString::fromUtf8("\u65e5\u672c x")), QByteArray("?? x"));

@@ -4,7 +4,15 @@
 #include <QFile>
 #include <QString>
 
-namespace vk::test {
+#include <initializer_list>
+
+#ifdef Q_OS_UNIX
+#include <csignal>
+#include <sys/resource.h>
+#endif
+
+namespace vk::test
+{
 
 inline QByteArray readAll(const QString& path)
 {
@@ -21,5 +29,45 @@ inline bool writeAll(const QString& path, const QByteArray& bytes)
         return false;
     return f.write(bytes) == bytes.size();
 }
+
+// The bytes of a list of values 0..255.
+inline QByteArray bytes(std::initializer_list<int> values)
+{
+    QByteArray out;
+    for (int v : values)
+        out.append(char(v));
+    return out;
+}
+
+#ifdef Q_OS_UNIX
+// Lowers the largest file size this process may write, so that the system
+// refuses a write part of the way through, as a full disk does. It holds for
+// every user, root included, which permissions and quotas do not.
+class FileSizeLimit
+{
+public:
+    explicit FileSizeLimit(rlim_t bytes)
+    {
+        getrlimit(RLIMIT_FSIZE, &m_saved);
+        m_oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limit = m_saved;
+        limit.rlim_cur = bytes;
+        m_active = setrlimit(RLIMIT_FSIZE, &limit) == 0;
+    }
+    ~FileSizeLimit()
+    {
+        setrlimit(RLIMIT_FSIZE, &m_saved);
+        std::signal(SIGXFSZ, m_oldHandler);
+    }
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+    bool active() const { return m_active; }
+
+private:
+    rlimit m_saved{};
+    void (*m_oldHandler)(int) = nullptr;
+    bool m_active = false;
+};
+#endif
 
 } // namespace vk::test
