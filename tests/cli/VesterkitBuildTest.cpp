@@ -14,6 +14,7 @@
 #ifdef Q_OS_UNIX
 #include <csignal>
 #include <sys/resource.h>
+#include <unistd.h>
 #endif
 
 using namespace vk;
@@ -269,23 +270,45 @@ TEST_F(FailureTest, OutputThatCannotBeCreated)
 
 TEST_F(FailureTest, ReadOnlyOutputFolder)
 {
+    const QFile::Permissions readable = QFile::ReadOwner | QFile::ExeOwner | QFile::ReadGroup |
+                                        QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther;
     ASSERT_TRUE(QDir(dir.path()).mkdir("locked"));
     const QString locked = path("locked");
-    ASSERT_TRUE(test::writeAll(locked + "/harbour.pdb", old));
-    QFile::setPermissions(locked, QFile::ReadOwner | QFile::ExeOwner);
-    const bool writable = test::writeAll(locked + "/probe", "x");
-    if (!writable) {
-        const ProgramRun r = run({"-o", locked + "/harbour.pdb", path("harbour.ovt")});
-        EXPECT_EQ(r.exitCode, 1);
-        EXPECT_TRUE(
-            r.err.endsWith("vesterkit-build: Cannot create file " + locked + "/harbour.pdb\n"));
-        EXPECT_EQ(QDir(locked).entryList(QDir::Files), QStringList{"harbour.pdb"});
-        EXPECT_EQ(test::readAll(locked + "/harbour.pdb"), old);
+    const QString target = locked + "/harbour.pdb";
+    ASSERT_TRUE(test::writeAll(target, old));
+    // Only the folder stands in the way: the old database itself is writable.
+    ASSERT_TRUE(QFile::setPermissions(target, QFile::ReadOwner | QFile::WriteOwner |
+                                                  QFile::ReadOther | QFile::WriteOther));
+    ASSERT_TRUE(QFile::setPermissions(locked, readable));
+
+    std::function<void()> asUser;
+#ifdef Q_OS_UNIX
+    if (geteuid() == 0) {
+        // Root may write into any folder; the program runs as an ordinary
+        // user instead, for whom the folder is read-only.
+        asUser = [] {
+            if (!test::becomeUnprivileged())
+                _exit(120);
+        };
+        ASSERT_TRUE(QFile::setPermissions(dir.path(), readable | QFile::WriteOwner));
+        ASSERT_TRUE(QFile::setPermissions(runtime.path(), QFileDevice::Permissions(0x7777)));
+        const ProgramRun probe = run({"--version"}, asUser);
+        if (probe.exitCode != 0)
+            GTEST_SKIP() << "the built program cannot be started by an unprivileged user here";
     }
-    QFile::remove(locked + "/probe");
-    QFile::setPermissions(locked, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    if (writable)
+#endif
+    if (!asUser && test::writeAll(locked + "/probe", "x")) {
+        QFile::remove(locked + "/probe");
         GTEST_SKIP() << "this user may write into read-only folders";
+    }
+
+    const ProgramRun r = run({"-o", target, path("harbour.ovt")}, asUser);
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_TRUE(r.err.endsWith("vesterkit-build: Cannot create file " + target + "\n"))
+        << r.err.toStdString();
+    EXPECT_EQ(QDir(locked).entryList(QDir::Files), QStringList{"harbour.pdb"});
+    EXPECT_EQ(test::readAll(target), old);
+    QFile::setPermissions(locked, readable | QFile::WriteOwner);
 }
 
 #ifdef Q_OS_UNIX

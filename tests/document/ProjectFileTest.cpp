@@ -11,6 +11,7 @@
 #ifdef Q_OS_UNIX
 #include <csignal>
 #include <sys/resource.h>
+#include <unistd.h>
 #endif
 
 using namespace vk;
@@ -496,13 +497,39 @@ TEST_F(FailedSaveTest, WriteRefusedPartWay)
 
 TEST_F(FailedSaveTest, ReadOnlyFolder)
 {
-    ASSERT_TRUE(QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::ExeOwner));
-    const bool stillWritable = test::writeAll(path("probe"), "x");
-    if (stillWritable) {
-        QFile::remove(path("probe"));
-        QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-        GTEST_SKIP() << "this user may write into read-only folders";
+#ifdef Q_OS_UNIX
+    if (geteuid() == 0) {
+        // Root may write into any folder, so the save runs in a child process
+        // that has given up root for an ordinary user, for whom the folder
+        // (owned by root, mode 0755) is read-only, while the file itself may
+        // be written. The child checks what the user would see and says so in
+        // its exit code.
+        ASSERT_TRUE(QFile::setPermissions(project, QFile::ReadOwner | QFile::WriteOwner |
+                                                       QFile::ReadOther | QFile::WriteOther));
+        ASSERT_TRUE(QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::WriteOwner |
+                                                          QFile::ExeOwner | QFile::ReadOther |
+                                                          QFile::ExeOther));
+        GTEST_FLAG_SET(death_test_style, "threadsafe");
+        EXPECT_EXIT(
+            {
+                if (!test::becomeUnprivileged())
+                    _exit(10);
+                doc.FileName = "earlier.ovt";
+                const QString error = errorOf([&] { SaveProject(doc, project); });
+                if (error != "Cannot create file " + project)
+                    _exit(11);
+                if (doc.FileName != "earlier.ovt")
+                    _exit(12);
+                if (test::readAll(project) != previous || entries() != QStringList{"theme.ovt"})
+                    _exit(13);
+                _exit(0);
+            },
+            ::testing::ExitedWithCode(0), "");
+        EXPECT_EQ(test::readAll(project), previous);
+        return;
     }
+#endif
+    ASSERT_TRUE(QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::ExeOwner));
     expectFailedSave(project, "Cannot create file " + project);
     QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     EXPECT_EQ(entries(), QStringList{"theme.ovt"});

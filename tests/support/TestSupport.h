@@ -9,6 +9,7 @@
 #ifdef Q_OS_UNIX
 #include <csignal>
 #include <sys/resource.h>
+#include <unistd.h>
 #endif
 
 namespace vk::test
@@ -40,6 +41,13 @@ inline QByteArray bytes(std::initializer_list<int> values)
 }
 
 #ifdef Q_OS_UNIX
+// Gives up root for the user and group "nobody" (65534), for whom
+// permissions hold. Meant for a child process; there is no way back.
+inline bool becomeUnprivileged()
+{
+    return setgid(65534) == 0 && setuid(65534) == 0 && geteuid() == 65534;
+}
+
 // Lowers the largest file size this process may write, so that the system
 // refuses a write part of the way through, as a full disk does. It holds for
 // every user, root included, which permissions and quotas do not.
