@@ -1,22 +1,355 @@
 #include "app/TForm1.h"
 
+#include "app/ToolIcons.h"
+#include "database/ThemeBuild.h"
+#include "document/ProjectFile.h"
+#include "platform/PathParts.h"
+#include "platform/UserError.h"
+#include "ui/RunCommand.h"
+#include "ui/TBackgroundsPage.h"
+#include "ui/TColorPanel.h"
+#include "ui/TDialogs.h"
+#include "ui/TNumbersPage.h"
+#include "ui/TSymbolsPage.h"
+#include "ui/Tprogress.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QFrame>
+#include <QGroupBox>
+#include <QGuiApplication>
 #include <QLabel>
+#include <QLayout>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QTabWidget>
+#include <QToolButton>
 
 namespace vk
 {
 
-TForm1::TForm1(QWidget* parent) : QMainWindow(parent)
+namespace
+{
+
+const char* const kProjectFilter = QT_TRANSLATE_NOOP("vk::TForm1", "Orvella theme (*.ovt)");
+
+// Shows the busy cursor while a command works.
+class BusyCursor
+{
+public:
+    BusyCursor() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~BusyCursor() { QGuiApplication::restoreOverrideCursor(); }
+    BusyCursor(const BusyCursor&) = delete;
+    BusyCursor& operator=(const BusyCursor&) = delete;
+};
+
+QLabel* label(const QString& text, QWidget* parent, int x, int y)
+{
+    auto* l = new QLabel(text, parent);
+    l->move(x, y);
+    l->adjustSize();
+    return l;
+}
+
+} // namespace
+
+TForm1::TForm1(TDialogs& dialogs, QWidget* parent) : QMainWindow(parent), m_dialogs(dialogs)
 {
     setObjectName("Form1");
     setWindowTitle(tr("Orvella Vesterkit"));
+
+    auto* client = new QWidget(this);
+    client->setFixedSize(415, 312);
+    setCentralWidget(client);
+
+    auto* line = new QFrame(client);
+    line->setObjectName("RxSplitter1");
+    line->setFrameStyle(QFrame::HLine | QFrame::Sunken);
+    line->setGeometry(0, 0, 415, 2);
+    line->setEnabled(false);
+
+    buildToolButtons(client);
+
+    PageControl1 = new QTabWidget(client);
+    PageControl1->setObjectName("PageControl1");
+    PageControl1->setGeometry(8, 32, 401, 273);
+
+    auto* themePage = new QWidget;
+    themePage->setObjectName("TabSheet1");
+    buildThemePage(themePage);
+    PageControl1->addTab(themePage, tr("Theme"));
+
+    m_backgrounds = new TBackgroundsPage(m_document, m_dialogs);
+    m_backgrounds->setObjectName("TabSheet2");
+    PageControl1->addTab(m_backgrounds, tr("Backgrounds"));
+    m_numbers = new TNumbersPage(m_document, m_dialogs);
+    m_numbers->setObjectName("TabSheet3");
+    PageControl1->addTab(m_numbers, tr("Numbers"));
+    m_symbols = new TSymbolsPage(m_document, m_dialogs);
+    m_symbols->setObjectName("TabSheet4");
+    PageControl1->addTab(m_symbols, tr("Symbols"));
+
+    buildMenu();
+    layout()->setSizeConstraint(QLayout::SetFixedSize);
+
+    m_progress = new Tprogress(this);
+
+    // A new theme, with the Theme page in front.
     m_document.ResetToDefaults();
-    // The pages of the editor take this place; until then the window says so.
-    auto* label = new QLabel(tr("The theme editor's pages are not built yet.\n"
-                                "Use vesterkit-build to compile a theme project."),
-                             this);
-    label->setAlignment(Qt::AlignCenter);
-    setCentralWidget(label);
-    setFixedSize(415, 312);
+    showThemePage();
+    showDocument();
+}
+
+TForm1::~TForm1() = default;
+
+void TForm1::buildToolButtons(QWidget* area)
+{
+    struct Button {
+        const char* name;
+        QIcon icon;
+        QString hint;
+        void (TForm1::*command)();
+    };
+    const Button buttons[] = {
+        {"SpeedButton1", NewThemeIcon(), tr("New theme"), &TForm1::New1Click},
+        {"SpeedButton2", OpenThemeIcon(), tr("Open theme"), &TForm1::Load1Click},
+        {"SpeedButton3", SaveThemeIcon(), tr("Save theme"), &TForm1::Save1Click},
+        {"SpeedButton4", CreateThemeIcon(), tr("Create theme"), &TForm1::Createtheme1Click},
+    };
+    int x = 0;
+    for (const Button& b : buttons) {
+        auto* button = new QToolButton(area);
+        button->setObjectName(b.name);
+        button->setAutoRaise(true);
+        button->setIcon(b.icon);
+        button->setIconSize(QSize(16, 16));
+        button->setToolTip(b.hint);
+        button->setGeometry(x, 4, 23, 22);
+        connect(button, &QToolButton::clicked, this, b.command);
+        x += 24;
+    }
+}
+
+void TForm1::buildMenu()
+{
+    QMenu* file = menuBar()->addMenu(tr("&File"));
+    file->setObjectName("File1");
+    const auto add = [this](QMenu* menu, const char* name, const QString& text,
+                            const QKeySequence& shortcut, void (TForm1::*command)()) {
+        QAction* action = menu->addAction(text);
+        action->setObjectName(name);
+        action->setShortcut(shortcut);
+        connect(action, &QAction::triggered, this, command);
+    };
+    add(file, "New1", tr("&New"), QKeySequence(Qt::CTRL | Qt::Key_N), &TForm1::New1Click);
+    add(file, "Load1", tr("&Open..."), QKeySequence(Qt::CTRL | Qt::Key_O), &TForm1::Load1Click);
+    add(file, "Save1", tr("&Save"), QKeySequence(Qt::CTRL | Qt::Key_S), &TForm1::Save1Click);
+    add(file, "Saveas1", tr("Save &as..."), QKeySequence(), &TForm1::Saveas1Click);
+    file->addSeparator();
+    add(file, "Createtheme1", tr("&Create theme"), QKeySequence(Qt::Key_F9),
+        &TForm1::Createtheme1Click);
+    file->addSeparator();
+    add(file, "Exit1", tr("&Exit"), QKeySequence(), &TForm1::Exit1Click);
+
+    QMenu* help = menuBar()->addMenu(tr("&?"));
+    help->setObjectName("N1");
+    add(help, "About1", tr("&About"), QKeySequence(), &TForm1::About1Click);
+}
+
+void TForm1::buildThemePage(QWidget* page)
+{
+    label(tr("Name:"), page, 8, 12)->setObjectName("Label1");
+    Edit1 = new QLineEdit(page);
+    Edit1->setObjectName("Edit1");
+    Edit1->setGeometry(80, 8, 305, 21);
+    Edit1->setMaxLength(kNameTypingLimit);
+    connect(Edit1, &QLineEdit::textEdited, this, [this](const QString& t) { m_document.Name = t; });
+
+    label(tr("Info:"), page, 8, 44)->setObjectName("Label2");
+    Edit2 = new QLineEdit(page);
+    Edit2->setObjectName("Edit2");
+    Edit2->setGeometry(80, 40, 305, 21);
+    Edit2->setMaxLength(kDescriptionTypingLimit);
+    connect(Edit2, &QLineEdit::textEdited, this,
+            [this](const QString& t) { m_document.Description = t; });
+
+    auto* group = new QGroupBox(tr("Default text color"), page);
+    group->setObjectName("GroupBox2");
+    group->setGeometry(8, 72, 241, 89);
+    label(tr("Normal"), group, 64, 20);
+    label(tr("Selected"), group, 119, 20);
+    label(tr("Back"), group, 16, 44);
+    label(tr("Text"), group, 16, 68);
+
+    struct PanelPlace {
+        TColorPanel** panel;
+        const char* name;
+        int x, y;
+        WinColor TThemeDocument::*field;
+    };
+    const PanelPlace places[] = {
+        {&Panel5, "Panel5", 64, 40, &TThemeDocument::ColorB},
+        {&Panel7, "Panel7", 64, 64, &TThemeDocument::ColorF},
+        {&Panel6, "Panel6", 120, 40, &TThemeDocument::ColorBI},
+        {&Panel8, "Panel8", 120, 64, &TThemeDocument::ColorFI},
+    };
+    for (const PanelPlace& p : places) {
+        auto* panel = new TColorPanel(group);
+        panel->setObjectName(p.name);
+        panel->setGeometry(p.x, p.y, 41, 17);
+        *p.panel = panel;
+        const auto field = p.field;
+        connect(panel, &TColorPanel::clicked, this,
+                [this, panel, field] { Panel5Click(panel, field); });
+    }
+    CheckBox3 = new QCheckBox(tr("Handera high resolution theme"), page);
+    CheckBox3->setObjectName("CheckBox3");
+    CheckBox3->setGeometry(8, 176, 217, 17);
+    CheckBox3->adjustSize();
+    // Only a change by the user runs the resolution change; a load that
+    // changes it only shows the new state.
+    connect(CheckBox3, &QCheckBox::clicked, this, &TForm1::CheckBox3Click);
+}
+
+void TForm1::showThemePage()
+{
+    PageControl1->setCurrentIndex(0);
+}
+
+void TForm1::showDocument()
+{
+    Edit1->setText(m_document.Name);
+    Edit2->setText(m_document.Description);
+    Panel5->setColor(m_document.ColorB);
+    Panel6->setColor(m_document.ColorBI);
+    Panel7->setColor(m_document.ColorF);
+    Panel8->setColor(m_document.ColorFI);
+    CheckBox3->setChecked(m_document.HighResolution);
+    m_backgrounds->showDocument();
+    m_numbers->showDocument();
+    m_symbols->showDocument();
+}
+
+void TForm1::showEvent(QShowEvent* event)
+{
+    QMainWindow::showEvent(event);
+    m_backgrounds->RefreshBackgroundGrid();
+}
+
+void TForm1::New1Click()
+{
+    if (m_document.HasContent() &&
+        !m_dialogs.confirm(this, tr("Are you sure to start a new theme?")))
+        return;
+    m_document.ResetToDefaults();
+    showThemePage();
+    showDocument();
+}
+
+void TForm1::Load1Click()
+{
+    FileDialogRequest request;
+    request.dialog = "OpenDialog1";
+    request.title = tr("Load Orvella theme");
+    request.filter = tr(kProjectFilter);
+    request.defaultSuffix = "ovt";
+    request.mustExist = true;
+    const std::optional<QString> path = m_dialogs.openFile(this, request);
+    if (!path)
+        return;
+    // Whether the load ends normally or not, the window shows what the
+    // document holds; an error is shown after that.
+    QString failure;
+    try {
+        BusyCursor busy;
+        LoadProject(m_document, *path);
+    } catch (const UserError& e) {
+        failure = e.text();
+    }
+    showThemePage();
+    showDocument();
+    if (!failure.isEmpty())
+        m_dialogs.error(this, failure);
+}
+
+void TForm1::Save1Click()
+{
+    if (m_document.FileName.isEmpty()) {
+        Saveas1Click();
+        return;
+    }
+    RunCommand(m_dialogs, this, [this] { SaveProject(m_document, m_document.FileName); });
+}
+
+void TForm1::Saveas1Click()
+{
+    FileDialogRequest request;
+    request.dialog = "SaveDialog1";
+    request.title = tr("Save Orvella theme");
+    request.filter = tr(kProjectFilter);
+    request.defaultSuffix = "ovt";
+    request.confirmOverwrite = true;
+    const std::optional<QString> path = m_dialogs.saveFile(this, request);
+    if (!path)
+        return;
+    RunCommand(m_dialogs, this, [this, &path] { SaveProject(m_document, *path); });
+}
+
+void TForm1::Createtheme1Click()
+{
+    if (m_document.FileName.isEmpty())
+        Saveas1Click();
+    if (m_document.FileName.isEmpty())
+        return;
+    const QString output = replaceExtension(m_document.FileName, QStringLiteral(".pdb"));
+    RunCommand(m_dialogs, this, [this, &output] {
+        // A project named *.pdb would be replaced by its own database.
+        if (output == m_document.FileName)
+            throw UserError(tr("The theme database would replace the project file %1; "
+                               "save the project under a name ending in .ovt first.")
+                                .arg(output));
+        CreateThemeDatabase(output);
+    });
+}
+
+void TForm1::CreateThemeDatabase(const QString& outputPath)
+{
+    m_progress->move(geometry().center() - m_progress->rect().center());
+    m_progress->show();
+    try {
+        BusyCursor busy;
+        ::vk::CreateThemeDatabase(m_document, outputPath, m_progress);
+    } catch (...) {
+        m_progress->hide();
+        throw;
+    }
+    m_progress->hide();
+    m_dialogs.information(this, ThemeSavedMessage(m_document.Name, outputPath));
+}
+
+void TForm1::Exit1Click()
+{
+    close();
+}
+
+void TForm1::About1Click()
+{
+    m_dialogs.information(this, tr("Orvella Vesterkit") + '\n' + tr("V1.0 Beta"));
+}
+
+void TForm1::Panel5Click(TColorPanel* panel, WinColor TThemeDocument::*field)
+{
+    const std::optional<WinColor> chosen = m_dialogs.chooseColor(this);
+    if (!chosen)
+        return;
+    m_document.*field = *chosen;
+    panel->setColor(*chosen);
+}
+
+void TForm1::CheckBox3Click(bool checked)
+{
+    m_document.SetHighResolution(checked);
+    showDocument();
 }
 
 } // namespace vk

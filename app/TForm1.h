@@ -4,20 +4,77 @@
 
 #include <QMainWindow>
 
+class QCheckBox;
+class QLineEdit;
+class QTabWidget;
+class QToolButton;
+
 namespace vk
 {
 
-// The editor's main window. It owns the one theme document of the run.
+class TBackgroundsPage;
+class TColorPanel;
+class TDialogs;
+class TNumbersPage;
+class Tprogress;
+class TSymbolsPage;
+
+// The editor's main window: tool buttons, menu and the four pages. It owns
+// the one theme document of the run.
 class TForm1 : public QMainWindow
 {
     Q_OBJECT
 public:
-    explicit TForm1(QWidget* parent = nullptr);
+    explicit TForm1(TDialogs& dialogs, QWidget* parent = nullptr);
+    ~TForm1() override;
 
     TThemeDocument& document() { return m_document; }
+    Tprogress& progress() { return *m_progress; }
+    TBackgroundsPage& backgroundsPage() { return *m_backgrounds; }
+
+    // Shows the document's fields in every control of the window and its
+    // pages.
+    void showDocument();
+
+    // The commands of the menu and the tool buttons.
+    void New1Click();
+    void Load1Click();
+    void Save1Click();
+    void Saveas1Click();
+    void Createtheme1Click();
+    void Exit1Click();
+    void About1Click();
+
+    // Compiles the theme in memory into the database at outputPath, showing
+    // the progress window, then the result message. Throws UserError.
+    void CreateThemeDatabase(const QString& outputPath);
+
+protected:
+    void showEvent(QShowEvent* event) override;
 
 private:
+    void buildThemePage(QWidget* page);
+    void buildMenu();
+    void buildToolButtons(QWidget* area);
+    void Panel5Click(TColorPanel* panel, WinColor TThemeDocument::*field);
+    void CheckBox3Click(bool checked);
+    void showThemePage();
+
+    TDialogs& m_dialogs;
     TThemeDocument m_document;
+
+    QTabWidget* PageControl1 = nullptr;
+    QLineEdit* Edit1 = nullptr;
+    QLineEdit* Edit2 = nullptr;
+    TColorPanel* Panel5 = nullptr;
+    TColorPanel* Panel6 = nullptr;
+    TColorPanel* Panel7 = nullptr;
+    TColorPanel* Panel8 = nullptr;
+    QCheckBox* CheckBox3 = nullptr;
+    TBackgroundsPage* m_backgrounds = nullptr;
+    TNumbersPage* m_numbers = nullptr;
+    TSymbolsPage* m_symbols = nullptr;
+    Tprogress* m_progress = nullptr;
 };
 
 } // namespace vk

@@ -1,0 +1,280 @@
+#include "app/TForm1.h"
+#include "document/ProjectFile.h"
+#include "support/FakeDialogs.h"
+#include "support/TestSupport.h"
+#include "ui/TColorPanel.h"
+#include "ui/Tprogress.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QLineEdit>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTest>
+#include <gtest/gtest.h>
+
+using namespace vk;
+
+namespace
+{
+
+class MainWindowTest : public ::testing::Test
+{
+protected:
+    QTemporaryDir dir;
+    test::FakeDialogs dialogs;
+    TForm1 form{dialogs};
+    TThemeDocument& doc = form.document();
+
+    QString path(const QString& name) const { return dir.filePath(name); }
+
+    template <typename T = QWidget> T* control(const char* name)
+    {
+        T* widget = form.findChild<T*>(name);
+        EXPECT_NE(widget, nullptr) << name;
+        return widget;
+    }
+    int currentPage() { return control<QTabWidget>("PageControl1")->currentIndex(); }
+
+    QString background(const QString& name, QSize size = QSize(160, 124))
+    {
+        QImage picture(size, QImage::Format_RGB32);
+        picture.fill(qRgb(40, 90, 200));
+        const QString p = path(name);
+        EXPECT_TRUE(picture.save(p, "BMP"));
+        return p;
+    }
+    // The theme info record (record 1) of a written database.
+    static QByteArray infoRecord(const QByteArray& database)
+    {
+        const auto offset = [&](int i) {
+            const int at = 78 + 8 * i;
+            return (quint8(database[at]) << 24) | (quint8(database[at + 1]) << 16) |
+                   (quint8(database[at + 2]) << 8) | quint8(database[at + 3]);
+        };
+        return database.mid(offset(1), 12);
+    }
+};
+
+TEST_F(MainWindowTest, StartsWithANewThemeOnTheThemePage)
+{
+    EXPECT_EQ(form.windowTitle(), "Orvella Vesterkit");
+    EXPECT_EQ(currentPage(), 0);
+    EXPECT_FALSE(doc.HasContent());
+    EXPECT_EQ(control<TColorPanel>("Panel5")->color(), kWhite);
+    EXPECT_EQ(control<TColorPanel>("Panel6")->color(), kBlack);
+    EXPECT_EQ(control<TColorPanel>("Panel7")->color(), kBlack);
+    EXPECT_EQ(control<TColorPanel>("Panel8")->color(), kWhite);
+    EXPECT_EQ(control<QLineEdit>("Edit1")->maxLength(), 30);
+    EXPECT_EQ(control<QLineEdit>("Edit2")->maxLength(), 128);
+    EXPECT_EQ(form.progress().text(), "Start");
+    EXPECT_EQ(form.progress().windowTitle(), "Creating theme....");
+}
+
+TEST_F(MainWindowTest, NewAsksOnlyWhenTheThemeHasContent)
+{
+    form.New1Click();
+    EXPECT_TRUE(dialogs.confirmations.isEmpty());
+
+    doc.FileName = path("a.ovt");
+    dialogs.confirmReplies = {false};
+    form.New1Click();
+    EXPECT_EQ(dialogs.confirmations, QStringList{"Are you sure to start a new theme?"});
+    EXPECT_EQ(doc.FileName, path("a.ovt"));
+
+    control<QTabWidget>("PageControl1")->setCurrentIndex(2);
+    dialogs.confirmReplies = {true};
+    form.New1Click();
+    EXPECT_TRUE(doc.FileName.isEmpty());
+    EXPECT_EQ(currentPage(), 0);
+}
+
+TEST_F(MainWindowTest, TypingChangesNameAndInfo)
+{
+    QTest::keyClicks(control<QLineEdit>("Edit1"), "Night");
+    QTest::keyClicks(control<QLineEdit>("Edit2"), "Dark theme");
+    EXPECT_EQ(doc.Name, "Night");
+    EXPECT_EQ(doc.Description, "Dark theme");
+}
+
+TEST_F(MainWindowTest, CreateThemeOnAnUnsavedThemeAsksForAName)
+{
+    form.Createtheme1Click(); // the save dialog is cancelled
+    ASSERT_EQ(dialogs.fileRequests.size(), 1);
+    EXPECT_EQ(dialogs.fileRequests[0].title, "Save Orvella theme");
+    EXPECT_TRUE(dialogs.fileRequests[0].confirmOverwrite);
+    EXPECT_TRUE(dialogs.informations.isEmpty());
+    EXPECT_TRUE(dialogs.errors.isEmpty());
+    EXPECT_TRUE(QDir(dir.path()).entryList(QDir::Files).isEmpty());
+
+    doc.Name = "Night";
+    dialogs.fileReplies = {path("night.ovt")};
+    form.Createtheme1Click();
+    EXPECT_EQ(doc.FileName, path("night.ovt"));
+    EXPECT_TRUE(QFile::exists(path("night.ovt")));
+    EXPECT_EQ(dialogs.informations,
+              QStringList{"Theme \"Night\" saved as \"" + path("night.pdb") + "\""});
+    EXPECT_TRUE(form.progress().isHidden());
+}
+
+TEST_F(MainWindowTest, DatabaseIsNamedAfterTheProject)
+{
+    const struct {
+        const char* project;
+        const char* database;
+    } cases[] = {
+        {"night.ovt", "night.pdb"}, {"my.theme.ovt", "my.theme.pdb"}, {"plain", "plain.pdb"}};
+    for (const auto& c : cases) {
+        dialogs.informations.clear();
+        doc.FileName = path(c.project);
+        form.Createtheme1Click();
+        EXPECT_TRUE(QFile::exists(path(c.database))) << c.project;
+        EXPECT_EQ(dialogs.informations.size(), 1) << c.project;
+        EXPECT_TRUE(dialogs.fileRequests.isEmpty());
+    }
+}
+
+TEST_F(MainWindowTest, CreateThemeBuildsTheThemeInMemory)
+{
+    dialogs.fileReplies = {path("t.ovt")};
+    form.Saveas1Click();
+    const QByteArray saved = test::readAll(path("t.ovt"));
+
+    // A new colour, not saved: the database has it, the project does not.
+    dialogs.colorReplies = {0x0000FF};
+    QTest::mouseClick(control<QWidget>("Panel5"), Qt::LeftButton);
+    form.Createtheme1Click();
+    EXPECT_EQ(quint8(infoRecord(test::readAll(path("t.pdb")))[3]), 125); // red, not white
+    EXPECT_EQ(test::readAll(path("t.ovt")), saved);
+}
+
+TEST_F(MainWindowTest, AFailedBuildShowsTheErrorAndNoResult)
+{
+    doc.FileName = path("t.ovt");
+    doc.Backgrounds.append(BackgroundData{2, 4, 0, 24, path("missing.bmp")});
+    form.Createtheme1Click();
+    EXPECT_EQ(dialogs.errors, QStringList{"Cannot open file " + path("missing.bmp")});
+    EXPECT_TRUE(dialogs.informations.isEmpty());
+    EXPECT_TRUE(form.progress().isHidden());
+    EXPECT_FALSE(QFile::exists(path("t.pdb")));
+}
+
+TEST_F(MainWindowTest, ADatabaseNeverReplacesItsOwnProject)
+{
+    ASSERT_TRUE(test::writeAll(path("odd.pdb"), "[theme]\nname=Odd\n"));
+    doc.FileName = path("odd.pdb");
+    form.Createtheme1Click();
+    ASSERT_EQ(dialogs.errors.size(), 1);
+    EXPECT_TRUE(dialogs.errors[0].contains(path("odd.pdb")));
+    EXPECT_EQ(test::readAll(path("odd.pdb")), "[theme]\nname=Odd\n");
+}
+
+TEST_F(MainWindowTest, OpenReplacesTheThemeAndShowsIt)
+{
+    TThemeDocument other;
+    other.Name = "Harbour";
+    other.ColorF = 0x123456;
+    other.Backgrounds.append(BackgroundData{2, 4, 0, 24, background("day.bmp")});
+    SaveProject(other, path("harbour.ovt"));
+
+    doc.Backgrounds.append(BackgroundData{0, 0, 1, 2, "/old.bmp"});
+    doc.Name = "Old";
+    control<QTabWidget>("PageControl1")->setCurrentIndex(1);
+    dialogs.fileReplies = {path("harbour.ovt")};
+    form.Load1Click();
+    EXPECT_TRUE(dialogs.confirmations.isEmpty());
+    ASSERT_EQ(dialogs.fileRequests.size(), 1);
+    EXPECT_EQ(dialogs.fileRequests[0].title, "Load Orvella theme");
+    EXPECT_TRUE(dialogs.fileRequests[0].mustExist);
+    EXPECT_EQ(doc.Name, "Harbour");
+    EXPECT_EQ(doc.Backgrounds.size(), 1);
+    EXPECT_EQ(control<QLineEdit>("Edit1")->text(), "Harbour");
+    EXPECT_EQ(control<TColorPanel>("Panel7")->color(), 0x123456u);
+    EXPECT_EQ(currentPage(), 0);
+
+    // Save writes back to the opened file without a dialog.
+    doc.Name = "Harbour 2";
+    form.Save1Click();
+    EXPECT_EQ(dialogs.fileRequests.size(), 1);
+    TThemeDocument reread;
+    LoadProject(reread, path("harbour.ovt"));
+    EXPECT_EQ(reread.Name, "Harbour 2");
+}
+
+TEST_F(MainWindowTest, AFailedOpenShowsTheErrorAndWhatWasRead)
+{
+    ASSERT_TRUE(test::writeAll(path("bad.ovt"), "[theme]\nname=Bad\n[back]\n0=a.bmp|2|4|0|24\n"
+                                                "1=b.bmp|x|4|0|24\n"));
+    dialogs.fileReplies = {path("bad.ovt")};
+    form.Load1Click();
+    EXPECT_EQ(dialogs.errors, QStringList{"'x' is not a valid integer value"});
+    EXPECT_EQ(control<QLineEdit>("Edit1")->text(), "Bad");
+    EXPECT_TRUE(doc.FileName.isEmpty());
+    EXPECT_EQ(currentPage(), 0);
+}
+
+TEST_F(MainWindowTest, ColourPanelsChangeOnlyWhenConfirmed)
+{
+    QTest::mouseClick(control<QWidget>("Panel7"), Qt::LeftButton); // cancelled
+    EXPECT_EQ(dialogs.colorRequests, 1);
+    EXPECT_EQ(doc.ColorF, kBlack);
+
+    dialogs.colorReplies = {0x00FF00};
+    QTest::mouseClick(control<QWidget>("Panel7"), Qt::LeftButton);
+    EXPECT_EQ(doc.ColorF, 0x00FF00u);
+    EXPECT_EQ(control<TColorPanel>("Panel7")->color(), 0x00FF00u);
+    EXPECT_EQ(doc.ColorB, kWhite);
+    EXPECT_EQ(doc.ColorBI, kBlack);
+    EXPECT_EQ(doc.ColorFI, kWhite);
+}
+
+TEST_F(MainWindowTest, ResolutionBoxRemakesTheStrips)
+{
+    QTest::mouseClick(control<QCheckBox>("CheckBox3"), Qt::LeftButton);
+    EXPECT_TRUE(doc.HighResolution);
+    EXPECT_TRUE(doc.HasSymbols);
+    EXPECT_EQ(doc.SymbolsImage.size(), QSize(192, 60));
+    EXPECT_EQ(doc.BackDepth, 1);
+    EXPECT_EQ(doc.NumbersDepth, 1);
+    EXPECT_EQ(doc.SymbolsDepth, 0);
+
+    // A load that changes the resolution only shows it.
+    TThemeDocument standard;
+    standard.Name = "Standard";
+    SaveProject(standard, path("s.ovt"));
+    dialogs.fileReplies = {path("s.ovt")};
+    form.Load1Click();
+    EXPECT_FALSE(doc.HighResolution);
+    EXPECT_FALSE(control<QCheckBox>("CheckBox3")->isChecked());
+    EXPECT_FALSE(doc.HasSymbols);
+}
+
+TEST_F(MainWindowTest, ShortcutsRunTheCommands)
+{
+    form.show();
+    QApplication::setActiveWindow(&form);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+
+    QTest::keyClick(&form, Qt::Key_F9); // Create theme asks for a name first
+    QTest::keyClick(&form, Qt::Key_O, Qt::ControlModifier);
+    QTest::keyClick(&form, Qt::Key_S, Qt::ControlModifier);
+    ASSERT_EQ(dialogs.fileRequests.size(), 3);
+    EXPECT_EQ(dialogs.fileRequests[0].title, "Save Orvella theme");
+    EXPECT_EQ(dialogs.fileRequests[1].title, "Load Orvella theme");
+    EXPECT_EQ(dialogs.fileRequests[2].title, "Save Orvella theme");
+
+    doc.HasNumbers = true;
+    QTest::keyClick(&form, Qt::Key_N, Qt::ControlModifier);
+    EXPECT_EQ(dialogs.confirmations.size(), 1);
+}
+
+TEST_F(MainWindowTest, AboutNamesTheProgram)
+{
+    form.About1Click();
+    EXPECT_EQ(dialogs.informations, QStringList{"Orvella Vesterkit\nV1.0 Beta"});
+}
+
+} // namespace

@@ -1,0 +1,70 @@
+#pragma once
+
+#include "ui/TDialogs.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <deque>
+
+namespace vk::test
+{
+
+// Answers the editor's dialogs from scripted replies and records what was
+// asked, so that tests run without a person. A dialog asked with no reply
+// queued is cancelled (and a message box is simply recorded).
+class FakeDialogs : public TDialogs
+{
+public:
+    std::deque<std::optional<QString>> fileReplies;   // for openFile and saveFile
+    std::deque<std::optional<WinColor>> colorReplies; // for chooseColor
+    std::deque<bool> confirmReplies;                  // for confirm
+
+    QList<FileDialogRequest> fileRequests;
+    int colorRequests = 0;
+    QStringList confirmations;
+    QStringList informations;
+    QStringList errors;
+
+    std::optional<QString> openFile(QWidget*, const FileDialogRequest& request) override
+    {
+        return nextFile(request);
+    }
+    std::optional<QString> saveFile(QWidget*, const FileDialogRequest& request) override
+    {
+        return nextFile(request);
+    }
+    std::optional<WinColor> chooseColor(QWidget*) override
+    {
+        ++colorRequests;
+        if (colorReplies.empty())
+            return std::nullopt;
+        const auto reply = colorReplies.front();
+        colorReplies.pop_front();
+        return reply;
+    }
+    bool confirm(QWidget*, const QString& text) override
+    {
+        confirmations.append(text);
+        if (confirmReplies.empty())
+            return false;
+        const bool reply = confirmReplies.front();
+        confirmReplies.pop_front();
+        return reply;
+    }
+    void information(QWidget*, const QString& text) override { informations.append(text); }
+    void error(QWidget*, const QString& text) override { errors.append(text); }
+
+private:
+    std::optional<QString> nextFile(const FileDialogRequest& request)
+    {
+        fileRequests.append(request);
+        if (fileReplies.empty())
+            return std::nullopt;
+        const auto reply = fileReplies.front();
+        fileReplies.pop_front();
+        return reply;
+    }
+};
+
+} // namespace vk::test

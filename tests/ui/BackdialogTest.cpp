@@ -1,0 +1,349 @@
+#include "ui/TFilenameEdit.h"
+#include "ui/Tbackdialog.h"
+
+#include "support/FakeDialogs.h"
+#include "support/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QEvent>
+#include <QFile>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolButton>
+
+// Readable failure messages for Qt strings.
+inline void PrintTo(const QString& text, std::ostream* os)
+{
+    *os << '"' << text.toStdString() << '"';
+}
+inline void PrintTo(const QStringList& texts, std::ostream* os)
+{
+    *os << '{' << texts.join("\", \"").prepend('"').append('"').toStdString() << '}';
+}
+
+using namespace vk;
+
+namespace
+{
+
+struct BackdialogTest : ::testing::Test {
+    QTemporaryDir dir;
+    test::FakeDialogs dialogs;
+    Tbackdialog dialog{dialogs};
+
+    void TearDown() override { dialog.hide(); }
+
+    // A picture of one colour, written as a bitmap file.
+    QString writePicture(const QString& name, QSize size, QRgb colour = qRgb(255, 255, 255))
+    {
+        QImage picture(size, QImage::Format_RGB32);
+        picture.fill(colour);
+        const QString path = dir.filePath(name);
+        EXPECT_TRUE(picture.save(path, "BMP"));
+        return path;
+    }
+
+    // Chooses `path` in the browse dialog of the file-name field.
+    void browseTo(const std::optional<QString>& path)
+    {
+        dialogs.fileReplies.push_back(path);
+        QTest::mouseClick(dialog.FilenameEdit1->browseButton(), Qt::LeftButton);
+    }
+
+    QImage shownPicture() const { return dialog.Image1->pixmap().toImage(); }
+};
+
+} // namespace
+
+TEST_F(BackdialogTest, FormHasItsControlsAndTexts)
+{
+    EXPECT_EQ(dialog.windowTitle(), "Background settings");
+    EXPECT_EQ(dialog.size(), QSize(431, 288));
+    EXPECT_EQ(dialog.minimumSize(), dialog.maximumSize());
+
+    const auto items = [](const QComboBox* list) {
+        QStringList texts;
+        for (int i = 0; i < list->count(); ++i)
+            texts << list->itemText(i);
+        return texts;
+    };
+    QStringList hours;
+    for (int h = 0; h <= 24; ++h)
+        hours << QString("%1 h").arg(h);
+    EXPECT_EQ(items(dialog.findChild<QComboBox*>("ComboBox1")), QStringList({"1", "2", "both"}));
+    EXPECT_EQ(items(dialog.findChild<QComboBox*>("ComboBox2")),
+              QStringList({"1", "2", "3", "4", "all"}));
+    EXPECT_EQ(items(dialog.findChild<QComboBox*>("ComboBox3")), hours);
+    EXPECT_EQ(items(dialog.findChild<QComboBox*>("ComboBox4")), hours);
+    for (const char* name : {"ComboBox1", "ComboBox2", "ComboBox3", "ComboBox4"})
+        EXPECT_FALSE(dialog.findChild<QComboBox*>(name)->isEditable()) << name;
+
+    EXPECT_EQ(dialog.findChild<QPushButton*>("Button1")->text(), "Ok");
+    EXPECT_EQ(dialog.findChild<QPushButton*>("Button2")->text(), "Cancel");
+    EXPECT_EQ(dialog.findChild<QLabel*>("Label5")->text(), "Calculating preview...");
+    EXPECT_NE(dialog.findChild<TFilenameEdit*>("FilenameEdit1"), nullptr);
+    EXPECT_NE(dialog.findChild<QLabel*>("Image1"), nullptr);
+
+    QStringList groups;
+    for (const QGroupBox* group : dialog.findChildren<QGroupBox*>())
+        groups << group->title();
+    EXPECT_EQ(groups, QStringList({"Display on", "In the time between", "Preview"}));
+    QStringList labels;
+    for (const QLabel* label : dialog.findChildren<QLabel*>())
+        labels << label->text();
+    for (const char* text : {"Filename:", "Set:", "Page:", "and"})
+        EXPECT_TRUE(labels.contains(text)) << text;
+}
+
+TEST_F(BackdialogTest, TabLeadsFromTheFileNameToTheButtons)
+{
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+    dialog.FilenameEdit1->setFocus();
+    QList<QWidget*> chain;
+    for (int i = 0; i < 8; ++i) {
+        chain << QApplication::focusWidget();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    }
+    EXPECT_EQ(chain, QList<QWidget*>({dialog.FilenameEdit1->lineEdit(),
+                                      dialog.FilenameEdit1->browseButton(), dialog.ComboBox1,
+                                      dialog.ComboBox2, dialog.ComboBox3, dialog.ComboBox4,
+                                      dialog.Button1, dialog.Button2}));
+}
+
+TEST_F(BackdialogTest, BrowseAsksForBitmapsPresetWithTheFieldAndTakesAGoodPicture)
+{
+    const QString before = writePicture("before.bmp", {160, 124});
+    const QString chosen = writePicture("chosen.bmp", {160, 124});
+    dialog.FilenameEdit1->setText(before);
+    dialog.show();
+
+    browseTo(chosen);
+    ASSERT_EQ(dialogs.fileRequests.size(), 1);
+    const FileDialogRequest& request = dialogs.fileRequests.constFirst();
+    EXPECT_EQ(request.dialog, "FilenameEdit1");
+    EXPECT_EQ(request.filter, "Windows Bitmaps (*.bmp)");
+    EXPECT_EQ(request.fileName, std::optional<QString>(before));
+
+    EXPECT_EQ(dialog.FilenameEdit1->text(), chosen);
+    EXPECT_TRUE(dialog.Image1->isVisible());
+    EXPECT_FALSE(dialog.Label5->isVisible());
+    EXPECT_EQ(dialog.Image1->size(), QSize(160, 124));
+    EXPECT_EQ(shownPicture().size(), QSize(160, 124));
+    EXPECT_TRUE(dialogs.errors.isEmpty());
+}
+
+TEST_F(BackdialogTest, BrowseToAMissingFileLeavesTheField)
+{
+    dialog.FilenameEdit1->setText("typed.bmp");
+    dialog.show();
+    browseTo(dir.filePath("gone.bmp"));
+    EXPECT_EQ(dialog.FilenameEdit1->text(), "typed.bmp");
+    EXPECT_TRUE(dialogs.errors.isEmpty());
+    EXPECT_TRUE(dialogs.informations.isEmpty());
+}
+
+struct SizeCase {
+    QSize required;
+    QSize picture;
+    const char* message;
+};
+
+class BackdialogSizeTest : public BackdialogTest, public ::testing::WithParamInterface<SizeCase>
+{
+};
+
+TEST_P(BackdialogSizeTest, PictureOfTheWrongSizeIsRefused)
+{
+    const SizeCase& c = GetParam();
+    dialog.RequiredWidth = c.required.width();
+    dialog.RequiredHeight = c.required.height();
+    const QString good = writePicture("good.bmp", c.required);
+    const QString wrong = writePicture("wrong.bmp", c.picture);
+    dialog.FilenameEdit1->setText(good);
+    dialog.show();
+    ASSERT_FALSE(shownPicture().isNull());
+
+    browseTo(wrong);
+    EXPECT_EQ(dialogs.errors, QStringList({c.message}));
+    EXPECT_EQ(dialog.FilenameEdit1->text(), good);
+    EXPECT_FALSE(dialog.Image1->isVisible());
+    EXPECT_TRUE(shownPicture().isNull());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Resolutions, BackdialogSizeTest,
+    ::testing::Values(SizeCase{{160, 124}, {240, 186}, "Image is not 160 * 124 pixels!"},
+                      SizeCase{{240, 186}, {160, 124}, "Image is not 240 * 186 pixels!"},
+                      SizeCase{{160, 124}, {161, 124}, "Image is not 160 * 124 pixels!"}));
+
+struct ColourCase {
+    int depth;
+    QRgb input;
+    QRgb shown;
+};
+
+class BackdialogPreviewTest : public BackdialogTest,
+                              public ::testing::WithParamInterface<ColourCase>
+{
+};
+
+TEST_P(BackdialogPreviewTest, PreviewShowsTheColourTheBuildEncodes)
+{
+    const ColourCase& c = GetParam();
+    dialog.PreviewDepth = c.depth;
+    dialog.show();
+    browseTo(writePicture("plain.bmp", {160, 124}, c.input));
+    const QImage shown = shownPicture();
+    ASSERT_EQ(shown.size(), QSize(160, 124));
+    EXPECT_EQ(shown.pixel(0, 0) & 0xFFFFFF, c.shown & 0xFFFFFF);
+    EXPECT_EQ(shown.pixel(159, 123) & 0xFFFFFF, c.shown & 0xFFFFFF);
+}
+
+INSTANTIATE_TEST_SUITE_P(Depths, BackdialogPreviewTest,
+                         ::testing::Values(ColourCase{0, qRgb(255, 255, 255), qRgb(255, 255, 255)},
+                                           ColourCase{0, qRgb(0, 0, 0), qRgb(63, 63, 63)},
+                                           ColourCase{1, qRgb(0, 0, 0), qRgb(15, 15, 15)},
+                                           ColourCase{2, qRgb(255, 0, 255), qRgb(255, 0, 255)},
+                                           ColourCase{3, qRgb(0, 0, 0), qRgb(7, 3, 7)},
+                                           ColourCase{3, qRgb(255, 255, 255),
+                                                      qRgb(255, 255, 255)}));
+
+TEST_F(BackdialogTest, PreviewReducesEachPixelOnItsOwn)
+{
+    QImage picture(160, 124, QImage::Format_RGB32);
+    picture.fill(qRgb(255, 255, 255));
+    picture.setPixel(10, 20, qRgb(0, 0, 0));
+    const QString path = dir.filePath("dot.bmp");
+    ASSERT_TRUE(picture.save(path, "BMP"));
+    dialog.PreviewDepth = 0;
+    dialog.show();
+    browseTo(path);
+    const QImage shown = shownPicture();
+    EXPECT_EQ(shown.pixel(10, 20) & 0xFFFFFF, 0x3F3F3Fu);
+    EXPECT_EQ(shown.pixel(11, 20) & 0xFFFFFF, 0xFFFFFFu);
+    EXPECT_EQ(shown.pixel(10, 21) & 0xFFFFFF, 0xFFFFFFu);
+}
+
+namespace
+{
+// Notes whether a widget was painted.
+struct PaintSpy : QObject {
+    bool painted = false;
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint)
+            painted = true;
+        return false;
+    }
+};
+} // namespace
+
+TEST_F(BackdialogTest, NoteIsPaintedWhileThePreviewIsWorkedOut)
+{
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    PaintSpy spy;
+    dialog.Label5->installEventFilter(&spy);
+    browseTo(writePicture("note.bmp", {160, 124}));
+    EXPECT_TRUE(spy.painted);
+    EXPECT_FALSE(dialog.Label5->isVisible());
+}
+
+TEST_F(BackdialogTest, UnreadablePictureShowsTheReadingError)
+{
+    const QString good = writePicture("good.bmp", {160, 124});
+    const QString broken = dir.filePath("broken.bmp");
+    ASSERT_TRUE(test::writeAll(broken, "BM this is no bitmap"));
+    dialog.FilenameEdit1->setText(good);
+    dialog.show();
+
+    browseTo(broken);
+    ASSERT_EQ(dialogs.errors.size(), 1);
+    EXPECT_TRUE(dialogs.errors.constFirst().contains("broken.bmp"))
+        << dialogs.errors.constFirst().toStdString();
+    EXPECT_EQ(dialog.FilenameEdit1->text(), good);
+    EXPECT_FALSE(dialog.Image1->isVisible());
+    EXPECT_FALSE(dialog.Label5->isVisible());
+}
+
+TEST_F(BackdialogTest, ShowingChecksTheNamedPictureAndKeepsTheField)
+{
+    // A picture of the wrong size: the message is shown as the dialog opens,
+    // but the field keeps its text.
+    const QString wrong = writePicture("wrong.bmp", {240, 186});
+    dialog.FilenameEdit1->setText(wrong);
+    dialog.show();
+    EXPECT_EQ(dialogs.errors, QStringList({"Image is not 160 * 124 pixels!"}));
+    EXPECT_EQ(dialog.FilenameEdit1->text(), wrong);
+    dialog.hide();
+
+    // A good picture gets its preview on showing ...
+    const QString good = writePicture("good.bmp", {160, 124});
+    dialog.FilenameEdit1->setText(good);
+    dialog.show();
+    EXPECT_EQ(shownPicture().size(), QSize(160, 124));
+    dialog.hide();
+
+    // ... which is cleared on the next showing when the file is gone.
+    ASSERT_TRUE(QFile::remove(good));
+    dialog.show();
+    EXPECT_TRUE(shownPicture().isNull());
+    EXPECT_EQ(dialog.FilenameEdit1->text(), good);
+    EXPECT_EQ(dialogs.errors.size(), 1);
+}
+
+TEST_F(BackdialogTest, OkNeedsAnExistingPictureOfTheRequiredSize)
+{
+    dialog.FilenameEdit1->setText(dir.filePath("none.bmp"));
+    dialog.show();
+    dialog.Button1->click();
+    EXPECT_TRUE(dialog.isVisible());
+    EXPECT_EQ(dialogs.informations, QStringList({"You must select a valid image."}));
+
+    // A folder is no picture file either.
+    dialog.FilenameEdit1->setText(dir.path());
+    dialog.Button1->click();
+    EXPECT_TRUE(dialog.isVisible());
+    EXPECT_EQ(dialogs.informations.size(), 2);
+
+    // A typed name of a picture with the wrong size is refused too.
+    dialog.FilenameEdit1->setText(writePicture("wrong.bmp", {240, 186}));
+    dialog.Button1->click();
+    EXPECT_TRUE(dialog.isVisible());
+    EXPECT_EQ(dialogs.errors, QStringList({"Image is not 160 * 124 pixels!"}));
+
+    dialog.FilenameEdit1->setText(writePicture("good.bmp", {160, 124}));
+    dialog.Button1->click();
+    EXPECT_FALSE(dialog.isVisible());
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    EXPECT_EQ(dialogs.informations.size(), 2);
+    EXPECT_EQ(dialogs.errors.size(), 1);
+}
+
+TEST_F(BackdialogTest, CancelAndTheCloseBoxAreNeverRefused)
+{
+    dialog.FilenameEdit1->setText(dir.filePath("none.bmp"));
+    dialog.show();
+    dialog.Button2->click();
+    EXPECT_FALSE(dialog.isVisible());
+    EXPECT_EQ(dialog.result(), QDialog::Rejected);
+
+    dialog.show();
+    dialog.close();
+    EXPECT_FALSE(dialog.isVisible());
+    EXPECT_EQ(dialog.result(), QDialog::Rejected);
+
+    dialog.show();
+    QTest::keyClick(&dialog, Qt::Key_Escape);
+    EXPECT_FALSE(dialog.isVisible());
+    EXPECT_TRUE(dialogs.informations.isEmpty());
+}

@@ -1,0 +1,506 @@
+#include "ui/TNumbersPage.h"
+
+#include "document/ThemeDocument.h"
+#include "support/FakeDialogs.h"
+#include "ui/TColorPanel.h"
+
+#include <gtest/gtest.h>
+
+#include <QAbstractItemView>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFile>
+#include <QFontComboBox>
+#include <QGroupBox>
+#include <QImage>
+#include <QLabel>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <stdexcept>
+
+using namespace vk;
+
+namespace
+{
+
+const QString kFont = QStringLiteral("DejaVu Sans");
+constexpr WinColor kRed = 0x0000FF;
+constexpr WinColor kGreen = 0x00FF00;
+constexpr WinColor kBlue = 0xFF0000;
+
+int countColor(const QImage& image, WinColor color)
+{
+    int n = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            n += pixelAt(image, x, y) == color;
+    return n;
+}
+
+QPoint firstPixelOf(const QImage& image, WinColor color)
+{
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (pixelAt(image, x, y) == color)
+                return {x, y};
+    return {-1, -1};
+}
+
+struct NumbersPageTest : ::testing::Test {
+    TThemeDocument doc;
+    test::FakeDialogs dialogs;
+    TNumbersPage page{doc, dialogs};
+    QTemporaryDir dir;
+
+    void SetUp() override
+    {
+        page.showDocument();
+        page.show();
+    }
+
+    template <class T = QWidget> T* child(const char* name)
+    {
+        auto* widget = qobject_cast<T*>(page.findChild<QWidget*>(QLatin1String(name)));
+        if (!widget)
+            throw std::runtime_error(std::string("no control ") + name);
+        return widget;
+    }
+
+    void click(const char* name) { QTest::mouseClick(child(name), Qt::LeftButton); }
+
+    // Opens the font list and clicks the family in it.
+    void chooseFont(const QString& family)
+    {
+        auto* box = child<QFontComboBox>("FontComboBox1");
+        const int row = box->findText(family);
+        ASSERT_GE(row, 0) << family.toStdString() << " is not offered";
+        box->showPopup();
+        QAbstractItemView* list = box->view();
+        const QModelIndex item = box->model()->index(row, 0);
+        list->scrollTo(item);
+        const QPoint at = list->visualRect(item).center();
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
+        ASSERT_EQ(box->currentIndex(), row);
+        ASSERT_FALSE(list->isVisible());
+    }
+
+    // Steps through a drop-down list with the arrow keys, as a user does.
+    void pickItem(const char* name, int item)
+    {
+        auto* box = child<QComboBox>(name);
+        while (box->currentIndex() < item)
+            QTest::keyClick(box, Qt::Key_Down);
+        while (box->currentIndex() > item)
+            QTest::keyClick(box, Qt::Key_Up);
+    }
+
+    void typeInto(const char* name, const QString& text)
+    {
+        auto* field = child<QSpinBox>(name);
+        field->selectAll();
+        QTest::keyClicks(field, text);
+    }
+
+    void loadImage(const QString& path)
+    {
+        dialogs.fileReplies.push_back(path);
+        click("loadbutton");
+    }
+
+    QString writeBitmap(const QString& name, const QImage& image)
+    {
+        const QString path = dir.filePath(name);
+        if (!image.save(path, "BMP"))
+            throw std::runtime_error("cannot write fixture");
+        return path;
+    }
+
+    QString plainBitmap(const QString& name, WinColor color, QSize size = {240, 40})
+    {
+        QImage image(size, QImage::Format_RGB32);
+        image.fill(toQRgb(color));
+        return writeBitmap(name, image);
+    }
+
+    // What the preview shows on screen.
+    QImage shown()
+    {
+        return child("Image1")->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    }
+    QImage strip() const { return doc.NumbersImage.convertToFormat(QImage::Format_RGB32); }
+
+    bool spinFieldsEnabled(bool expected)
+    {
+        for (const char* name : {"SpinEdit1", "SpinEdit2", "SpinEdit3"})
+            if (child(name)->isEnabled() != expected)
+                return false;
+        return true;
+    }
+};
+
+} // namespace
+
+TEST_F(NumbersPageTest, StartsWithNoNumbersAndFieldsReady)
+{
+    auto* depth = child<QComboBox>("ComboBox2");
+    ASSERT_EQ(depth->count(), 5);
+    EXPECT_EQ(depth->itemText(0), "Use colors set in Orvella");
+    EXPECT_EQ(depth->itemText(4), "65k Colors");
+    EXPECT_EQ(depth->currentIndex(), 3); // 256 colours
+
+    auto* fonts = child<QFontComboBox>("FontComboBox1");
+    EXPECT_EQ(fonts->currentIndex(), -1);
+    EXPECT_EQ(fonts->currentText(), "");
+    EXPECT_GE(fonts->findText(kFont), 0);
+    for (int i = 1; i < fonts->count(); ++i)
+        EXPECT_LE(fonts->itemText(i - 1).compare(fonts->itemText(i), Qt::CaseInsensitive), 0)
+            << fonts->itemText(i - 1).toStdString() << " before "
+            << fonts->itemText(i).toStdString();
+
+    // With no font chosen yet the spin fields are ready for one.
+    EXPECT_TRUE(spinFieldsEnabled(true));
+    EXPECT_EQ(child<QSpinBox>("SpinEdit1")->value(), 40);
+    EXPECT_EQ(child<QSpinBox>("SpinEdit1")->minimum(), 2);
+    EXPECT_EQ(child<QSpinBox>("SpinEdit1")->maximum(), 400);
+    EXPECT_EQ(child<QSpinBox>("SpinEdit2")->minimum(), -40);
+    EXPECT_EQ(child<QSpinBox>("SpinEdit3")->maximum(), 40);
+
+    EXPECT_EQ(child<TColorPanel>("Panel2")->color(), kBlack);
+    EXPECT_EQ(child<TColorPanel>("Panel3")->color(), kWhite);
+    EXPECT_EQ(child<TColorPanel>("Panel1")->size(), QSize(41, 17));
+    EXPECT_TRUE(child("usetrans")->isEnabled());
+    EXPECT_FALSE(child<QCheckBox>("usetrans")->isChecked());
+    EXPECT_TRUE(child("Panel1")->isVisible());
+
+    EXPECT_EQ(child("PreviewGroup")->size(), QSize(378, 92));
+    EXPECT_FALSE(child("Image1")->isVisible());
+    EXPECT_TRUE(child("Label10")->isVisible());
+    EXPECT_EQ(child<QLabel>("Label10")->text(), "No numbers");
+}
+
+TEST_F(NumbersPageTest, ArrowIconsLieAndStand)
+{
+    for (const auto& [name, lying] : {std::pair{"Image4", true}, std::pair{"Image5", false}}) {
+        const QImage icon = child<QLabel>(name)->pixmap().toImage();
+        ASSERT_EQ(icon.size(), QSize(16, 16)) << name;
+        QRect inked;
+        for (int y = 0; y < 16; ++y)
+            for (int x = 0; x < 16; ++x)
+                if (qAlpha(icon.pixel(x, y)) == 255 && (icon.pixel(x, y) & 0xFFFFFF) == 0)
+                    inked |= QRect(x, y, 1, 1);
+        ASSERT_FALSE(inked.isEmpty()) << name;
+        EXPECT_EQ(inked.width() > inked.height(), lying) << name;
+    }
+}
+
+TEST_F(NumbersPageTest, ChoosingAFontDrawsTheStripAndShowsItUnscaled)
+{
+    chooseFont(kFont);
+    EXPECT_EQ(doc.NumbersFont, kFont);
+    EXPECT_TRUE(doc.NumbersImagePresent);
+    EXPECT_TRUE(doc.HasNumbers);
+    EXPECT_GT(countColor(doc.NumbersImage, kBlack), 0);
+    EXPECT_TRUE(child("Image1")->isVisible());
+    EXPECT_FALSE(child("Label10")->isVisible());
+    EXPECT_EQ(shown(), strip());
+    EXPECT_TRUE(spinFieldsEnabled(true));
+}
+
+TEST_F(NumbersPageTest, SpinFieldsRedrawAsTheUserTypesOrStepsThem)
+{
+    chooseFont(kFont);
+    struct Case {
+        const char* field;
+        QString typed;
+        int TThemeDocument::*value;
+        int expected;
+    };
+    for (const Case& c : {Case{"SpinEdit1", "60", &TThemeDocument::NumbersSize, 60},
+                          Case{"SpinEdit2", "7", &TThemeDocument::NumbersXMove, 7},
+                          Case{"SpinEdit3", "-5", &TThemeDocument::NumbersYMove, -5}}) {
+        const QImage before = strip();
+        typeInto(c.field, c.typed);
+        EXPECT_EQ(doc.*c.value, c.expected) << c.field;
+        EXPECT_NE(strip(), before) << c.field;
+        EXPECT_EQ(shown(), strip()) << c.field;
+    }
+
+    // The arrow key steps the field by one, and the digits move by a pixel.
+    const QImage before = strip();
+    QTest::keyClick(child("SpinEdit2"), Qt::Key_Up);
+    EXPECT_EQ(doc.NumbersXMove, 8);
+    EXPECT_NE(strip(), before);
+    EXPECT_EQ(shown(), strip());
+}
+
+TEST_F(NumbersPageTest, SwatchColoursRedrawTheDigitsAndCancelChangesNothing)
+{
+    chooseFont(kFont);
+    const QImage drawn = strip();
+
+    click("Panel2"); // no reply: the dialog is cancelled
+    EXPECT_EQ(dialogs.colorRequests, 1);
+    EXPECT_EQ(child<TColorPanel>("Panel2")->color(), kBlack);
+    EXPECT_EQ(doc.NumbersFrontColor, kBlack);
+    EXPECT_EQ(strip(), drawn);
+
+    dialogs.colorReplies = {kRed, kBlue};
+    click("Panel2");
+    click("Panel3");
+    EXPECT_EQ(doc.NumbersFrontColor, kRed);
+    EXPECT_EQ(doc.NumbersBackColor, kBlue);
+    EXPECT_EQ(child<TColorPanel>("Panel2")->color(), kRed);
+    EXPECT_EQ(child<TColorPanel>("Panel3")->color(), kBlue);
+    const QImage swatch = child("Panel3")->grab().toImage();
+    EXPECT_EQ(fromQRgb(swatch.pixel(swatch.rect().center())), kBlue);
+
+    const QImage recoloured = strip();
+    EXPECT_EQ(countColor(recoloured, kRed) + countColor(recoloured, kBlue),
+              recoloured.width() * recoloured.height());
+    EXPECT_GT(countColor(recoloured, kRed), 0);
+    EXPECT_EQ(shown(), recoloured);
+}
+
+TEST_F(NumbersPageTest, LoadedStripKeepsItsColoursUntilAFontIsChosen)
+{
+    const QString path = plainBitmap("green.bmp", kGreen);
+    loadImage(path);
+    ASSERT_TRUE(dialogs.errors.isEmpty()) << dialogs.errors.join(", ").toStdString();
+    ASSERT_EQ(dialogs.fileRequests.size(), 1);
+    const FileDialogRequest& request = dialogs.fileRequests[0];
+    EXPECT_EQ(request.dialog, "OpenDialog2");
+    EXPECT_EQ(request.title, "Select font bmp");
+    EXPECT_EQ(request.filter, "Windows bitmap (*.bmp)");
+    EXPECT_EQ(request.defaultSuffix, "bmp");
+    EXPECT_FALSE(request.mustExist);
+    EXPECT_EQ(request.fileName, QString());
+
+    EXPECT_EQ(doc.NumbersImageFile, path);
+    EXPECT_TRUE(child("Image1")->isVisible());
+    EXPECT_EQ(shown(), strip());
+    EXPECT_EQ(countColor(doc.NumbersImage, kGreen), 240 * 40);
+    // A load with no font chosen before leaves the spin fields as they were.
+    EXPECT_TRUE(spinFieldsEnabled(true));
+
+    // Colours and sizes only apply to digits drawn from a font.
+    dialogs.colorReplies = {kRed};
+    click("Panel2");
+    typeInto("SpinEdit1", "80");
+    EXPECT_EQ(countColor(doc.NumbersImage, kGreen), 240 * 40);
+
+    chooseFont(kFont);
+    EXPECT_EQ(doc.NumbersImageFile, "");
+    EXPECT_EQ(countColor(doc.NumbersImage, kGreen), 0);
+    EXPECT_GT(countColor(doc.NumbersImage, kRed), 0);
+    EXPECT_EQ(shown(), strip());
+}
+
+TEST_F(NumbersPageTest, LoadingAfterDrawingEmptiesTheFontAndDisablesTheSpinFields)
+{
+    chooseFont(kFont);
+    loadImage(plainBitmap("green.bmp", kGreen, {300, 50}));
+    EXPECT_EQ(doc.NumbersFont, "");
+    auto* fonts = child<QFontComboBox>("FontComboBox1");
+    EXPECT_EQ(fonts->currentIndex(), -1);
+    EXPECT_EQ(fonts->currentText(), "");
+    EXPECT_TRUE(spinFieldsEnabled(false));
+    // Cut to the strip size, not scaled.
+    EXPECT_EQ(child("Image1")->size(), QSize(240, 40));
+    EXPECT_EQ(shown(), strip());
+    EXPECT_EQ(countColor(doc.NumbersImage, kGreen), 240 * 40);
+
+    chooseFont(kFont);
+    EXPECT_TRUE(spinFieldsEnabled(true));
+}
+
+TEST_F(NumbersPageTest, FailedLoadShowsTheErrorAndChangesNothing)
+{
+    QFile junk(dir.filePath("junk.bmp"));
+    ASSERT_TRUE(junk.open(QIODevice::WriteOnly));
+    junk.write("this is no bitmap");
+    junk.close();
+
+    chooseFont(kFont);
+    const QImage drawn = strip();
+    for (const QString& path : {dir.filePath("missing.bmp"), dir.filePath("junk.bmp")}) {
+        dialogs.errors.clear();
+        loadImage(path);
+        ASSERT_EQ(dialogs.errors.size(), 1) << path.toStdString();
+        EXPECT_TRUE(dialogs.errors[0].contains(path)) << dialogs.errors[0].toStdString();
+        EXPECT_EQ(doc.NumbersFont, kFont);
+        EXPECT_EQ(doc.NumbersImageFile, "");
+        EXPECT_EQ(strip(), drawn);
+        EXPECT_EQ(child<QFontComboBox>("FontComboBox1")->currentText(), kFont);
+        EXPECT_TRUE(spinFieldsEnabled(true));
+        EXPECT_EQ(shown(), drawn);
+    }
+
+    // Cancelling the dialog does nothing at all.
+    dialogs.errors.clear();
+    click("loadbutton");
+    EXPECT_TRUE(dialogs.errors.isEmpty());
+    EXPECT_EQ(strip(), drawn);
+}
+
+TEST_F(NumbersPageTest, ClearHidesThePreviewButSaveWritesTheStripLastDrawn)
+{
+    chooseFont(kFont);
+    const QImage drawn = strip();
+    click("Button1");
+    EXPECT_FALSE(doc.NumbersImagePresent);
+    EXPECT_FALSE(doc.HasNumbers);
+    EXPECT_FALSE(child("Image1")->isVisible());
+    EXPECT_TRUE(child("Label10")->isVisible());
+    EXPECT_EQ(child<QFontComboBox>("FontComboBox1")->currentIndex(), -1);
+    EXPECT_TRUE(spinFieldsEnabled(false));
+
+    const QString path = dir.filePath("digits.bmp");
+    QFile old(path);
+    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+    old.write("an older file, replaced without a question");
+    old.close();
+    dialogs.fileReplies.push_back(path);
+    click("Button10");
+    ASSERT_TRUE(dialogs.errors.isEmpty()) << dialogs.errors.join(", ").toStdString();
+    ASSERT_EQ(dialogs.fileRequests.size(), 1);
+    const FileDialogRequest& request = dialogs.fileRequests[0];
+    EXPECT_EQ(request.dialog, "SaveDialog2");
+    EXPECT_EQ(request.title, "Save as");
+    EXPECT_EQ(request.filter, "Windows bitmap (*.bmp)");
+    EXPECT_EQ(request.defaultSuffix, "bmp");
+    EXPECT_FALSE(request.confirmOverwrite);
+    EXPECT_EQ(request.fileName, QString());
+    EXPECT_TRUE(dialogs.confirmations.isEmpty());
+
+    const QImage written(path, "BMP");
+    EXPECT_EQ(written.convertToFormat(QImage::Format_RGB32), drawn);
+}
+
+TEST_F(NumbersPageTest, FailedSaveShowsTheError)
+{
+    const QString path = dir.filePath("no such folder/digits.bmp");
+    dialogs.fileReplies.push_back(path);
+    click("Button10");
+    ASSERT_EQ(dialogs.errors.size(), 1);
+    EXPECT_EQ(dialogs.errors[0], "Cannot create file " + path);
+    EXPECT_FALSE(QFile::exists(path));
+}
+
+TEST_F(NumbersPageTest, ClockColoursTakeAwayTheTransparentColour)
+{
+    chooseFont(kFont);
+    const QImage drawn = strip();
+    click("usetrans");
+    EXPECT_TRUE(doc.NumbersTransparent);
+
+    pickItem("ComboBox2", 0);
+    EXPECT_EQ(doc.NumbersDepth, -1);
+    EXPECT_FALSE(doc.NumbersTransparent);
+    EXPECT_FALSE(child<QCheckBox>("usetrans")->isChecked());
+    EXPECT_FALSE(child("usetrans")->isEnabled());
+    EXPECT_FALSE(child("Panel1")->isVisible());
+    EXPECT_FALSE(child("Label11")->isVisible());
+
+    pickItem("ComboBox2", 1);
+    EXPECT_EQ(doc.NumbersDepth, 0);
+    EXPECT_TRUE(child("usetrans")->isEnabled());
+    EXPECT_FALSE(child<QCheckBox>("usetrans")->isChecked());
+    EXPECT_TRUE(child("Panel1")->isVisible());
+    EXPECT_TRUE(child("Label11")->isVisible());
+
+    // Between the other depths the check box keeps its state.
+    click("usetrans");
+    pickItem("ComboBox2", 4);
+    EXPECT_EQ(doc.NumbersDepth, 3);
+    EXPECT_TRUE(doc.NumbersTransparent);
+    EXPECT_TRUE(child<QCheckBox>("usetrans")->isChecked());
+
+    // The depth is for the build; the strip stays as drawn.
+    EXPECT_EQ(strip(), drawn);
+}
+
+TEST_F(NumbersPageTest, ClickingThePreviewPicksTheTransparentColourWithAnyButton)
+{
+    dialogs.colorReplies = {kRed};
+    click("Panel3");
+    chooseFont(kFont);
+    pickItem("ComboBox2", 0); // the check box is disabled now
+
+    auto* image = child("Image1");
+    const QPoint digit = firstPixelOf(doc.NumbersImage, kBlack);
+    ASSERT_NE(digit, QPoint(-1, -1));
+    QTest::mousePress(image, Qt::RightButton, {}, digit);
+    QTest::mouseRelease(image, Qt::RightButton, {}, digit);
+    EXPECT_EQ(doc.NumbersTransColor, kBlack);
+    EXPECT_EQ(child<TColorPanel>("Panel1")->color(), kBlack);
+
+    QTest::mousePress(image, Qt::LeftButton, {}, QPoint(0, 0));
+    QTest::mouseRelease(image, Qt::LeftButton, {}, QPoint(0, 0));
+    EXPECT_EQ(doc.NumbersTransColor, kRed);
+    EXPECT_EQ(child<TColorPanel>("Panel1")->color(), kRed);
+}
+
+TEST_F(NumbersPageTest, ShowingTheDocumentDrawsNothing)
+{
+    chooseFont(kFont);
+    // Fields changed behind the page's back, as a project load does before it
+    // draws the strip of its last step; a marked pixel tells any redraw.
+    doc.NumbersImage.setPixel(0, 0, toQRgb(kGreen));
+    const QImage marked = strip();
+    doc.NumbersSize = 80;
+    doc.NumbersXMove = 12;
+    doc.NumbersYMove = -3;
+    doc.NumbersFrontColor = kRed;
+    doc.NumbersBackColor = kBlue;
+    doc.NumbersDepth = 1;
+    doc.NumbersTransColor = kBlue;
+    page.showDocument();
+
+    EXPECT_EQ(strip(), marked);
+    EXPECT_EQ(shown(), marked);
+    EXPECT_EQ(child<QSpinBox>("SpinEdit1")->value(), 80);
+    EXPECT_EQ(child<QSpinBox>("SpinEdit2")->value(), 12);
+    EXPECT_EQ(child<QSpinBox>("SpinEdit3")->value(), -3);
+    EXPECT_EQ(child<TColorPanel>("Panel2")->color(), kRed);
+    EXPECT_EQ(child<TColorPanel>("Panel3")->color(), kBlue);
+    EXPECT_EQ(child<TColorPanel>("Panel1")->color(), kBlue);
+    EXPECT_EQ(child<QComboBox>("ComboBox2")->currentIndex(), 2);
+
+    // A new theme: no font, no preview, and the spin fields wait for a font.
+    doc.ResetToDefaults();
+    const QImage reset = strip();
+    page.showDocument();
+    EXPECT_EQ(strip(), reset);
+    EXPECT_EQ(child<QFontComboBox>("FontComboBox1")->currentIndex(), -1);
+    EXPECT_TRUE(spinFieldsEnabled(false));
+    EXPECT_EQ(child<QSpinBox>("SpinEdit1")->value(), 40);
+    EXPECT_EQ(child<QComboBox>("ComboBox2")->currentIndex(), 3);
+    EXPECT_FALSE(child("Image1")->isVisible());
+    EXPECT_TRUE(child("Label10")->isVisible());
+}
+
+TEST_F(NumbersPageTest, ShowingTheDocumentFollowsFontAndResolution)
+{
+    doc.NumbersFont = kFont;
+    doc.SetHighResolution(true);
+    page.showDocument();
+    EXPECT_EQ(child<QFontComboBox>("FontComboBox1")->currentText(), kFont);
+    EXPECT_TRUE(spinFieldsEnabled(true));
+    EXPECT_EQ(child("Image1")->size(), QSize(360, 60));
+    EXPECT_EQ(shown(), strip());
+    EXPECT_EQ(child<QComboBox>("ComboBox2")->currentIndex(), 2); // 16 grays
+
+    // Clock colours from a project file: the check box cannot offer
+    // transparency, and the document follows what it shows.
+    doc.NumbersDepth = -1;
+    doc.NumbersTransparent = true;
+    page.showDocument();
+    EXPECT_EQ(child<QComboBox>("ComboBox2")->currentIndex(), 0);
+    EXPECT_FALSE(child<QCheckBox>("usetrans")->isChecked());
+    EXPECT_FALSE(child("usetrans")->isEnabled());
+    EXPECT_FALSE(child("Panel1")->isVisible());
+    EXPECT_FALSE(doc.NumbersTransparent);
+}

@@ -1,0 +1,324 @@
+#include "ui/TSymbolsPage.h"
+
+#include "document/ThemeDocument.h"
+#include "support/FakeDialogs.h"
+#include "ui/TColorPanel.h"
+
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFile>
+#include <QImage>
+#include <QLabel>
+#include <QPainter>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <set>
+#include <stdexcept>
+
+using namespace vk;
+
+namespace
+{
+
+constexpr WinColor kRed = 0x0000FF;
+constexpr WinColor kLightGray = 0xE0E0E0;
+
+int countColor(const QImage& image, WinColor color)
+{
+    int n = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            n += pixelAt(image, x, y) == color;
+    return n;
+}
+
+std::set<WinColor> colorsOf(const QImage& image)
+{
+    std::set<WinColor> colors;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            colors.insert(pixelAt(image, x, y));
+    return colors;
+}
+
+QPoint firstPixelOf(const QImage& image, WinColor color)
+{
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (pixelAt(image, x, y) == color)
+                return {x, y};
+    return {-1, -1};
+}
+
+struct SymbolsPageTest : ::testing::Test {
+    TThemeDocument doc;
+    test::FakeDialogs dialogs;
+    TSymbolsPage page{doc, dialogs};
+    QTemporaryDir dir;
+
+    void SetUp() override
+    {
+        page.showDocument();
+        page.show();
+    }
+
+    template <class T = QWidget> T* child(const char* name)
+    {
+        auto* widget = qobject_cast<T*>(page.findChild<QWidget*>(QLatin1String(name)));
+        if (!widget)
+            throw std::runtime_error(std::string("no control ") + name);
+        return widget;
+    }
+
+    void click(const char* name) { QTest::mouseClick(child(name), Qt::LeftButton); }
+
+    // Steps through a drop-down list with the arrow keys, as a user does.
+    void pickItem(const char* name, int item)
+    {
+        auto* box = child<QComboBox>(name);
+        while (box->currentIndex() < item)
+            QTest::keyClick(box, Qt::Key_Down);
+        while (box->currentIndex() > item)
+            QTest::keyClick(box, Qt::Key_Up);
+    }
+
+    void loadImage(const QString& path)
+    {
+        dialogs.fileReplies.push_back(path);
+        click("Button5");
+    }
+
+    // A 128 x 40 strip: white, with a red block and a light gray block.
+    QString colouredBitmap()
+    {
+        QImage image(128, 40, QImage::Format_RGB32);
+        image.fill(toQRgb(kWhite));
+        QPainter painter(&image);
+        painter.fillRect(0, 0, 48, 40, QColor::fromRgb(toQRgb(kRed)));
+        painter.fillRect(48, 0, 48, 40, QColor::fromRgb(toQRgb(kLightGray)));
+        painter.end();
+        const QString path = dir.filePath("coloured.bmp");
+        if (!image.save(path, "BMP"))
+            throw std::runtime_error("cannot write fixture");
+        return path;
+    }
+
+    // What the preview shows on screen.
+    QImage shown()
+    {
+        return child("Image2")->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    }
+    QImage strip() const { return doc.SymbolsImage.convertToFormat(QImage::Format_RGB32); }
+
+    void pressPreview(Qt::MouseButton button, QPoint at)
+    {
+        QTest::mousePress(child("Image2"), button, {}, at);
+        QTest::mouseRelease(child("Image2"), button, {}, at);
+    }
+};
+
+} // namespace
+
+TEST_F(SymbolsPageTest, StartsWithNoSymbols)
+{
+    auto* depth = child<QComboBox>("ComboBox3");
+    ASSERT_EQ(depth->count(), 5);
+    EXPECT_EQ(depth->itemText(0), "Use colors set in Orvella");
+    EXPECT_EQ(depth->itemText(1), "4 Grayscale");
+    EXPECT_EQ(depth->currentIndex(), 3);
+    EXPECT_TRUE(child("symtrans")->isEnabled());
+    EXPECT_FALSE(child<QCheckBox>("symtrans")->isChecked());
+    EXPECT_EQ(child<TColorPanel>("Panel4")->color(), kWhite);
+    EXPECT_EQ(child("Panel4")->size(), QSize(41, 17));
+    EXPECT_TRUE(child("Label15")->isVisible());
+    EXPECT_EQ(child("PreviewGroup")->size(), QSize(378, 92));
+    EXPECT_FALSE(child("Image2")->isVisible());
+    EXPECT_TRUE(child("Label17")->isVisible());
+    EXPECT_EQ(child<QLabel>("Label17")->text(), "No symbols");
+}
+
+TEST_F(SymbolsPageTest, DefaultAndLoadDecideTheSymbolsFile)
+{
+    click("Button6");
+    EXPECT_TRUE(doc.HasSymbols);
+    EXPECT_EQ(doc.SymbolsFile, "");
+    EXPECT_TRUE(child("Image2")->isVisible());
+    EXPECT_FALSE(child("Label17")->isVisible());
+    EXPECT_EQ(child("Image2")->size(), QSize(128, 40));
+    EXPECT_EQ(shown(), strip());
+    EXPECT_EQ(colorsOf(strip()), (std::set<WinColor>{kBlack, kWhite}));
+
+    const QString path = colouredBitmap();
+    loadImage(path);
+    ASSERT_TRUE(dialogs.errors.isEmpty()) << dialogs.errors.join(", ").toStdString();
+    ASSERT_EQ(dialogs.fileRequests.size(), 1);
+    const FileDialogRequest& request = dialogs.fileRequests[0];
+    EXPECT_EQ(request.dialog, "OpenDialog2");
+    EXPECT_EQ(request.title, "Select symbol bmp");
+    EXPECT_EQ(request.filter, "Windows bitmap (*.bmp)");
+    EXPECT_EQ(request.defaultSuffix, "bmp");
+    EXPECT_FALSE(request.mustExist);
+    EXPECT_EQ(request.fileName, QString());
+    EXPECT_EQ(doc.SymbolsFile, path);
+    EXPECT_EQ(shown(), strip());
+    EXPECT_GT(countColor(strip(), kRed), 0);
+
+    // A picked transparent colour gives way to white with the built-in strip.
+    pressPreview(Qt::LeftButton, QPoint(5, 5));
+    EXPECT_EQ(child<TColorPanel>("Panel4")->color(), kRed);
+    click("Button6");
+    EXPECT_EQ(doc.SymbolsFile, "");
+    EXPECT_EQ(doc.SymbolsTransColor, kWhite);
+    EXPECT_EQ(child<TColorPanel>("Panel4")->color(), kWhite);
+    EXPECT_EQ(countColor(shown(), kRed), 0);
+}
+
+TEST_F(SymbolsPageTest, ClockColoursMakeTheStripBlackAndWhiteForGood)
+{
+    loadImage(colouredBitmap());
+    click("symtrans");
+    EXPECT_TRUE(doc.SymbolsTransparent);
+
+    pickItem("ComboBox3", 0);
+    EXPECT_EQ(doc.SymbolsDepth, -1);
+    EXPECT_FALSE(doc.SymbolsTransparent);
+    EXPECT_FALSE(child<QCheckBox>("symtrans")->isChecked());
+    EXPECT_FALSE(child("symtrans")->isEnabled());
+    EXPECT_FALSE(child("Panel4")->isVisible());
+    EXPECT_FALSE(child("Label15")->isVisible());
+    // Red and light gray alike become black; only white stays white.
+    EXPECT_EQ(countColor(strip(), kBlack), 96 * 40);
+    EXPECT_EQ(countColor(strip(), kWhite), 32 * 40);
+    EXPECT_EQ(shown(), strip());
+
+    pickItem("ComboBox3", 4);
+    EXPECT_EQ(doc.SymbolsDepth, 3);
+    EXPECT_TRUE(child("symtrans")->isEnabled());
+    EXPECT_FALSE(child<QCheckBox>("symtrans")->isChecked());
+    EXPECT_TRUE(child("Panel4")->isVisible());
+    EXPECT_TRUE(child("Label15")->isVisible());
+    EXPECT_EQ(colorsOf(strip()), (std::set<WinColor>{kBlack, kWhite}));
+    EXPECT_EQ(countColor(strip(), kBlack), 96 * 40);
+    EXPECT_EQ(shown(), strip());
+
+    // Between the other depths the check box keeps its state.
+    click("symtrans");
+    pickItem("ComboBox3", 2);
+    EXPECT_TRUE(child<QCheckBox>("symtrans")->isChecked());
+    EXPECT_TRUE(doc.SymbolsTransparent);
+}
+
+TEST_F(SymbolsPageTest, ExchangeColourRecoloursTheBackgroundButNotTheSwatch)
+{
+    click("Button6");
+    const QImage builtIn = strip();
+    const int black = countColor(builtIn, kBlack);
+    const int white = countColor(builtIn, kWhite);
+
+    click("Button8"); // no reply: the dialog is cancelled
+    EXPECT_EQ(dialogs.colorRequests, 1);
+    EXPECT_EQ(strip(), builtIn);
+
+    dialogs.colorReplies = {kRed};
+    click("Button8");
+    EXPECT_EQ(countColor(strip(), kRed), white);
+    EXPECT_EQ(countColor(strip(), kBlack), black);
+    EXPECT_EQ(shown(), strip());
+    EXPECT_EQ(doc.SymbolsTransColor, kWhite);
+    EXPECT_EQ(child<TColorPanel>("Panel4")->color(), kWhite);
+}
+
+TEST_F(SymbolsPageTest, ClickingThePreviewPicksTheTransparentColourWhileDisabled)
+{
+    click("Button6");
+    pickItem("ComboBox3", 0);
+    ASSERT_FALSE(child("symtrans")->isEnabled());
+
+    const QPoint glyph = firstPixelOf(doc.SymbolsImage, kBlack);
+    ASSERT_NE(glyph, QPoint(-1, -1));
+    pressPreview(Qt::RightButton, glyph);
+    EXPECT_EQ(doc.SymbolsTransColor, kBlack);
+    EXPECT_EQ(child<TColorPanel>("Panel4")->color(), kBlack);
+
+    pressPreview(Qt::MiddleButton, firstPixelOf(doc.SymbolsImage, kWhite));
+    EXPECT_EQ(doc.SymbolsTransColor, kWhite);
+}
+
+TEST_F(SymbolsPageTest, FailedLoadShowsTheErrorAndChangesNothing)
+{
+    QFile junk(dir.filePath("junk.bmp"));
+    ASSERT_TRUE(junk.open(QIODevice::WriteOnly));
+    junk.write("BM but nothing more");
+    junk.close();
+
+    click("Button6");
+    const QImage builtIn = strip();
+    for (const QString& path : {dir.filePath("missing.bmp"), dir.filePath("junk.bmp")}) {
+        dialogs.errors.clear();
+        loadImage(path);
+        ASSERT_EQ(dialogs.errors.size(), 1) << path.toStdString();
+        EXPECT_TRUE(dialogs.errors[0].contains(path)) << dialogs.errors[0].toStdString();
+        EXPECT_EQ(doc.SymbolsFile, "");
+        EXPECT_TRUE(doc.HasSymbols);
+        EXPECT_EQ(strip(), builtIn);
+        EXPECT_EQ(shown(), builtIn);
+    }
+}
+
+TEST_F(SymbolsPageTest, ClearHidesThePreviewUntilTheResolutionBringsTheDefaultBack)
+{
+    loadImage(colouredBitmap());
+    click("Button7");
+    EXPECT_FALSE(doc.HasSymbols);
+    EXPECT_FALSE(child("Image2")->isVisible());
+    EXPECT_TRUE(child("Label17")->isVisible());
+
+    doc.SetHighResolution(true);
+    page.showDocument();
+    EXPECT_TRUE(child("Image2")->isVisible());
+    EXPECT_FALSE(child("Label17")->isVisible());
+    EXPECT_EQ(child("Image2")->size(), QSize(192, 60));
+    EXPECT_EQ(shown(), strip());
+    EXPECT_EQ(countColor(strip(), kRed), 0);
+    EXPECT_EQ(child<QComboBox>("ComboBox3")->currentIndex(), 1); // 4 grays
+}
+
+TEST_F(SymbolsPageTest, ControlsFollowTheDepthWheneverTheStripIsPutInPlace)
+{
+    // As a project load does it: the depth first, then the built-in strip.
+    doc.SymbolsDepth = -1;
+    doc.SymbolsTransparent = true;
+    doc.SetDefaultSymbols();
+    page.showDocument();
+    EXPECT_EQ(child<QComboBox>("ComboBox3")->currentIndex(), 0);
+    EXPECT_FALSE(child<QCheckBox>("symtrans")->isChecked());
+    EXPECT_FALSE(child("symtrans")->isEnabled());
+    EXPECT_FALSE(child("Panel4")->isVisible());
+    EXPECT_FALSE(child("Label15")->isVisible());
+
+    // Switched to the high resolution, the depth becomes 4 grays and the
+    // transparency controls come back.
+    doc.SetHighResolution(true);
+    page.showDocument();
+    EXPECT_EQ(child<QComboBox>("ComboBox3")->currentIndex(), 1);
+    EXPECT_TRUE(child("symtrans")->isEnabled());
+    EXPECT_FALSE(child<QCheckBox>("symtrans")->isChecked());
+    EXPECT_TRUE(child("Panel4")->isVisible());
+    EXPECT_TRUE(child("Label15")->isVisible());
+}
+
+TEST_F(SymbolsPageTest, ShowingTheDocumentLeavesTheStripAlone)
+{
+    // A project may hold a coloured strip file at the one-bit depth; showing
+    // it does not recolour it behind the user's back.
+    loadImage(colouredBitmap());
+    const QImage coloured = strip();
+    doc.SymbolsDepth = -1;
+    page.showDocument();
+    EXPECT_EQ(strip(), coloured);
+    EXPECT_EQ(shown(), coloured);
+    EXPECT_EQ(child<QComboBox>("ComboBox3")->currentIndex(), 0);
+}

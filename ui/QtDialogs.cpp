@@ -1,0 +1,81 @@
+#include "ui/QtDialogs.h"
+
+#include <QColorDialog>
+#include <QCoreApplication>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QMessageBox>
+
+namespace vk
+{
+
+QString ApplicationTitle()
+{
+    return QCoreApplication::translate("vk", "Orvella Vesterkit");
+}
+
+QtDialogs::QtDialogs() = default;
+QtDialogs::~QtDialogs() = default;
+
+std::optional<QString> QtDialogs::runFileDialog(QWidget* parent, const FileDialogRequest& request,
+                                                bool save)
+{
+    QFileDialog dialog(parent, request.title);
+    dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    dialog.setFileMode(save || !request.mustExist ? QFileDialog::AnyFile
+                                                  : QFileDialog::ExistingFile);
+    dialog.setNameFilter(request.filter);
+    dialog.setDefaultSuffix(request.defaultSuffix);
+    dialog.setOption(QFileDialog::DontConfirmOverwrite, !request.confirmOverwrite);
+    dialog.setOption(QFileDialog::ReadOnly, false);
+    dialog.setSizeGripEnabled(true);
+    const QString preset = request.fileName.value_or(m_lastFile.value(request.dialog));
+    if (!preset.isEmpty()) {
+        const QFileInfo info(preset);
+        dialog.setDirectory(info.absolutePath());
+        dialog.selectFile(info.fileName());
+    }
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return std::nullopt;
+    const QString chosen = dialog.selectedFiles().constFirst();
+    m_lastFile.insert(request.dialog, chosen);
+    return chosen;
+}
+
+std::optional<QString> QtDialogs::openFile(QWidget* parent, const FileDialogRequest& request)
+{
+    return runFileDialog(parent, request, false);
+}
+
+std::optional<QString> QtDialogs::saveFile(QWidget* parent, const FileDialogRequest& request)
+{
+    return runFileDialog(parent, request, true);
+}
+
+std::optional<WinColor> QtDialogs::chooseColor(QWidget* parent)
+{
+    const QColor chosen = QColorDialog::getColor(QColor::fromRgb(toQRgb(m_lastColor)), parent);
+    if (!chosen.isValid())
+        return std::nullopt;
+    m_lastColor = fromQRgb(chosen.rgb());
+    return m_lastColor;
+}
+
+bool QtDialogs::confirm(QWidget* parent, const QString& text)
+{
+    return QMessageBox::question(parent, ApplicationTitle(), text,
+                                 QMessageBox::Ok | QMessageBox::Cancel,
+                                 QMessageBox::Ok) == QMessageBox::Ok;
+}
+
+void QtDialogs::information(QWidget* parent, const QString& text)
+{
+    QMessageBox::information(parent, ApplicationTitle(), text);
+}
+
+void QtDialogs::error(QWidget* parent, const QString& text)
+{
+    QMessageBox::critical(parent, ApplicationTitle(), text);
+}
+
+} // namespace vk

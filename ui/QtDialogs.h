@@ -1,0 +1,35 @@
+#pragma once
+
+#include "ui/TDialogs.h"
+
+#include <QHash>
+
+class QColorDialog;
+
+namespace vk
+{
+
+// The dialogs as the desktop shows them: QFileDialog, QColorDialog and
+// QMessageBox.
+class QtDialogs : public TDialogs
+{
+public:
+    QtDialogs();
+    ~QtDialogs() override;
+
+    std::optional<QString> openFile(QWidget* parent, const FileDialogRequest& request) override;
+    std::optional<QString> saveFile(QWidget* parent, const FileDialogRequest& request) override;
+    std::optional<WinColor> chooseColor(QWidget* parent) override;
+    bool confirm(QWidget* parent, const QString& text) override;
+    void information(QWidget* parent, const QString& text) override;
+    void error(QWidget* parent, const QString& text) override;
+
+private:
+    std::optional<QString> runFileDialog(QWidget* parent, const FileDialogRequest& request,
+                                         bool save);
+
+    QHash<QString, QString> m_lastFile; // per dialog: the file name last chosen
+    WinColor m_lastColor = kBlack;
+};
+
+} // namespace vk

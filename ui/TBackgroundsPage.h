@@ -1,0 +1,73 @@
+#pragma once
+
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+
+class QComboBox;
+class QLabel;
+class QPushButton;
+class QTableWidget;
+
+namespace vk
+{
+
+class TDialogs;
+class TThemeDocument;
+class Tbackdialog;
+
+// The "Backgrounds" tab: the colour depth of every background picture and the
+// list of background entries, which are added, edited and deleted through the
+// background dialog.
+class TBackgroundsPage : public QWidget
+{
+    Q_OBJECT
+public:
+    TBackgroundsPage(TThemeDocument& doc, TDialogs& dialogs, QWidget* parent = nullptr);
+    ~TBackgroundsPage() override;
+
+    // Shows the document's fields: the depth list (without running its change
+    // handler) and the grid.
+    void showDocument();
+    // Refills backGrid from the document's Backgrounds.
+    void RefreshBackgroundGrid();
+
+    // The background dialog, created with the page and kept for its life.
+    Tbackdialog& backdialog();
+
+    // Copies the dialog's five values into Backgrounds[index]. A drop-down
+    // with no item chosen leaves its value as it was.
+    void StoreBackgroundEntry(int index);
+
+    // Shows the dialog modally and returns its result. Tests replace it to
+    // operate the dialog without a person.
+    std::function<int(Tbackdialog&)> runDialog;
+
+    // Controls.
+    QComboBox* ComboBox1 = nullptr; // "Colors:", item index = BackDepth
+    QTableWidget* backGrid = nullptr;
+    QLabel* Label3 = nullptr;       // "No backgrounds"
+    QPushButton* Button2 = nullptr; // Add
+    QPushButton* Button3 = nullptr; // Edit
+    QPushButton* Button4 = nullptr; // Delete
+
+public slots:
+    void Button2Click(); // Add
+    void Button3Click(); // Edit
+    void Button4Click(); // Delete
+    void ComboBox1Change(int index);
+
+private:
+    // The entry of the selected grid row, or -1 when no entry is selected.
+    int selectedEntry() const;
+    void prepareDialog();
+    int showDialog();
+
+    TThemeDocument& m_doc;
+    // No child of the page, so that its controls, named like the page's own,
+    // are not found among the window's; it is placed over the window when shown.
+    std::unique_ptr<Tbackdialog> m_dialog;
+};
+
+} // namespace vk

@@ -1,0 +1,84 @@
+#pragma once
+
+#include <QString>
+#include <QWidget>
+
+class QCheckBox;
+class QComboBox;
+class QFontComboBox;
+class QGroupBox;
+class QLabel;
+class QPushButton;
+class QSpinBox;
+
+namespace vk
+{
+
+class TColorPanel;
+class TDialogs;
+class TThemeDocument;
+
+// The "Numbers" tab: the digit strip of the theme, drawn from a scalable font
+// with a size, an offset and two colours, or loaded from a picture file; and
+// the colour depth and transparent colour the build gives the digits.
+class TNumbersPage : public QWidget
+{
+    Q_OBJECT
+public:
+    TNumbersPage(TThemeDocument& doc, TDialogs& dialogs, QWidget* parent = nullptr);
+
+    // Shows every field of the document in the controls. It runs no handler and
+    // draws nothing: the strip stays the one the document holds.
+    void showDocument();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    // Handlers of the controls.
+    void FontComboBox1Change();
+    void SpinEdit1Change(QSpinBox* sender);
+    void Panel2Click();
+    void Panel3Click();
+    void ComboBox2Change();
+    void Image1MouseDown(QPoint at);
+    void loadbuttonClick();
+    void Button10Click();
+    void Button1Click();
+    void usetransClick();
+
+    // The font drop-down, and with it the enabled state of the spin fields.
+    void showFont();
+    // The transparency controls as the digit depth allows them.
+    void showDepthState();
+    void showPreview();
+    void setSpinFieldsEnabled(bool enabled);
+
+    TThemeDocument& m_doc;
+    TDialogs& m_dialogs;
+    // The font name the drop-down last showed. The spin fields follow a change
+    // of it: enabled when a font is chosen, disabled when it becomes empty, and
+    // left as they are while it stays empty (so they start enabled).
+    QString m_shownFont;
+
+    QComboBox* ComboBox2 = nullptr;
+    TColorPanel* Panel2 = nullptr;
+    TColorPanel* Panel3 = nullptr;
+    QFontComboBox* FontComboBox1 = nullptr;
+    QSpinBox* SpinEdit1 = nullptr;
+    QSpinBox* SpinEdit2 = nullptr;
+    QSpinBox* SpinEdit3 = nullptr;
+    QLabel* Image4 = nullptr;
+    QLabel* Image5 = nullptr;
+    QCheckBox* usetrans = nullptr;
+    TColorPanel* Panel1 = nullptr;
+    QLabel* Label11 = nullptr;
+    QGroupBox* m_previewGroup = nullptr;
+    QLabel* Image1 = nullptr;
+    QLabel* Label10 = nullptr;
+    QPushButton* loadbutton = nullptr;
+    QPushButton* Button10 = nullptr;
+    QPushButton* Button1 = nullptr;
+};
+
+} // namespace vk

@@ -1,0 +1,284 @@
+#include "ui/Tbackdialog.h"
+
+#include "imaging/PalmPalette.h"
+#include "platform/PictureFile.h"
+#include "platform/WinColor.h"
+#include "ui/RunCommand.h"
+#include "ui/TDialogs.h"
+#include "ui/TFilenameEdit.h"
+
+#include <QComboBox>
+#include <QFileInfo>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPixmap>
+#include <QPushButton>
+#include <QToolButton>
+
+#include <array>
+#include <optional>
+#include <vector>
+
+namespace vk
+{
+
+namespace
+{
+
+constexpr int kClientWidth = 431;
+constexpr int kClientHeight = 288;
+// The preview group holds the largest background picture, 240 x 186.
+constexpr QRect kPreviewGroup(175, 40, 248, 208);
+constexpr int kGroupTitleHeight = 18;
+
+// Every pixel as the build will encode it at `depth`: reduced to a Palm pixel
+// value and shown as the colour that value stands for.
+void reduceToDepth(QImage& picture, int depth)
+{
+    TPalmPalette palette;
+    palette.mode = depth;
+    const int width = picture.width();
+    if (depth == 3) {
+        for (int y = 0; y < picture.height(); ++y) {
+            auto* row = reinterpret_cast<QRgb*>(picture.scanLine(y));
+            for (int x = 0; x < width; ++x)
+                row[x] = toQRgb(palette.IndexToColor(palette.ColorTo16Bit(fromQRgb(row[x]))));
+        }
+        return;
+    }
+    // At the other depths a pixel value is one byte; each value's colour is
+    // looked up once.
+    std::array<std::optional<QRgb>, 256> shown;
+    std::vector<std::uint8_t> values(static_cast<std::size_t>(width));
+    for (int y = 0; y < picture.height(); ++y) {
+        auto* row = reinterpret_cast<QRgb*>(picture.scanLine(y));
+        palette.mapRow(row, width, values.data());
+        for (int x = 0; x < width; ++x) {
+            std::optional<QRgb>& colour = shown[values[std::size_t(x)]];
+            if (!colour)
+                colour = toQRgb(palette.IndexToColor(values[std::size_t(x)]));
+            row[x] = *colour;
+        }
+    }
+}
+
+QComboBox* makeList(QWidget* parent, const QString& name, const QStringList& items)
+{
+    auto* list = new QComboBox(parent);
+    list->setObjectName(name);
+    list->setEditable(false);
+    list->addItems(items);
+    return list;
+}
+
+QLabel* makeLabel(QWidget* parent, const QString& text, QPoint at)
+{
+    auto* label = new QLabel(text, parent);
+    label->move(at);
+    label->adjustSize();
+    return label;
+}
+
+} // namespace
+
+bool pictureFileExists(const QString& name)
+{
+    if (name.isEmpty())
+        return false;
+    const QFileInfo info(name);
+    return info.exists() && !info.isDir();
+}
+
+Tbackdialog::Tbackdialog(TDialogs& dialogs, QWidget* parent) : QDialog(parent), m_dialogs(dialogs)
+{
+    setObjectName(QStringLiteral("backdialog"));
+    setWindowTitle(tr("Background settings"));
+    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
+    setFixedSize(kClientWidth, kClientHeight);
+    setSizeGripEnabled(false);
+
+    auto* fileLabel = makeLabel(this, tr("Filename:"), {8, 12});
+    FilenameEdit1 = new TFilenameEdit(dialogs, this);
+    FilenameEdit1->setObjectName(QStringLiteral("FilenameEdit1"));
+    FilenameEdit1->setFilter(tr("Windows Bitmaps (*.bmp)"));
+    FilenameEdit1->setGeometry(72, 8, kClientWidth - 8 - 72, 23);
+    fileLabel->setBuddy(FilenameEdit1);
+    FilenameEdit1->afterDialog = [this](const QString& name, bool& action) {
+        FilenameEdit1AfterDialog(name, action);
+    };
+
+    auto* displayGroup = new QGroupBox(tr("Display on"), this);
+    displayGroup->setObjectName(QStringLiteral("GroupBox1"));
+    displayGroup->setGeometry(8, 40, 160, 88);
+    auto* setLabel = makeLabel(displayGroup, tr("Set:"), {10, 29});
+    ComboBox1 = makeList(displayGroup, QStringLiteral("ComboBox1"), {tr("1"), tr("2"), tr("both")});
+    ComboBox1->setGeometry(56, 24, 94, 24);
+    setLabel->setBuddy(ComboBox1);
+    auto* pageLabel = makeLabel(displayGroup, tr("Page:"), {10, 59});
+    ComboBox2 = makeList(displayGroup, QStringLiteral("ComboBox2"),
+                         {tr("1"), tr("2"), tr("3"), tr("4"), tr("all")});
+    ComboBox2->setGeometry(56, 54, 94, 24);
+    pageLabel->setBuddy(ComboBox2);
+
+    QStringList hours;
+    for (int hour = 0; hour <= 24; ++hour)
+        hours << tr("%1 h").arg(hour);
+    auto* timeGroup = new QGroupBox(tr("In the time between"), this);
+    timeGroup->setObjectName(QStringLiteral("GroupBox2"));
+    timeGroup->setGeometry(8, 136, 160, 112);
+    ComboBox3 = makeList(timeGroup, QStringLiteral("ComboBox3"), hours);
+    ComboBox3->setGeometry(10, 24, 80, 24);
+    auto* andLabel = makeLabel(timeGroup, tr("and"), {10, 59});
+    andLabel->setObjectName(QStringLiteral("Label4"));
+    ComboBox4 = makeList(timeGroup, QStringLiteral("ComboBox4"), hours);
+    ComboBox4->setGeometry(10, 78, 80, 24);
+    andLabel->setBuddy(ComboBox4);
+
+    m_previewGroup = new QGroupBox(tr("Preview"), this);
+    m_previewGroup->setObjectName(QStringLiteral("GroupBox3"));
+    m_previewGroup->setGeometry(kPreviewGroup);
+    Image1 = new QLabel(m_previewGroup);
+    Image1->setObjectName(QStringLiteral("Image1"));
+    Image1->setScaledContents(false);
+    Image1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    Image1->setGeometry(4, kGroupTitleHeight, 0, 0);
+    Label5 = new QLabel(tr("Calculating preview..."), m_previewGroup);
+    Label5->setObjectName(QStringLiteral("Label5"));
+    Label5->setAlignment(Qt::AlignCenter);
+    Label5->setGeometry(4, kGroupTitleHeight, kPreviewGroup.width() - 8,
+                        kPreviewGroup.height() - kGroupTitleHeight - 4);
+    Label5->hide();
+
+    Button1 = new QPushButton(tr("Ok"), this);
+    Button1->setObjectName(QStringLiteral("Button1"));
+    Button1->setGeometry(kClientWidth - 8 - 75 - 6 - 75, 256, 75, 25);
+    Button1->setDefault(true);
+    Button2 = new QPushButton(tr("Cancel"), this);
+    Button2->setObjectName(QStringLiteral("Button2"));
+    Button2->setGeometry(kClientWidth - 8 - 75, 256, 75, 25);
+    connect(Button1, &QPushButton::clicked, this, &QDialog::accept);
+    connect(Button2, &QPushButton::clicked, this, &QDialog::reject);
+
+    setTabOrder(FilenameEdit1->lineEdit(), FilenameEdit1->browseButton());
+    setTabOrder(FilenameEdit1->browseButton(), ComboBox1);
+    setTabOrder(ComboBox1, ComboBox2);
+    setTabOrder(ComboBox2, ComboBox3);
+    setTabOrder(ComboBox3, ComboBox4);
+    setTabOrder(ComboBox4, Button1);
+    setTabOrder(Button1, Button2);
+}
+
+Tbackdialog::~Tbackdialog() = default;
+
+void Tbackdialog::clearPreview()
+{
+    m_preview = QImage();
+    Image1->setPixmap(QPixmap());
+    Image1->resize(0, 0);
+}
+
+void Tbackdialog::setPreview(const QImage& picture)
+{
+    m_preview = picture;
+    Image1->setPixmap(QPixmap::fromImage(picture));
+    // Unscaled, centred in the room the group has for the largest picture.
+    const int roomWidth = kPreviewGroup.width() - 8;
+    const int roomHeight = kPreviewGroup.height() - kGroupTitleHeight - 4;
+    Image1->setGeometry(4 + std::max(0, (roomWidth - picture.width()) / 2),
+                        kGroupTitleHeight + std::max(0, (roomHeight - picture.height()) / 2),
+                        picture.width(), picture.height());
+}
+
+QImage Tbackdialog::readRequiredPicture(const QString& name)
+{
+    QImage picture;
+    if (!RunCommand(m_dialogs, this, [&] { picture = LoadPictureFile(name); }))
+        return {};
+    if (picture.width() != RequiredWidth || picture.height() != RequiredHeight) {
+        m_dialogs.error(this,
+                        tr("Image is not %1 * %2 pixels!").arg(RequiredWidth).arg(RequiredHeight));
+        return {};
+    }
+    return picture;
+}
+
+void Tbackdialog::FilenameEdit1AfterDialog(const QString& name, bool& action)
+{
+    if (!pictureFileExists(name)) {
+        action = false;
+        return;
+    }
+    action = true;
+    Image1->hide();
+    // A picture that cannot be read or has the wrong size leaves the preview
+    // hidden and empty, and the field its previous text.
+    clearPreview();
+    QImage picture = readRequiredPicture(name);
+    if (picture.isNull()) {
+        action = false;
+        return;
+    }
+
+    // The note must be seen while the pixels are reduced.
+    Label5->show();
+    repaint();
+    const bool reduced = RunCommand(m_dialogs, this, [&] { reduceToDepth(picture, PreviewDepth); });
+    Label5->hide();
+    if (!reduced) {
+        action = false;
+        return;
+    }
+    setPreview(picture);
+    Image1->show();
+}
+
+void Tbackdialog::FormShow()
+{
+    const QString name = FilenameEdit1->text();
+    if (pictureFileExists(name)) {
+        // The field keeps its text whatever the check finds.
+        bool action = true;
+        FilenameEdit1AfterDialog(name, action);
+    } else {
+        clearPreview();
+    }
+}
+
+void Tbackdialog::FormCloseQuery(int result, bool& canClose)
+{
+    canClose = true;
+    if (result != QDialog::Accepted)
+        return;
+    const QString name = FilenameEdit1->text();
+    if (!pictureFileExists(name)) {
+        canClose = false;
+        m_dialogs.information(this, tr("You must select a valid image."));
+        return;
+    }
+    // A name typed into the field has not been checked yet; a picture of the
+    // wrong size would only fail later, when the theme is built.
+    if (readRequiredPicture(name).isNull())
+        canClose = false;
+}
+
+void Tbackdialog::done(int result)
+{
+    bool canClose = true;
+    FormCloseQuery(result, canClose);
+    if (canClose)
+        QDialog::done(result);
+}
+
+void Tbackdialog::setVisible(bool visible)
+{
+    const bool showing = visible && !isVisible();
+    QDialog::setVisible(visible);
+    // After the window is up, so that messages and the preview note are seen
+    // over it.
+    if (showing && isVisible())
+        FormShow();
+}
+
+} // namespace vk

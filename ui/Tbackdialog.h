@@ -1,0 +1,76 @@
+#pragma once
+
+#include <QDialog>
+#include <QImage>
+
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QPushButton;
+
+namespace vk
+{
+
+class TDialogs;
+class TFilenameEdit;
+
+// "Background settings": the picture file of one background entry, the set,
+// page and hours it is shown in, and a preview of the picture reduced to the
+// theme's background colour depth. Created once and shown again for every
+// entry; between showings it keeps its selections, its file name and its
+// preview. Its result is Accepted only through "Ok".
+class Tbackdialog : public QDialog
+{
+    Q_OBJECT
+public:
+    explicit Tbackdialog(TDialogs& dialogs, QWidget* parent = nullptr);
+    ~Tbackdialog() override;
+
+    // Set by the owner before every showing.
+    int PreviewDepth = 2;    // colour depth index of the preview
+    int RequiredWidth = 160; // the only picture size the dialog accepts
+    int RequiredHeight = 124;
+
+    // Controls. Each drop-down's item index is the stored value.
+    TFilenameEdit* FilenameEdit1 = nullptr;
+    QComboBox* ComboBox1 = nullptr; // set: "1", "2", "both"
+    QComboBox* ComboBox2 = nullptr; // page: "1".."4", "all"
+    QComboBox* ComboBox3 = nullptr; // start hour: "0 h".."24 h"
+    QComboBox* ComboBox4 = nullptr; // end hour: "0 h".."24 h"
+    QLabel* Image1 = nullptr;       // the preview, unscaled
+    QLabel* Label5 = nullptr;       // "Calculating preview..."
+    QPushButton* Button1 = nullptr; // Ok
+    QPushButton* Button2 = nullptr; // Cancel
+
+    // The preview picture as shown in Image1; null when cleared.
+    const QImage& preview() const { return m_preview; }
+
+    // Checks the picture file `name` and shows its preview. `action` says on
+    // the way out whether the file-name field takes `name`: not for a missing
+    // file, a picture of the wrong size or one that cannot be read.
+    void FilenameEdit1AfterDialog(const QString& name, bool& action);
+    // Runs each time the dialog is shown.
+    void FormShow();
+    // Runs when the dialog is about to close with `result`; refuses "Ok"
+    // while the field names no usable picture.
+    void FormCloseQuery(int result, bool& canClose);
+
+    void done(int result) override;
+    void setVisible(bool visible) override;
+
+private:
+    void clearPreview();
+    void setPreview(const QImage& picture);
+    // The picture file `name` as it must be: readable and of the required
+    // size. Shows what is wrong and returns a null picture otherwise.
+    QImage readRequiredPicture(const QString& name);
+
+    TDialogs& m_dialogs;
+    QGroupBox* m_previewGroup = nullptr;
+    QImage m_preview;
+};
+
+// True when `name` is a file that exists (not a folder).
+bool pictureFileExists(const QString& name);
+
+} // namespace vk

@@ -1,0 +1,41 @@
+#include "ui/Tprogress.h"
+
+#include <QCoreApplication>
+#include <QLabel>
+
+#include <algorithm>
+
+namespace vk
+{
+
+Tprogress::Tprogress(QWidget* parent)
+    : QWidget(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
+                          Qt::CustomizeWindowHint)
+{
+    setObjectName("progress");
+    setWindowTitle(tr("Creating theme...."));
+    setWindowModality(Qt::ApplicationModal);
+    Label1 = new QLabel(tr("Start"), this);
+    Label1->setObjectName("Label1");
+    // A long text is clipped, not wrapped; the label is as high as the
+    // desktop's font needs.
+    const int height = std::max(13, Label1->fontMetrics().height());
+    Label1->setGeometry(8, 8, 217, height);
+    setFixedSize(231, height + 17);
+}
+
+void Tprogress::SetText(const QString& text)
+{
+    Label1->setText(text);
+    Label1->repaint();
+    // Let the window system map and paint the window, but take no input:
+    // the build goes on as soon as the text is on screen.
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
+
+QString Tprogress::text() const
+{
+    return Label1->text();
+}
+
+} // namespace vk
