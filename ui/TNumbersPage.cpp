@@ -3,6 +3,7 @@
 #include "document/ThemeDocument.h"
 #include "platform/PictureFile.h"
 #include "ui/RunCommand.h"
+#include "ui/StripControls.h"
 #include "ui/TColorPanel.h"
 #include "ui/TDialogs.h"
 
@@ -60,16 +61,6 @@ QLabel* fieldLabel(const QString& text, QWidget* buddy, QWidget* parent)
     return label;
 }
 
-QComboBox* depthList(QWidget* parent)
-{
-    auto* list = new QComboBox(parent);
-    // Item n is the colour depth index n - 1.
-    list->addItems({TNumbersPage::tr("Use colors set in Orvella"), TNumbersPage::tr("4 Grayscale"),
-                    TNumbersPage::tr("16 Grayscale"), TNumbersPage::tr("256 Colors"),
-                    TNumbersPage::tr("65k Colors")});
-    return list;
-}
-
 QSpinBox* spinField(const char* name, int minimum, int maximum, QWidget* parent)
 {
     auto* field = new QSpinBox(parent);
@@ -83,8 +74,7 @@ QSpinBox* spinField(const char* name, int minimum, int maximum, QWidget* parent)
 TNumbersPage::TNumbersPage(TThemeDocument& doc, TDialogs& dialogs, QWidget* parent)
     : QWidget(parent), m_doc(doc), m_dialogs(dialogs)
 {
-    ComboBox2 = depthList(this);
-    ComboBox2->setObjectName(QStringLiteral("ComboBox2"));
+    ComboBox2 = MakeStripDepthList("ComboBox2", this);
 
     Panel2 = new TColorPanel(this);
     Panel2->setObjectName(QStringLiteral("Panel2"));
@@ -127,19 +117,11 @@ TNumbersPage::TNumbersPage(TThemeDocument& doc, TDialogs& dialogs, QWidget* pare
     Label11 = new QLabel(tr("(Click in preview to change)"), this);
     Label11->setObjectName(QStringLiteral("Label11"));
 
-    m_previewGroup = new QGroupBox(tr("Preview"), this);
-    m_previewGroup->setObjectName(QStringLiteral("PreviewGroup"));
-    m_previewGroup->setFixedSize(378, 92);
-    Label10 = new QLabel(tr("No numbers"), m_previewGroup);
-    Label10->setObjectName(QStringLiteral("Label10"));
-    // The strip is shown unscaled from its top-left corner, so that a
-    // position in the control is a pixel of the strip.
-    Image1 = new QLabel(m_previewGroup);
-    Image1->setObjectName(QStringLiteral("Image1"));
-    Image1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    Image1->setContentsMargins(0, 0, 0, 0);
-    Image1->installEventFilter(this);
-    Image1->hide();
+    const StripPreview preview =
+        MakeStripPreview(this, "Image1", "Label10", tr("No numbers"), this);
+    m_previewGroup = preview.group;
+    Image1 = preview.picture;
+    Label10 = preview.none;
 
     loadbutton = new QPushButton(tr("Load Image"), this);
     loadbutton->setObjectName(QStringLiteral("loadbutton"));
@@ -327,12 +309,8 @@ void TNumbersPage::Image1MouseDown(QPoint at)
 
 void TNumbersPage::loadbuttonClick()
 {
-    FileDialogRequest request;
-    request.dialog = QStringLiteral("OpenDialog2");
-    request.title = tr("Select font bmp");
-    request.filter = tr("Windows bitmap (*.bmp)");
-    request.defaultSuffix = QStringLiteral("bmp");
-    request.fileName = QString();
+    const FileDialogRequest request =
+        StripBitmapRequest(QStringLiteral("OpenDialog2"), tr("Select font bmp"));
     const std::optional<QString> path = m_dialogs.openFile(this, request);
     if (!path)
         return;
@@ -344,12 +322,8 @@ void TNumbersPage::loadbuttonClick()
 
 void TNumbersPage::Button10Click()
 {
-    FileDialogRequest request;
-    request.dialog = QStringLiteral("SaveDialog2");
-    request.title = tr("Save as");
-    request.filter = tr("Windows bitmap (*.bmp)");
-    request.defaultSuffix = QStringLiteral("bmp");
-    request.fileName = QString();
+    const FileDialogRequest request =
+        StripBitmapRequest(QStringLiteral("SaveDialog2"), tr("Save as"));
     const std::optional<QString> path = m_dialogs.saveFile(this, request);
     if (!path)
         return;
@@ -384,29 +358,13 @@ void TNumbersPage::showFont()
 
 void TNumbersPage::showDepthState()
 {
-    // The clock draws one-bit digits in colours of its own, so they have no
-    // transparent colour. The document is kept to what the check box shows.
-    const bool clockColors = m_doc.NumbersDepth == kDepth1Bit;
-    if (clockColors)
-        m_doc.NumbersTransparent = false;
-    {
-        const QSignalBlocker blocker(usetrans);
-        usetrans->setChecked(m_doc.NumbersTransparent);
-    }
-    usetrans->setEnabled(!clockColors);
-    Panel1->setVisible(!clockColors);
-    Label11->setVisible(!clockColors);
+    ShowTransparencyControls(m_doc.NumbersDepth, m_doc.NumbersTransparent, usetrans, Panel1,
+                             Label11);
 }
 
 void TNumbersPage::showPreview()
 {
-    const bool present = m_doc.NumbersImagePresent && !m_doc.NumbersImage.isNull();
-    if (present) {
-        Image1->setPixmap(QPixmap::fromImage(m_doc.NumbersImage));
-        Image1->setFixedSize(m_doc.NumbersImage.size());
-    }
-    Image1->setVisible(present);
-    Label10->setVisible(!present);
+    ShowStripPreview(Image1, Label10, m_doc.NumbersImage, m_doc.NumbersImagePresent);
 }
 
 void TNumbersPage::setSpinFieldsEnabled(bool enabled)

@@ -2,6 +2,7 @@
 
 #include "document/ThemeDocument.h"
 #include "ui/RunCommand.h"
+#include "ui/StripControls.h"
 #include "ui/TColorPanel.h"
 #include "ui/TDialogs.h"
 
@@ -23,11 +24,7 @@ namespace vk
 TSymbolsPage::TSymbolsPage(TThemeDocument& doc, TDialogs& dialogs, QWidget* parent)
     : QWidget(parent), m_doc(doc), m_dialogs(dialogs)
 {
-    ComboBox3 = new QComboBox(this);
-    ComboBox3->setObjectName(QStringLiteral("ComboBox3"));
-    // Item n is the colour depth index n - 1.
-    ComboBox3->addItems({tr("Use colors set in Orvella"), tr("4 Grayscale"), tr("16 Grayscale"),
-                         tr("256 Colors"), tr("65k Colors")});
+    ComboBox3 = MakeStripDepthList("ComboBox3", this);
 
     symtrans = new QCheckBox(tr("Transparent color:"), this);
     symtrans->setObjectName(QStringLiteral("symtrans"));
@@ -45,19 +42,11 @@ TSymbolsPage::TSymbolsPage(TThemeDocument& doc, TDialogs& dialogs, QWidget* pare
     // The hint is longer than the page is wide beside the button.
     Label7->setWordWrap(true);
 
-    m_previewGroup = new QGroupBox(tr("Preview"), this);
-    m_previewGroup->setObjectName(QStringLiteral("PreviewGroup"));
-    m_previewGroup->setFixedSize(378, 92);
-    Label17 = new QLabel(tr("No symbols"), m_previewGroup);
-    Label17->setObjectName(QStringLiteral("Label17"));
-    // The strip is shown unscaled from its top-left corner, so that a
-    // position in the control is a pixel of the strip.
-    Image2 = new QLabel(m_previewGroup);
-    Image2->setObjectName(QStringLiteral("Image2"));
-    Image2->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    Image2->setContentsMargins(0, 0, 0, 0);
-    Image2->installEventFilter(this);
-    Image2->hide();
+    const StripPreview preview =
+        MakeStripPreview(this, "Image2", "Label17", tr("No symbols"), this);
+    m_previewGroup = preview.group;
+    Image2 = preview.picture;
+    Label17 = preview.none;
 
     Button5 = new QPushButton(tr("Load Image"), this);
     Button5->setObjectName(QStringLiteral("Button5"));
@@ -139,12 +128,8 @@ bool TSymbolsPage::eventFilter(QObject* watched, QEvent* event)
 
 void TSymbolsPage::Button5Click()
 {
-    FileDialogRequest request;
-    request.dialog = QStringLiteral("OpenDialog2");
-    request.title = tr("Select symbol bmp");
-    request.filter = tr("Windows bitmap (*.bmp)");
-    request.defaultSuffix = QStringLiteral("bmp");
-    request.fileName = QString();
+    const FileDialogRequest request =
+        StripBitmapRequest(QStringLiteral("OpenDialog2"), tr("Select symbol bmp"));
     const std::optional<QString> path = m_dialogs.openFile(this, request);
     if (!path)
         return;
@@ -201,29 +186,13 @@ void TSymbolsPage::symtransClick()
 
 void TSymbolsPage::showDepthState()
 {
-    // One-bit symbols are drawn by the clock in colours of its own and have
-    // no transparent colour. The document is kept to what the check box shows.
-    const bool clockColors = m_doc.SymbolsDepth == kDepth1Bit;
-    if (clockColors)
-        m_doc.SymbolsTransparent = false;
-    {
-        const QSignalBlocker blocker(symtrans);
-        symtrans->setChecked(m_doc.SymbolsTransparent);
-    }
-    symtrans->setEnabled(!clockColors);
-    Panel4->setVisible(!clockColors);
-    Label15->setVisible(!clockColors);
+    ShowTransparencyControls(m_doc.SymbolsDepth, m_doc.SymbolsTransparent, symtrans, Panel4,
+                             Label15);
 }
 
 void TSymbolsPage::showPreview()
 {
-    const bool present = m_doc.HasSymbols && !m_doc.SymbolsImage.isNull();
-    if (present) {
-        Image2->setPixmap(QPixmap::fromImage(m_doc.SymbolsImage));
-        Image2->setFixedSize(m_doc.SymbolsImage.size());
-    }
-    Image2->setVisible(present);
-    Label17->setVisible(!present);
+    ShowStripPreview(Image2, Label17, m_doc.SymbolsImage, m_doc.HasSymbols);
 }
 
 } // namespace vk

@@ -1,7 +1,7 @@
 #include "ui/TNumbersPage.h"
 
 #include "document/ThemeDocument.h"
-#include "support/FakeDialogs.h"
+#include "support/StripPageTest.h"
 #include "ui/TColorPanel.h"
 
 #include <gtest/gtest.h>
@@ -22,6 +22,8 @@
 #include <stdexcept>
 
 using namespace vk;
+using test::countColor;
+using test::firstPixelOf;
 
 namespace
 {
@@ -31,45 +33,10 @@ constexpr WinColor kRed = 0x0000FF;
 constexpr WinColor kGreen = 0x00FF00;
 constexpr WinColor kBlue = 0xFF0000;
 
-int countColor(const QImage& image, WinColor color)
+class NumbersPageTest : public test::StripPageTest<TNumbersPage>
 {
-    int n = 0;
-    for (int y = 0; y < image.height(); ++y)
-        for (int x = 0; x < image.width(); ++x)
-            n += pixelAt(image, x, y) == color;
-    return n;
-}
-
-QPoint firstPixelOf(const QImage& image, WinColor color)
-{
-    for (int y = 0; y < image.height(); ++y)
-        for (int x = 0; x < image.width(); ++x)
-            if (pixelAt(image, x, y) == color)
-                return {x, y};
-    return {-1, -1};
-}
-
-struct NumbersPageTest : ::testing::Test {
-    TThemeDocument doc;
-    test::FakeDialogs dialogs;
-    TNumbersPage page{doc, dialogs};
-    QTemporaryDir dir;
-
-    void SetUp() override
-    {
-        page.showDocument();
-        page.show();
-    }
-
-    template <class T = QWidget> T* child(const char* name)
-    {
-        auto* widget = qobject_cast<T*>(page.findChild<QWidget*>(QLatin1String(name)));
-        if (!widget)
-            throw std::runtime_error(std::string("no control ") + name);
-        return widget;
-    }
-
-    void click(const char* name) { QTest::mouseClick(child(name), Qt::LeftButton); }
+protected:
+    NumbersPageTest() : StripPageTest("Image1") {}
 
     // Opens the font list and clicks the family in it.
     void chooseFont(const QString& family)
@@ -87,16 +54,6 @@ struct NumbersPageTest : ::testing::Test {
         ASSERT_FALSE(list->isVisible());
     }
 
-    // Steps through a drop-down list with the arrow keys, as a user does.
-    void pickItem(const char* name, int item)
-    {
-        auto* box = child<QComboBox>(name);
-        while (box->currentIndex() < item)
-            QTest::keyClick(box, Qt::Key_Down);
-        while (box->currentIndex() > item)
-            QTest::keyClick(box, Qt::Key_Up);
-    }
-
     void typeInto(const char* name, const QString& text)
     {
         auto* field = child<QSpinBox>(name);
@@ -110,14 +67,6 @@ struct NumbersPageTest : ::testing::Test {
         click("loadbutton");
     }
 
-    QString writeBitmap(const QString& name, const QImage& image)
-    {
-        const QString path = dir.filePath(name);
-        if (!image.save(path, "BMP"))
-            throw std::runtime_error("cannot write fixture");
-        return path;
-    }
-
     QString plainBitmap(const QString& name, WinColor color, QSize size = {240, 40})
     {
         QImage image(size, QImage::Format_RGB32);
@@ -125,11 +74,6 @@ struct NumbersPageTest : ::testing::Test {
         return writeBitmap(name, image);
     }
 
-    // What the preview shows on screen.
-    QImage shown()
-    {
-        return child("Image1")->grab().toImage().convertToFormat(QImage::Format_RGB32);
-    }
     QImage strip() const { return doc.NumbersImage.convertToFormat(QImage::Format_RGB32); }
 
     bool spinFieldsEnabled(bool expected)

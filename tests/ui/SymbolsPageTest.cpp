@@ -1,7 +1,7 @@
 #include "ui/TSymbolsPage.h"
 
 #include "document/ThemeDocument.h"
-#include "support/FakeDialogs.h"
+#include "support/StripPageTest.h"
 #include "ui/TColorPanel.h"
 
 #include <gtest/gtest.h>
@@ -19,6 +19,9 @@
 #include <stdexcept>
 
 using namespace vk;
+using test::colorsOf;
+using test::countColor;
+using test::firstPixelOf;
 
 namespace
 {
@@ -26,64 +29,10 @@ namespace
 constexpr WinColor kRed = 0x0000FF;
 constexpr WinColor kLightGray = 0xE0E0E0;
 
-int countColor(const QImage& image, WinColor color)
+class SymbolsPageTest : public test::StripPageTest<TSymbolsPage>
 {
-    int n = 0;
-    for (int y = 0; y < image.height(); ++y)
-        for (int x = 0; x < image.width(); ++x)
-            n += pixelAt(image, x, y) == color;
-    return n;
-}
-
-std::set<WinColor> colorsOf(const QImage& image)
-{
-    std::set<WinColor> colors;
-    for (int y = 0; y < image.height(); ++y)
-        for (int x = 0; x < image.width(); ++x)
-            colors.insert(pixelAt(image, x, y));
-    return colors;
-}
-
-QPoint firstPixelOf(const QImage& image, WinColor color)
-{
-    for (int y = 0; y < image.height(); ++y)
-        for (int x = 0; x < image.width(); ++x)
-            if (pixelAt(image, x, y) == color)
-                return {x, y};
-    return {-1, -1};
-}
-
-struct SymbolsPageTest : ::testing::Test {
-    TThemeDocument doc;
-    test::FakeDialogs dialogs;
-    TSymbolsPage page{doc, dialogs};
-    QTemporaryDir dir;
-
-    void SetUp() override
-    {
-        page.showDocument();
-        page.show();
-    }
-
-    template <class T = QWidget> T* child(const char* name)
-    {
-        auto* widget = qobject_cast<T*>(page.findChild<QWidget*>(QLatin1String(name)));
-        if (!widget)
-            throw std::runtime_error(std::string("no control ") + name);
-        return widget;
-    }
-
-    void click(const char* name) { QTest::mouseClick(child(name), Qt::LeftButton); }
-
-    // Steps through a drop-down list with the arrow keys, as a user does.
-    void pickItem(const char* name, int item)
-    {
-        auto* box = child<QComboBox>(name);
-        while (box->currentIndex() < item)
-            QTest::keyClick(box, Qt::Key_Down);
-        while (box->currentIndex() > item)
-            QTest::keyClick(box, Qt::Key_Up);
-    }
+protected:
+    SymbolsPageTest() : StripPageTest("Image2") {}
 
     void loadImage(const QString& path)
     {
@@ -100,24 +49,10 @@ struct SymbolsPageTest : ::testing::Test {
         painter.fillRect(0, 0, 48, 40, QColor::fromRgb(toQRgb(kRed)));
         painter.fillRect(48, 0, 48, 40, QColor::fromRgb(toQRgb(kLightGray)));
         painter.end();
-        const QString path = dir.filePath("coloured.bmp");
-        if (!image.save(path, "BMP"))
-            throw std::runtime_error("cannot write fixture");
-        return path;
+        return writeBitmap("coloured.bmp", image);
     }
 
-    // What the preview shows on screen.
-    QImage shown()
-    {
-        return child("Image2")->grab().toImage().convertToFormat(QImage::Format_RGB32);
-    }
     QImage strip() const { return doc.SymbolsImage.convertToFormat(QImage::Format_RGB32); }
-
-    void pressPreview(Qt::MouseButton button, QPoint at)
-    {
-        QTest::mousePress(child("Image2"), button, {}, at);
-        QTest::mouseRelease(child("Image2"), button, {}, at);
-    }
 };
 
 } // namespace

@@ -1,0 +1,90 @@
+#include "ui/StripControls.h"
+
+#include "document/ThemeDocument.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QGroupBox>
+#include <QLabel>
+#include <QPixmap>
+#include <QSignalBlocker>
+
+namespace vk
+{
+
+namespace
+{
+
+QString tr(const char* text)
+{
+    return QCoreApplication::translate("vk::StripControls", text);
+}
+
+} // namespace
+
+QComboBox* MakeStripDepthList(const char* name, QWidget* parent)
+{
+    auto* list = new QComboBox(parent);
+    list->setObjectName(QLatin1String(name));
+    list->addItems({tr("Use colors set in Orvella"), tr("4 Grayscale"), tr("16 Grayscale"),
+                    tr("256 Colors"), tr("65k Colors")});
+    return list;
+}
+
+StripPreview MakeStripPreview(QWidget* parent, const char* pictureName, const char* noneName,
+                              const QString& noneText, QObject* mouse)
+{
+    StripPreview preview;
+    preview.group = new QGroupBox(tr("Preview"), parent);
+    preview.group->setObjectName(QStringLiteral("PreviewGroup"));
+    preview.group->setFixedSize(378, 92);
+    preview.none = new QLabel(noneText, preview.group);
+    preview.none->setObjectName(QLatin1String(noneName));
+    preview.picture = new QLabel(preview.group);
+    preview.picture->setObjectName(QLatin1String(pictureName));
+    preview.picture->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    preview.picture->setContentsMargins(0, 0, 0, 0);
+    preview.picture->installEventFilter(mouse);
+    preview.picture->hide();
+    return preview;
+}
+
+FileDialogRequest StripBitmapRequest(const QString& dialog, const QString& title)
+{
+    FileDialogRequest request;
+    request.dialog = dialog;
+    request.title = title;
+    request.filter = tr("Windows bitmap (*.bmp)");
+    request.defaultSuffix = QStringLiteral("bmp");
+    request.fileName = QString();
+    return request;
+}
+
+void ShowStripPreview(QLabel* preview, QLabel* none, const QImage& strip, bool present)
+{
+    present = present && !strip.isNull();
+    if (present) {
+        preview->setPixmap(QPixmap::fromImage(strip));
+        preview->setFixedSize(strip.size());
+    }
+    preview->setVisible(present);
+    none->setVisible(!present);
+}
+
+void ShowTransparencyControls(int depth, bool& transparent, QCheckBox* check, QWidget* swatch,
+                              QWidget* hint)
+{
+    const bool clockColors = depth == kDepth1Bit;
+    if (clockColors)
+        transparent = false;
+    {
+        const QSignalBlocker blocker(check);
+        check->setChecked(transparent);
+    }
+    check->setEnabled(!clockColors);
+    swatch->setVisible(!clockColors);
+    hint->setVisible(!clockColors);
+}
+
+} // namespace vk

@@ -1,0 +1,48 @@
+#pragma once
+
+#include "ui/TDialogs.h"
+
+#include <QImage>
+
+class QCheckBox;
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QObject;
+class QWidget;
+
+namespace vk
+{
+
+// The colour depth list of a strip: "Use colors set in Orvella", then the
+// four depths; item n is the colour depth index n - 1.
+QComboBox* MakeStripDepthList(const char* name, QWidget* parent);
+
+// The "Preview" group of a strip page: the strip shown unscaled from the
+// group's top-left corner, so that a position in the picture label is a
+// pixel of the strip, over the label that says there is none. `mouse`
+// receives the picture label's events.
+struct StripPreview {
+    QGroupBox* group;
+    QLabel* picture;
+    QLabel* none;
+};
+StripPreview MakeStripPreview(QWidget* parent, const char* pictureName, const char* noneName,
+                              const QString& noneText, QObject* mouse);
+
+// The open or save dialog of a strip page for Windows bitmaps, with no file
+// name preset.
+FileDialogRequest StripBitmapRequest(const QString& dialog, const QString& title);
+
+// Shows a strip unscaled in its preview label while it is present, and the
+// "No ..." label in its place otherwise.
+void ShowStripPreview(QLabel* preview, QLabel* none, const QImage& strip, bool present);
+
+// Sets a strip's transparency controls for its colour depth. At one bit per
+// pixel the clock draws the strip in colours of its own, so there is no
+// transparent colour: the check box is cleared and disabled, the swatch and
+// its hint hidden, and `transparent` is kept to what the check box shows.
+void ShowTransparencyControls(int depth, bool& transparent, QCheckBox* check, QWidget* swatch,
+                              QWidget* hint);
+
+} // namespace vk
