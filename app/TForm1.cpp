@@ -31,7 +31,16 @@ namespace vk
 namespace
 {
 
-const char* const kProjectFilter = QT_TRANSLATE_NOOP("vk::TForm1", "Orvella theme (*.ovt)");
+// The open or save dialog for project files.
+FileDialogRequest projectRequest(const QString& dialog, const QString& title)
+{
+    FileDialogRequest request;
+    request.dialog = dialog;
+    request.title = title;
+    request.filter = TForm1::tr("Orvella theme (*.ovt)");
+    request.defaultSuffix = QStringLiteral("ovt");
+    return request;
+}
 
 // Shows the busy cursor while a command works.
 class BusyCursor
@@ -248,11 +257,7 @@ void TForm1::New1Click()
 
 void TForm1::Load1Click()
 {
-    FileDialogRequest request;
-    request.dialog = "OpenDialog1";
-    request.title = tr("Load Orvella theme");
-    request.filter = tr(kProjectFilter);
-    request.defaultSuffix = "ovt";
+    FileDialogRequest request = projectRequest("OpenDialog1", tr("Load Orvella theme"));
     request.mustExist = true;
     const std::optional<QString> path = m_dialogs.openFile(this, request);
     if (!path)
@@ -283,11 +288,7 @@ void TForm1::Save1Click()
 
 void TForm1::Saveas1Click()
 {
-    FileDialogRequest request;
-    request.dialog = "SaveDialog1";
-    request.title = tr("Save Orvella theme");
-    request.filter = tr(kProjectFilter);
-    request.defaultSuffix = "ovt";
+    FileDialogRequest request = projectRequest("SaveDialog1", tr("Save Orvella theme"));
     request.confirmOverwrite = true;
     const std::optional<QString> path = m_dialogs.saveFile(this, request);
     if (!path)
