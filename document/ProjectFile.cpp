@@ -130,8 +130,11 @@ void SaveProject(TThemeDocument& document, const QString& path)
     ini.writeString(kTheme, "backcolor", number(document.BackDepth));
 
     ini.eraseSection(kBack);
+    QList<std::pair<QString, QString>> entries;
+    entries.reserve(document.Backgrounds.size());
     for (qsizetype i = 0; i < document.Backgrounds.size(); ++i)
-        ini.writeString(kBack, QString::number(i), entryText(document.Backgrounds[i], path));
+        entries.append({QString::number(i), entryText(document.Backgrounds[i], path)});
+    ini.writeStrings(kBack, entries);
 
     ini.writeString(kTheme, "numbers", flag(document.HasNumbers));
     if (document.HasNumbers) {
@@ -180,12 +183,12 @@ void LoadProject(TThemeDocument& document, const QString& path)
     document.ColorFI = WinColor(ini.readInteger(kTheme, "colorfi", int(kWhite)));
     document.BackDepth = ini.readInteger(kTheme, "backcolor", 0);
 
-    const QStringList backKeys = ini.sectionKeys(kBack);
+    const QList<std::pair<QString, QString>> backEntries = ini.sectionEntries(kBack);
     BackgroundData blank;
     blank.SetIndex = blank.PageIndex = blank.StartHour = blank.EndHour = 0;
-    document.Backgrounds = QList<BackgroundData>(backKeys.size(), blank);
-    for (qsizetype i = 0; i < backKeys.size(); ++i)
-        readEntry(document.Backgrounds[i], ini.readString(kBack, backKeys[i]), path);
+    document.Backgrounds = QList<BackgroundData>(backEntries.size(), blank);
+    for (qsizetype i = 0; i < backEntries.size(); ++i)
+        readEntry(document.Backgrounds[i], backEntries[i].second, path);
 
     document.HasNumbers = ini.readBool(kTheme, "numbers", false);
     if (document.HasNumbers) {

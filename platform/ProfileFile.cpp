@@ -7,6 +7,7 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 
 #include <limits>
 
@@ -216,6 +217,27 @@ QStringList ProfileFile::sectionKeys(const QString& section) const
     return keys;
 }
 
+QList<std::pair<QString, QString>> ProfileFile::sectionEntries(const QString& section) const
+{
+    QList<std::pair<QString, QString>> entries;
+    const QList<Range> found = sections(section);
+    if (found.isEmpty())
+        return entries;
+    QHash<QString, QString> firstValue; // lower-cased key -> value of its first line
+    for (qsizetype i = found.front().header + 1; i < found.front().end; ++i) {
+        const Parsed p = parseLine(m_lines[i].text);
+        if (p.kind != LineKind::Key)
+            continue;
+        const QString key = fromWindows1252(p.name);
+        const QString folded = key.toCaseFolded();
+        auto value = firstValue.constFind(folded);
+        if (value == firstValue.constEnd())
+            value = firstValue.insert(folded, fromWindows1252(unquote(p.value)));
+        entries.append({key, value.value()});
+    }
+    return entries;
+}
+
 QByteArray ProfileFile::newLine() const
 {
     for (const Line& line : m_lines)
@@ -253,6 +275,34 @@ void ProfileFile::writeString(const QString& section, const QString& key, const 
         if (!m_lines[i].text.trimmed().isEmpty())
             last = i;
     insertLine(last + 1, toWindows1252(key) + '=' + encodedValue);
+}
+
+void ProfileFile::writeStrings(const QString& section,
+                               const QList<std::pair<QString, QString>>& entries)
+{
+    if (entries.isEmpty())
+        return;
+    if (!sections(section).isEmpty()) {
+        for (const auto& [key, value] : entries)
+            writeString(section, key, value);
+        return;
+    }
+    // A new section at the end of the file, its keys in order; a key that
+    // stands twice in `entries` keeps its first line, with the last value.
+    insertLine(m_lines.size(), '[' + toWindows1252(section) + ']');
+    const qsizetype first = m_lines.size();
+    QHash<QString, qsizetype> lineOfKey;
+    for (const auto& [key, value] : entries) {
+        const QByteArray text = toWindows1252(key) + '=' + toWindows1252(value);
+        const auto known = lineOfKey.constFind(key.toCaseFolded());
+        if (known != lineOfKey.constEnd()) {
+            m_lines[known.value()].text =
+                parseLine(m_lines[known.value()].text).name + '=' + toWindows1252(value);
+            continue;
+        }
+        lineOfKey.insert(key.toCaseFolded(), first + lineOfKey.size());
+        insertLine(m_lines.size(), text);
+    }
 }
 
 void ProfileFile::eraseSection(const QString& section)

@@ -6,6 +6,7 @@
 #include <QStringList>
 #include <QStringView>
 #include <optional>
+#include <utility>
 
 namespace vk
 {
@@ -54,9 +55,18 @@ public:
     // The key names of the first section of that name, in file order.
     QStringList sectionKeys(const QString& section) const;
 
+    // Every key of the first section of that name, in file order, each with
+    // the value readString gives for it (a key that stands twice has the
+    // value of its first line both times). One pass over the section.
+    QList<std::pair<QString, QString>> sectionEntries(const QString& section) const;
+
     // Replaces the line of an existing key; a new key goes after the last
     // line of its section, a new section at the end of the file.
     void writeString(const QString& section, const QString& key, const QString& value);
+
+    // The same as writeString for each entry in turn; a section that does
+    // not exist yet is written in one pass.
+    void writeStrings(const QString& section, const QList<std::pair<QString, QString>>& entries);
 
     // Removes every section of that name with all its lines.
     void eraseSection(const QString& section);

@@ -75,6 +75,40 @@ TEST_F(ProfileFileTest, ListsKeysInFileOrder)
     EXPECT_TRUE(ini.sectionKeys("symbols").isEmpty());
 }
 
+TEST_F(ProfileFileTest, SectionEntriesReadWhatReadStringReads)
+{
+    const ProfileFile ini = loaded("[back]\n"
+                                   "0=first\n"
+                                   "1= \"quoted\" \n"
+                                   "; comment\n"
+                                   "0=again\n"
+                                   "[Back]\n"
+                                   "9=second section\n");
+    const QList<std::pair<QString, QString>> entries = ini.sectionEntries("BACK");
+    ASSERT_EQ(entries.size(), 3);
+    for (const auto& [key, value] : entries)
+        EXPECT_EQ(value, ini.readString("back", key)) << key.toStdString();
+    using Entry = std::pair<QString, QString>;
+    EXPECT_EQ(entries[0], Entry("0", "first"));
+    EXPECT_EQ(entries[1], Entry("1", "quoted"));
+    EXPECT_EQ(entries[2], Entry("0", "first"));
+}
+
+TEST_F(ProfileFileTest, WritingManyKeysEqualsWritingThemOneByOne)
+{
+    const QList<std::pair<QString, QString>> entries = {
+        {"0", "a"}, {"1", "b"}, {"X", "c"}, {"x", "d"}, {"2", "e"}};
+    for (const QByteArray& start :
+         {QByteArray("[theme]\nname=n"), QByteArray("[theme]\r\n[back]\r\nold=1\r\n\r\n[z]\r\n")}) {
+        ProfileFile many = loaded(start);
+        many.writeStrings("back", entries);
+        ProfileFile single = loaded(start);
+        for (const auto& [key, value] : entries)
+            single.writeString("back", key, value);
+        EXPECT_EQ(many.contents(), single.contents()) << start.toStdString();
+    }
+}
+
 TEST_F(ProfileFileTest, WritesInPlaceAndKeepsEverythingElse)
 {
     ProfileFile ini = loaded("; made by hand\n"
