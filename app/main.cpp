@@ -1,4 +1,5 @@
 #include "app/TForm1.h"
+#include "app/ToolIcons.h"
 #include "ui/QtDialogs.h"
 
 #include <QApplication>
@@ -9,6 +10,8 @@ int main(int argc, char** argv)
     QApplication application(argc, argv);
     QApplication::setApplicationName("Orvella Vesterkit");
     QApplication::setApplicationDisplayName("Orvella Vesterkit");
+    QApplication::setDesktopFileName("vesterkit");
+    QApplication::setWindowIcon(vk::CreateThemeIcon());
 
     vk::QtDialogs dialogs;
     vk::TForm1 form(dialogs);
