@@ -105,6 +105,8 @@ TBackgroundsPage::TBackgroundsPage(TThemeDocument& doc, TDialogs& dialogs, QWidg
     connect(Button2, &QPushButton::clicked, this, &TBackgroundsPage::Button2Click);
     connect(Button3, &QPushButton::clicked, this, &TBackgroundsPage::Button3Click);
     connect(Button4, &QPushButton::clicked, this, &TBackgroundsPage::Button4Click);
+    // A double click on an entry edits it, as Edit does for the selected row.
+    connect(backGrid, &QTableWidget::cellDoubleClicked, this, [this] { Button3Click(); });
 
     showDocument();
 }

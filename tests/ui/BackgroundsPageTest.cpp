@@ -439,3 +439,29 @@ TEST_F(BackgroundsPageTest, AcceptsReversedHoursAndRepeatedPictures)
     EXPECT_EQ(doc.Backgrounds,
               QList<BackgroundData>({entry(0, 0, 20, 5, a), entry(0, 0, 20, 5, a)}));
 }
+
+TEST_F(BackgroundsPageTest, DoubleClickEditsThatEntry)
+{
+    const QString a = writePicture("a.bmp");
+    doc.Backgrounds = {entry(0, 0, 1, 2, a), entry(1, 3, 22, 4, a)};
+    page.resize(400, 250);
+    page.show();
+    page.RefreshBackgroundGrid();
+
+    QString shownStart;
+    operate = [&](Tbackdialog& dialog) {
+        shownStart = dialog.ComboBox3->currentText();
+        dialog.ComboBox4->setCurrentIndex(23);
+        dialog.Button1->click();
+    };
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&page));
+    QWidget* cells = grid()->viewport();
+    const QPoint second = grid()->visualItemRect(grid()->item(1, 2)).center();
+    ASSERT_TRUE(cells->rect().contains(second));
+    QTest::mouseClick(cells, Qt::LeftButton, {}, second);
+    QTest::mouseDClick(cells, Qt::LeftButton, {}, second);
+    EXPECT_EQ(showings, 1);
+    EXPECT_EQ(shownStart, "22 h");
+    EXPECT_EQ(doc.Backgrounds[1].EndHour, 23);
+    EXPECT_EQ(doc.Backgrounds[0].EndHour, 2);
+}
