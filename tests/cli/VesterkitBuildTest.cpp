@@ -292,8 +292,13 @@ TEST_F(FailureTest, ReadOnlyOutputFolder)
         };
         ASSERT_TRUE(QFile::setPermissions(dir.path(), readable | QFile::WriteOwner));
         ASSERT_TRUE(QFile::setPermissions(runtime.path(), QFileDevice::Permissions(0x7777)));
-        const ProgramRun probe = run({"--version"}, asUser);
-        if (probe.exitCode != 0)
+        // The build folder may lie where that user cannot reach (a home
+        // folder of mode 0700, say); then there is nothing to run.
+        QProcess probe;
+        probe.setChildProcessModifier(asUser);
+        probe.start(kProgram, {"--version"});
+        if (!probe.waitForFinished(60000) || probe.exitStatus() != QProcess::NormalExit ||
+            probe.exitCode() != 0)
             GTEST_SKIP() << "the built program cannot be started by an unprivileged user here";
     }
 #endif
