@@ -2,6 +2,7 @@
 // window, with the same code as the editor's "Create theme".
 
 #include "cli/BuildCommand.h"
+#include "cli/Headless.h"
 
 #include <QGuiApplication>
 #include <QStringList>
@@ -39,8 +40,7 @@ int main(int argc, char** argv)
     // Fonts need a GUI application, which needs a platform; without a display
     // the offscreen one does. Qt sees only the program name, so that no
     // argument of ours is taken for one of its own options.
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    vk::PrepareHeadlessQt();
     static int qtArgc = 1;
     static char* qtArgv[] = {argv[0], nullptr};
     QGuiApplication app(qtArgc, qtArgv);

@@ -45,8 +45,7 @@ int recordCount(const QByteArray& database)
 class VesterkitBuildTest : public ::testing::Test
 {
 protected:
-    QTemporaryDir dir;     // a copy of the example folder
-    QTemporaryDir runtime; // the program's XDG runtime folder
+    QTemporaryDir dir; // a copy of the example folder
 
     void SetUp() override
     {
@@ -62,14 +61,14 @@ protected:
         return QDir(dir.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries, QDir::Name);
     }
 
-    // Runs the program in the copy's folder with neither a display nor a Qt
-    // platform named, as on a build server.
+    // Runs the program in the copy's folder with neither a display, a Qt
+    // platform nor a desktop session, as on a build server.
     ProgramRun run(const QStringList& arguments, std::function<void()> inChild = {}) const
     {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        for (const char* name : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"})
+        for (const char* name :
+             {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY", "XDG_RUNTIME_DIR"})
             env.remove(QString::fromLatin1(name));
-        env.insert("XDG_RUNTIME_DIR", runtime.path());
         QProcess process;
         process.setProcessEnvironment(env);
         process.setWorkingDirectory(dir.path());
@@ -291,7 +290,6 @@ TEST_F(FailureTest, ReadOnlyOutputFolder)
                 _exit(120);
         };
         ASSERT_TRUE(QFile::setPermissions(dir.path(), readable | QFile::WriteOwner));
-        ASSERT_TRUE(QFile::setPermissions(runtime.path(), QFileDevice::Permissions(0x7777)));
         // The build folder may lie where that user cannot reach (a home
         // folder of mode 0700, say); then there is nothing to run.
         QProcess probe;
