@@ -1,5 +1,7 @@
 #include "cli/BuildCommand.h"
 
+#include "cli/CommandLine.h"
+
 #include "database/ThemeBuild.h"
 #include "document/ProjectFile.h"
 #include "document/ThemeDocument.h"
@@ -58,82 +60,30 @@ bool sameFile(const QString& a, const QString& b)
 
 BuildRequest ParseBuildArguments(const QStringList& arguments)
 {
-    enum class Long { Help, Version, Output };
-    static const std::array<std::pair<QLatin1StringView, Long>, 3> longOptions = {{
-        {QLatin1StringView("help"), Long::Help},
-        {QLatin1StringView("version"), Long::Version},
-        {QLatin1StringView("output"), Long::Output},
-    }};
+    enum Option { Help, Version, Output };
+    static constexpr CommandOption options[] = {
+        {Help, QLatin1StringView("help"), 0, false, true},
+        {Version, QLatin1StringView("version"), 0, false, true},
+        {Output, QLatin1StringView("output"), 'o', true},
+    };
+    const ParsedCommandLine parsed = ParseCommandLine(arguments, options);
+    if (!parsed.problem.isEmpty())
+        return misuse(parsed.problem);
 
     BuildRequest request;
-    QStringList operands;
-    bool optionsEnded = false;
-    bool outputGiven = false;
-    for (qsizetype i = 0; i < arguments.size(); ++i) {
-        const QString& arg = arguments[i];
-        if (optionsEnded || arg == QLatin1String("-") || !arg.startsWith(QLatin1Char('-'))) {
-            operands.append(arg);
-        } else if (arg == QLatin1String("--")) {
-            optionsEnded = true;
-        } else if (arg.startsWith(QLatin1String("--"))) {
-            const qsizetype eq = arg.indexOf(QLatin1Char('='));
-            const QString name = arg.mid(2, eq < 0 ? -1 : eq - 2);
-            // An exact name wins; otherwise an abbreviation must fit one option.
-            const std::pair<QLatin1StringView, Long>* match = nullptr;
-            int candidates = 0;
-            for (const auto& option : longOptions) {
-                if (option.first == name) {
-                    match = &option;
-                    candidates = 1;
-                    break;
-                }
-                if (option.first.startsWith(name)) {
-                    match = &option;
-                    ++candidates;
-                }
-            }
-            if (candidates == 0)
-                return misuse(tr("unrecognized option '%1'").arg(arg));
-            if (candidates > 1)
-                return misuse(tr("option '%1' is ambiguous").arg(arg));
-            const QString full = QLatin1String("--") + match->first;
-            if (match->second == Long::Output) {
-                if (eq >= 0) {
-                    request.output = arg.mid(eq + 1);
-                } else if (i + 1 < arguments.size()) {
-                    request.output = arguments[++i];
-                } else {
-                    return misuse(tr("option '%1' requires an argument").arg(full));
-                }
-                outputGiven = true;
-            } else if (eq >= 0) {
-                return misuse(tr("option '%1' doesn't allow an argument").arg(full));
-            } else {
-                request.action = match->second == Long::Help ? BuildRequest::Action::Help
-                                                             : BuildRequest::Action::Version;
-                return request;
-            }
-        } else if (arg.at(1) == QLatin1Char('o')) {
-            if (arg.size() > 2) {
-                request.output = arg.mid(2);
-            } else if (i + 1 < arguments.size()) {
-                request.output = arguments[++i];
-            } else {
-                return misuse(tr("option requires an argument -- 'o'"));
-            }
-            outputGiven = true;
-        } else {
-            return misuse(tr("invalid option -- '%1'").arg(arg.at(1)));
-        }
+    if (parsed.has(Help) || parsed.has(Version)) {
+        request.action =
+            parsed.has(Help) ? BuildRequest::Action::Help : BuildRequest::Action::Version;
+        return request;
     }
-
-    if (outputGiven && request.output.isEmpty())
+    request.output = parsed.last(Output);
+    if (parsed.has(Output) && request.output.isEmpty())
         return misuse(tr("the output file name is empty"));
-    if (operands.isEmpty())
+    if (parsed.operands.isEmpty())
         return misuse(tr("missing project file"));
-    if (operands.size() > 1)
-        return misuse(tr("extra operand '%1'").arg(operands[1]));
-    request.project = operands.front();
+    if (parsed.operands.size() > 1)
+        return misuse(tr("extra operand '%1'").arg(parsed.operands[1]));
+    request.project = parsed.operands.front();
     return request;
 }
 

@@ -1,0 +1,312 @@
+#include "cli/InspectCommand.h"
+
+#include "cli/CommandLine.h"
+
+#include "database/ThemeReader.h"
+#include "document/ProjectFile.h"
+#include "imaging/PalmPalette.h"
+#include "platform/PictureFile.h"
+#include "platform/UserError.h"
+
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTimeZone>
+
+#include <array>
+#include <exception>
+
+namespace vk
+{
+
+namespace
+{
+
+QString tr(const char* text)
+{
+    return QCoreApplication::translate("vesterkit-inspect", text);
+}
+
+const QString kProgram = QStringLiteral("vesterkit-inspect");
+
+InspectRequest misuse(const QString& problem)
+{
+    InspectRequest request;
+    request.action = InspectRequest::Action::Misuse;
+    request.problem = problem;
+    return request;
+}
+
+QString hex2(unsigned value)
+{
+    return QStringLiteral("%1").arg(value, 2, 16, QLatin1Char('0')).toUpper();
+}
+
+QString rgb(WinColor c)
+{
+    return QStringLiteral("RGB %1 %2 %3")
+        .arg(hex2(c & 0xFF), hex2((c >> 8) & 0xFF), hex2((c >> 16) & 0xFF));
+}
+
+// A Palm date: seconds since 1904-01-01 00:00.
+QString palmDate(std::uint32_t seconds)
+{
+    const QDateTime epoch(QDate(1904, 1, 1), QTime(0, 0), QTimeZone::utc());
+    return epoch.addSecs(qint64(seconds)).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+}
+
+QString setText(int set)
+{
+    switch (set) {
+    case 0:
+        return tr("set 1");
+    case 1:
+        return tr("set 2");
+    case 2:
+        return tr("both sets");
+    default:
+        return tr("set value %1").arg(set);
+    }
+}
+
+QString pageText(int page)
+{
+    if (page <= 3)
+        return tr("page %1").arg(page + 1);
+    if (page == 4)
+        return tr("all pages");
+    return tr("page value %1").arg(page);
+}
+
+QString transparencyText(const TDecodedBitmap& b)
+{
+    if (!b.transparent)
+        return tr("no transparent color");
+    if (b.depth == kDepth65k)
+        return tr("transparent color %1").arg(rgb(b.transparentColor));
+    return tr("transparent index %1 (%2)").arg(b.transparentIndex).arg(rgb(b.transparentColor));
+}
+
+QString imageLine(const TThemeDatabase& theme, const TThemeImage& image, const QString& what)
+{
+    const TDecodedBitmap& b = image.Bitmap;
+    return tr("  record %1%2: %3 x %4, %5, %6, %7 bytes\n")
+        .arg(image.Record)
+        .arg(what.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(what))
+        .arg(b.picture.width())
+        .arg(b.picture.height())
+        .arg(DepthText(b.depth), transparencyText(b))
+        .arg(theme.Database.Records[image.Record].Data.size());
+}
+
+// Writes every file of the project, or none when one of them is in the way.
+QStringList extract(const TThemeProject& project, const QString& folder, bool force)
+{
+    const QFileInfo folderInfo(folder);
+    if (folderInfo.exists() && !folderInfo.isDir())
+        throw UserError(tr("%1 is not a folder").arg(folder));
+    if (!folderInfo.exists() && !QDir().mkpath(folder))
+        throw UserError(tr("Cannot create folder %1").arg(folder));
+
+    QStringList files;
+    for (const TExtractedPicture& picture : project.Pictures)
+        files.append(picture.Path);
+    files.append(project.ProjectPath);
+    for (const QString& file : files) {
+        const QFileInfo info(file);
+        // A link is never followed: it could lead out of the folder.
+        if (!info.isSymLink() && !info.exists())
+            continue;
+        if (info.isSymLink() || !info.isFile())
+            throw UserError(tr("%1 exists and is not a plain file; nothing was written").arg(file));
+        if (!force)
+            throw UserError(
+                tr("%1 already exists; nothing was written (--force replaces it)").arg(file));
+    }
+
+    for (const TExtractedPicture& picture : project.Pictures)
+        SavePictureFile(picture.Picture, picture.Path);
+    // The project file is written anew: an old file's keys would otherwise
+    // stay beside the extracted ones.
+    if (QFileInfo::exists(project.ProjectPath) && !QFile::remove(project.ProjectPath))
+        throw UserError(tr("Cannot create file %1").arg(project.ProjectPath));
+    TThemeDocument document = project.Document;
+    SaveProject(document, project.ProjectPath);
+    return files;
+}
+
+} // namespace
+
+InspectRequest ParseInspectArguments(const QStringList& arguments)
+{
+    enum Option { Help, Version, Extract, Force };
+    static constexpr CommandOption options[] = {
+        {Help, QLatin1StringView("help"), 0, false, true},
+        {Version, QLatin1StringView("version"), 0, false, true},
+        {Extract, QLatin1StringView("extract"), 'x', true},
+        {Force, QLatin1StringView("force"), 'f'},
+    };
+    const ParsedCommandLine parsed = ParseCommandLine(arguments, options);
+    if (!parsed.problem.isEmpty())
+        return misuse(parsed.problem);
+
+    InspectRequest request;
+    if (parsed.has(Help) || parsed.has(Version)) {
+        request.action =
+            parsed.has(Help) ? InspectRequest::Action::Help : InspectRequest::Action::Version;
+        return request;
+    }
+    request.extractFolder = parsed.last(Extract);
+    request.force = parsed.has(Force);
+    if (parsed.has(Extract) && request.extractFolder.isEmpty())
+        return misuse(tr("the folder name is empty"));
+    if (parsed.operands.isEmpty())
+        return misuse(tr("missing theme database"));
+    if (parsed.operands.size() > 1)
+        return misuse(tr("extra operand '%1'").arg(parsed.operands[1]));
+    request.database = parsed.operands.front();
+    return request;
+}
+
+QString InspectUsageLine()
+{
+    return tr("Usage: %1 [--extract FOLDER [--force]] THEME.pdb").arg(kProgram);
+}
+
+QString InspectHelpText()
+{
+    return InspectUsageLine() + QLatin1Char('\n') +
+           tr("Show what an Orvella theme database holds, or turn it back into an\n"
+              "editable Orvella Vesterkit theme project.\n"
+              "\n"
+              "  -x, --extract=FOLDER  write the project to FOLDER (made when missing):\n"
+              "                        the theme's name with \".ovt\", background-1.bmp ...,\n"
+              "                        digits.bmp and symbols.bmp\n"
+              "  -f, --force           replace files of those names already in FOLDER\n"
+              "      --help            display this help and exit\n"
+              "      --version         output version information and exit\n"
+              "\n"
+              "Without --extract the database is described on standard output, with a\n"
+              "note wherever a database built from its extracted project would differ.\n"
+              "With --extract the files written are listed on standard output and the\n"
+              "notes go to standard error.\n"
+              "Exit status is 0 on success, 1 when the database cannot be read, cannot\n"
+              "become a project or a file is in the way (nothing is written then) or a\n"
+              "file cannot be written, and 2 when the command line is wrong.\n");
+}
+
+QString InspectVersionText(const QString& version)
+{
+    return tr("%1 (Orvella Vesterkit) %2\n").arg(kProgram, version);
+}
+
+QString ThemeSummary(const TThemeDatabase& theme, const QString& fileName)
+{
+    const TPalmDatabase& db = theme.Database;
+    QString s;
+    s += tr("File:             %1 (%2 bytes)\n").arg(fileName).arg(db.FileSize);
+    s += tr("Database name:    %1\n").arg(db.DatabaseName);
+    s += tr("Type / creator:   %1 / %2\n")
+             .arg(FourCharText(db.DatabaseType), FourCharText(db.Creator));
+    s += tr("Attributes:       0x%1, version %2, modification number %3\n")
+             .arg(db.Attributes, 4, 16, QLatin1Char('0'))
+             .arg(db.Version)
+             .arg(db.ModificationNumber);
+    s +=
+        tr("Dates:            created %1, modified %2, backed up %3\n")
+            .arg(palmDate(db.CreationDate), palmDate(db.ModificationDate), palmDate(db.BackupDate));
+    s += tr("Records:          %1\n").arg(db.Records.size());
+    s += tr("High resolution:  %1\n").arg(theme.HighResolution ? tr("yes") : tr("no"));
+    s += tr("MaxDepth:         %1 (%2)\n").arg(theme.MaxDepth).arg(DepthText(theme.MaxDepth));
+
+    TPalmPalette palette;
+    palette.mode = kDepth256;
+    static const char* const colorNames[4] = {
+        QT_TRANSLATE_NOOP("vesterkit-inspect", "text background"),
+        QT_TRANSLATE_NOOP("vesterkit-inspect", "text color"),
+        QT_TRANSLATE_NOOP("vesterkit-inspect", "selected text background"),
+        QT_TRANSLATE_NOOP("vesterkit-inspect", "selected text color"),
+    };
+    s += tr("Default colors:\n");
+    for (int i = 0; i < 4; ++i) {
+        const int index = theme.ColorIndexes[std::size_t(i)];
+        s += tr("  %1 index %2, %3\n")
+                 .arg((tr(colorNames[i]) + QLatin1Char(':')).leftJustified(26))
+                 .arg(index)
+                 .arg(rgb(palette.IndexToColor(std::uint16_t(index))));
+    }
+    s += tr("Info text:        %1\n").arg(theme.Description);
+
+    s += tr("Backgrounds:      %1\n").arg(theme.Backgrounds.size());
+    for (int k = 0; k < theme.Backgrounds.size(); ++k) {
+        const TThemeBackgroundEntry& e = theme.Backgrounds[k];
+        s += tr("  %1: %2, %3, hours %4 to %5, picture record %6\n")
+                 .arg(k + 1)
+                 .arg(setText(e.SetIndex), pageText(e.PageIndex))
+                 .arg(e.StartHour)
+                 .arg(e.EndHour)
+                 .arg(e.PictureRecord);
+    }
+
+    s += tr("Picture records:  %1\n").arg(theme.Pictures.size());
+    for (const TThemeImage& image : theme.Pictures)
+        s += imageLine(theme, image, QString());
+
+    if (theme.Digits.isEmpty()) {
+        s += tr("Digit records:    none\n");
+    } else {
+        s += tr("Digit records:    10, from record %1\n").arg(theme.FirstDigitRecord);
+        for (int i = 0; i < theme.Digits.size(); ++i)
+            s += imageLine(theme, theme.Digits[i], tr("digit %1").arg(i));
+    }
+    if (theme.Symbols.isEmpty()) {
+        s += tr("Symbol records:   none\n");
+    } else {
+        s += tr("Symbol records:   6, from record %1\n").arg(theme.Symbols.front().Record);
+        for (int i = 0; i < theme.Symbols.size(); ++i)
+            s += imageLine(theme, theme.Symbols[i],
+                           i < 4 ? tr("narrow symbol %1").arg(i + 1)
+                                 : tr("wide symbol %1").arg(i - 3));
+    }
+    return s;
+}
+
+int RunInspect(const InspectRequest& request, QTextStream& out, QTextStream& err)
+{
+    try {
+        const TThemeDatabase theme = ReadThemeDatabaseFile(request.database);
+        if (request.extractFolder.isEmpty()) {
+            out << ThemeSummary(theme, request.database);
+            // Whether the database can become a project, and what a build of
+            // that project would change.
+            try {
+                const TThemeProject project = MakeThemeProject(theme, QString());
+                for (const QString& note : project.Notes)
+                    out << tr("Note: %1").arg(note) << '\n';
+            } catch (const UserError& e) {
+                out << tr("Cannot be extracted: %1").arg(e.text()) << '\n';
+            }
+        } else {
+            const TThemeProject project = MakeThemeProject(theme, request.extractFolder);
+            const QStringList files = extract(project, request.extractFolder, request.force);
+            for (const QString& note : project.Notes)
+                err << kProgram << ": " << tr("note: %1").arg(note) << '\n';
+            for (const QString& file : files)
+                out << file << '\n';
+        }
+        out.flush();
+        err.flush();
+        return 0;
+    } catch (const UserError& e) {
+        err << kProgram << ": " << e.text() << '\n';
+    } catch (const std::exception& e) {
+        err << kProgram << ": " << QString::fromLocal8Bit(e.what()) << '\n';
+    }
+    out.flush();
+    err.flush();
+    return 1;
+}
+
+} // namespace vk

@@ -1,0 +1,58 @@
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+#include <cstdint>
+
+namespace vk
+{
+
+// One record of a database as read from a file.
+struct TPDBReadRecord {
+    std::uint32_t Offset = 0;    // of its first byte from the start of the file
+    std::uint8_t Attributes = 0; // record flags and category
+    std::uint32_t UniqueID = 0;  // 24 bits
+    QByteArray Data;             // from Offset up to the next record or the end of the file
+};
+
+// A Palm database file read back: the header fields under the names the
+// writer (TPDBFile) gives them, and every record's bytes.
+struct TPalmDatabase {
+    QString DatabaseName; // Windows-1252, up to the first zero byte
+    std::uint16_t Attributes = 0;
+    std::uint16_t Version = 0;
+    std::uint32_t CreationDate = 0;
+    std::uint32_t ModificationDate = 0;
+    std::uint32_t BackupDate = 0;
+    std::uint32_t ModificationNumber = 0;
+    std::uint32_t AppInfoID = 0;  // offset of the application info block, 0 for none
+    std::uint32_t SortInfoID = 0; // offset of the sort info block, 0 for none
+    QByteArray DatabaseType;      // the four bytes as stored
+    QByteArray Creator;           // likewise
+    std::uint32_t UniqueIDSeed = 0;
+    QList<TPDBReadRecord> Records;
+    qint64 FileSize = 0;
+};
+
+// The largest file ReadPalmDatabaseFile reads. A theme database is a few
+// hundred kilobytes; the handhelds it is made for have a few megabytes.
+inline constexpr qint64 kMaxDatabaseFileSize = 64 * 1024 * 1024;
+
+// Parses the bytes of a Palm (record) database. Everything is checked
+// against the length of `bytes` before it is read: the header must be
+// complete, the record list inside the file, and the record offsets
+// non-decreasing, past the record list and inside the file. Throws
+// UserError naming `fileName` and the problem for anything else.
+TPalmDatabase ReadPalmDatabase(const QByteArray& bytes, const QString& fileName);
+
+// Reads the file at `path` and parses it. Throws UserError "Cannot open file
+// <path>" when it cannot be read, and refuses anything that is not a plain
+// file or is larger than kMaxDatabaseFileSize.
+TPalmDatabase ReadPalmDatabaseFile(const QString& path);
+
+// A four-character code as text: printable bytes as they are, others as
+// "\xNN"; zero bytes at the end are left off.
+QString FourCharText(const QByteArray& code);
+
+} // namespace vk

@@ -1,0 +1,523 @@
+#include "database/ThemeReader.h"
+
+#include "imaging/PalmPalette.h"
+#include "platform/Text8Bit.h"
+#include "platform/UserError.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QHash>
+
+#include <algorithm>
+#include <cstring>
+
+namespace vk
+{
+
+namespace
+{
+
+QString tr(const char* text)
+{
+    return QCoreApplication::translate("vk", text);
+}
+
+constexpr int kFirstPictureRecord = 3;
+constexpr int kInfoSize = 12;
+// Table entries 230..255 repeat entries 215 and 210; no colour reduces to them.
+constexpr int kFirstForeignEntry = 230;
+
+std::uint32_t be16(const QByteArray& b, qsizetype at)
+{
+    return (std::uint32_t(std::uint8_t(b[at])) << 8) | std::uint8_t(b[at + 1]);
+}
+
+[[noreturn]] void refuse(const QString& fileName, const QString& problem)
+{
+    throw UserError(tr("%1 is not a valid theme database: %2").arg(fileName, problem));
+}
+
+QString recordLabel(int record, const QString& what)
+{
+    return tr("record %1 (%2)").arg(record).arg(what);
+}
+
+QString symbolLabel(int i)
+{
+    return i < 4 ? tr("narrow symbol %1").arg(i + 1) : tr("wide symbol %1").arg(i - 3);
+}
+
+TThemeImage decodeRecord(const TPalmDatabase& db, int record, const QString& what,
+                         const QString& fileName)
+{
+    try {
+        return TThemeImage{record, DecodePalmBitmap(db.Records[record].Data)};
+    } catch (const UserError& e) {
+        refuse(fileName, tr("%1: %2").arg(recordLabel(record, what), e.text()));
+    }
+}
+
+// Copies `cell` into `strip` with its left edge at column x; both are
+// Format_RGB32 and the cell fits.
+void place(QImage& strip, const QImage& cell, int x)
+{
+    for (int y = 0; y < cell.height(); ++y)
+        std::memcpy(reinterpret_cast<QRgb*>(strip.scanLine(y)) + x, cell.constScanLine(y),
+                    std::size_t(cell.width()) * sizeof(QRgb));
+}
+
+// The text as a project file keeps it: a line break or another control
+// character would end or split its line, so each becomes "?".
+QString projectText(const QString& text)
+{
+    QString out = text;
+    for (QChar& c : out)
+        if (c.unicode() < 0x20 || c.unicode() == 0x7F)
+            c = QLatin1Char('?');
+    return out;
+}
+
+// A project file reads a value without blanks at its ends and without one
+// pair of surrounding quotes.
+bool survivesProjectFile(const QString& text)
+{
+    if (text.trimmed() != text)
+        return false;
+    return !(text.size() >= 2 && text.startsWith(QLatin1Char('"')) &&
+             text.endsWith(QLatin1Char('"')));
+}
+
+// The one depth and transparency of a group of cells, or a refusal naming
+// the first cell that differs.
+void checkUniform(const QList<TThemeImage>& images, const char* group)
+{
+    for (const TThemeImage& image : images) {
+        const TDecodedBitmap& first = images.front().Bitmap;
+        const TDecodedBitmap& b = image.Bitmap;
+        if (b.depth != first.depth)
+            throw UserError(tr("The %1 of record %2 have %3, those of record %4 %5; a theme "
+                               "project has one depth for them")
+                                .arg(tr(group))
+                                .arg(images.front().Record)
+                                .arg(DepthText(first.depth))
+                                .arg(image.Record)
+                                .arg(DepthText(b.depth)));
+        if (b.transparent != first.transparent ||
+            (b.transparent && b.transparentColor != first.transparentColor))
+            throw UserError(tr("Records %1 and %2 of the %3 differ in their transparent color; "
+                               "a theme project has one for them")
+                                .arg(images.front().Record)
+                                .arg(image.Record)
+                                .arg(tr(group)));
+    }
+}
+
+void checkSize(const TThemeImage& image, QSize size, const QString& what)
+{
+    const QImage& picture = image.Bitmap.picture;
+    if (picture.size() != size)
+        throw UserError(tr("Record %1 (%2) is %3 x %4 pixels; the theme's resolution needs "
+                           "%5 x %6")
+                            .arg(image.Record)
+                            .arg(what)
+                            .arg(picture.width())
+                            .arg(picture.height())
+                            .arg(size.width())
+                            .arg(size.height()));
+}
+
+QString rgbText(WinColor c)
+{
+    return QStringLiteral("%1 %2 %3")
+        .arg(c & 0xFF, 2, 16, QLatin1Char('0'))
+        .arg((c >> 8) & 0xFF, 2, 16, QLatin1Char('0'))
+        .arg((c >> 16) & 0xFF, 2, 16, QLatin1Char('0'))
+        .toUpper();
+}
+
+} // namespace
+
+TThemeDatabase ReadThemeDatabase(const TPalmDatabase& database, const QString& fileName)
+{
+    if (database.DatabaseType != QByteArrayLiteral("Orvt") ||
+        database.Creator != QByteArrayLiteral("Orvl"))
+        throw UserError(tr("%1 is not an Orvella theme database: its type and creator are "
+                           "'%2' and '%3', not 'Orvt' and 'Orvl'")
+                            .arg(fileName, FourCharText(database.DatabaseType),
+                                 FourCharText(database.Creator)));
+
+    const auto& records = database.Records;
+    const int count = int(records.size());
+    if (count < kFirstPictureRecord)
+        refuse(fileName, tr("it has %1 records; a theme has at least three").arg(count));
+
+    TThemeDatabase theme;
+    theme.Database = database;
+
+    // Record 0: FirstDigitRecord, BackgroundCount, six bytes per entry.
+    const QByteArray& table = records[0].Data;
+    if (table.size() < 4)
+        refuse(fileName, tr("the background table (record 0) is %1 bytes long, shorter than "
+                            "its 4-byte head")
+                             .arg(table.size()));
+    theme.FirstDigitRecord = int(be16(table, 0));
+    const int backgroundCount = int(be16(table, 2));
+    if (table.size() != 4 + 6 * qint64(backgroundCount))
+        refuse(fileName, tr("the background table (record 0) is %1 bytes long, but %2 "
+                            "backgrounds take %3")
+                             .arg(table.size())
+                             .arg(backgroundCount)
+                             .arg(4 + 6 * qint64(backgroundCount)));
+
+    const int first = theme.FirstDigitRecord;
+    int pictureEnd = count; // one past the last picture record
+    if (first != 0) {
+        if (first < kFirstPictureRecord || first + 10 > count)
+            refuse(fileName, tr("the first digit record is %1, but the ten digits need "
+                                "records %1 to %2 of records 3 to %3")
+                                 .arg(first)
+                                 .arg(first + 9)
+                                 .arg(count - 1));
+        if (count != first + 10 && count != first + 16)
+            refuse(fileName, tr("the ten digit records are followed by %1 records; a theme "
+                                "has none or the six symbols there")
+                                 .arg(count - first - 10));
+        pictureEnd = first;
+    }
+
+    for (int k = 0; k < backgroundCount; ++k) {
+        const qsizetype at = 4 + 6 * qsizetype(k);
+        TThemeBackgroundEntry entry;
+        entry.SetIndex = std::uint8_t(table[at]);
+        entry.PageIndex = std::uint8_t(table[at + 1]);
+        entry.StartHour = std::uint8_t(table[at + 2]);
+        entry.EndHour = std::uint8_t(table[at + 3]);
+        entry.PictureRecord = int(be16(table, at + 4));
+        if (entry.PictureRecord < kFirstPictureRecord || entry.PictureRecord >= pictureEnd)
+            refuse(fileName,
+                   pictureEnd > kFirstPictureRecord
+                       ? tr("background %1 shows record %2, which is not one of the picture "
+                            "records 3 to %3")
+                             .arg(k)
+                             .arg(entry.PictureRecord)
+                             .arg(pictureEnd - 1)
+                       : tr("background %1 shows record %2, but the database has no picture "
+                            "records")
+                             .arg(k)
+                             .arg(entry.PictureRecord));
+        theme.Backgrounds.append(entry);
+    }
+
+    // Record 1: HighResolution, MaxDepth, reserved, four table indexes.
+    const QByteArray& info = records[1].Data;
+    if (info.size() != kInfoSize)
+        refuse(fileName, tr("the theme info (record 1) is %1 bytes long instead of %2")
+                             .arg(info.size())
+                             .arg(kInfoSize));
+    const int highResolution = std::uint8_t(info[0]);
+    if (highResolution > 1)
+        refuse(fileName, tr("the theme info (record 1) gives the resolution %1; it is 0 or 1")
+                             .arg(highResolution));
+    theme.HighResolution = highResolution == 1;
+    theme.MaxDepth = std::uint8_t(info[1]);
+    if (theme.MaxDepth > kDepth65k)
+        refuse(fileName,
+               tr("the theme info (record 1) gives MaxDepth %1; it is 0 to 3").arg(theme.MaxDepth));
+    for (int i = 0; i < 4; ++i)
+        theme.ColorIndexes[std::size_t(i)] = std::uint8_t(info[3 + i]);
+
+    // Record 2: the info text and its zero byte.
+    const QByteArray& text = records[2].Data;
+    const qsizetype zero = text.indexOf('\0');
+    theme.Description = fromWindows1252(zero < 0 ? text : text.left(zero));
+
+    for (int r = kFirstPictureRecord; r < pictureEnd; ++r)
+        theme.Pictures.append(decodeRecord(database, r, tr("background picture"), fileName));
+    if (first != 0) {
+        for (int i = 0; i < 10; ++i)
+            theme.Digits.append(decodeRecord(database, first + i, tr("digit %1").arg(i), fileName));
+        if (count == first + 16)
+            for (int i = 0; i < 6; ++i)
+                theme.Symbols.append(
+                    decodeRecord(database, first + 10 + i, symbolLabel(i), fileName));
+    }
+    return theme;
+}
+
+TThemeDatabase ReadThemeDatabaseFile(const QString& path)
+{
+    return ReadThemeDatabase(ReadPalmDatabaseFile(path), path);
+}
+
+TThemeProject MakeThemeProject(const TThemeDatabase& theme, const QString& folder)
+{
+    TThemeProject project;
+    QStringList& notes = project.Notes;
+    const QDir dir(folder);
+    const auto inFolder = [&](const QString& name) {
+        return folder.isEmpty() ? name : dir.filePath(name);
+    };
+
+    TThemeDocument& doc = project.Document;
+    if (theme.HighResolution)
+        doc.SetHighResolution(true);
+
+    doc.Name = projectText(theme.Database.DatabaseName);
+    doc.Description = projectText(theme.Description);
+    if (doc.Name != theme.Database.DatabaseName)
+        notes.append(tr("The theme name holds control characters; the project has \"?\" in "
+                        "their place."));
+    if (doc.Description != theme.Description)
+        notes.append(tr("The info text holds control characters; the project has \"?\" in "
+                        "their place."));
+    if (!survivesProjectFile(doc.Name))
+        notes.append(tr("The theme name starts or ends with a blank or is in quotes, which "
+                        "the project file does not keep."));
+    if (!survivesProjectFile(doc.Description))
+        notes.append(tr("The info text starts or ends with a blank or is in quotes, which the "
+                        "project file does not keep."));
+    if (toWindows1252(theme.Database.DatabaseName).size() > 31)
+        notes.append(tr("The database name fills all 32 bytes; a database built again keeps "
+                        "31 of them."));
+    const QByteArray& textRecord = theme.Database.Records[2].Data;
+    if (textRecord.indexOf('\0') != textRecord.size() - 1)
+        notes.append(tr("The info text record does not end with its only zero byte; a "
+                        "database built again holds the text and one zero byte."));
+
+    // The default text colours are table entries.
+    TPalmPalette palette;
+    palette.mode = kDepth256;
+    WinColor* const colors[4] = {&doc.ColorB, &doc.ColorF, &doc.ColorBI, &doc.ColorFI};
+    for (int i = 0; i < 4; ++i) {
+        const int index = theme.ColorIndexes[std::size_t(i)];
+        *colors[i] = palette.IndexToColor(std::uint16_t(index));
+        if (index >= kFirstForeignEntry)
+            notes.append(tr("Default color %1 is table entry %2, which the same color (RGB "
+                            "%3) never maps to; a database built again holds entry %4.")
+                             .arg(i + 1)
+                             .arg(index)
+                             .arg(rgbText(*colors[i]))
+                             .arg(palette.ColorToIndex(*colors[i])));
+    }
+
+    // Background pictures: one file per picture record in use, in order of
+    // first use, which is the order a build gives them.
+    const QSize backSize = doc.BackgroundSize();
+    int backDepth = -2;
+    for (const TThemeImage& picture : theme.Pictures) {
+        checkSize(picture, backSize, tr("background picture"));
+        if (picture.Bitmap.depth < kDepth4Gray)
+            throw UserError(tr("Record %1 is a background picture of 1 bit per pixel; theme "
+                               "backgrounds have 4 grays at least")
+                                .arg(picture.Record));
+        if (backDepth == -2)
+            backDepth = picture.Bitmap.depth;
+        else if (picture.Bitmap.depth != backDepth)
+            throw UserError(tr("The background pictures have different depths (%1 and %2); a "
+                               "theme project has one depth for them")
+                                .arg(DepthText(backDepth), DepthText(picture.Bitmap.depth)));
+        if (picture.Bitmap.transparent)
+            notes.append(tr("Background picture %1 has a transparent color, which a project "
+                            "cannot give a background; a database built again has none.")
+                             .arg(picture.Record));
+    }
+    // Without pictures the background depth shows only in MaxDepth, of which
+    // it is the largest part whenever it exceeds the strips' depths.
+    doc.BackDepth = backDepth >= kDepth4Gray ? backDepth : theme.MaxDepth;
+
+    QHash<int, int> fileOfRecord; // picture record -> number of its file, from 1
+    QList<int> recordsInUse;
+    for (const TThemeBackgroundEntry& entry : theme.Backgrounds) {
+        auto found = fileOfRecord.constFind(entry.PictureRecord);
+        if (found == fileOfRecord.constEnd()) {
+            found = fileOfRecord.insert(entry.PictureRecord, int(recordsInUse.size()) + 1);
+            recordsInUse.append(entry.PictureRecord);
+        }
+        BackgroundData data;
+        data.SetIndex = entry.SetIndex;
+        data.PageIndex = entry.PageIndex;
+        data.StartHour = entry.StartHour;
+        data.EndHour = entry.EndHour;
+        data.ImageFile = inFolder(QStringLiteral("background-%1.bmp").arg(found.value()));
+        doc.Backgrounds.append(data);
+    }
+    bool inOrder = true;
+    for (int n = 0; n < recordsInUse.size(); ++n) {
+        const int record = recordsInUse[n];
+        project.Pictures.append({inFolder(QStringLiteral("background-%1.bmp").arg(n + 1)),
+                                 theme.Pictures[record - kFirstPictureRecord].Bitmap.picture});
+        inOrder = inOrder && record == kFirstPictureRecord + n;
+    }
+    if (!inOrder)
+        notes.append(tr("The backgrounds do not use the picture records in their order; a "
+                        "database built again numbers the pictures by first use."));
+    for (const TThemeImage& picture : theme.Pictures)
+        if (!fileOfRecord.contains(picture.Record))
+            notes.append(tr("Picture record %1 is used by no background and is left out.")
+                             .arg(picture.Record));
+
+    // The digit strip: ten cells side by side.
+    const QSize cell = doc.NumbersCellSize();
+    if (!theme.Digits.isEmpty()) {
+        checkUniform(theme.Digits, QT_TRANSLATE_NOOP("vk", "digits"));
+        QImage strip(doc.NumbersStripSize(), QImage::Format_RGB32);
+        for (int i = 0; i < 10; ++i) {
+            checkSize(theme.Digits[i], cell, tr("digit %1").arg(i));
+            place(strip, theme.Digits[i].Bitmap.picture, i * cell.width());
+        }
+        const TDecodedBitmap& digit = theme.Digits.front().Bitmap;
+        doc.HasNumbers = true;
+        doc.NumbersDepth = digit.depth;
+        doc.NumbersTransparent = digit.transparent;
+        doc.NumbersTransColor = digit.transparent ? digit.transparentColor : kWhite;
+        doc.NumbersFont.clear();
+        doc.NumbersImage = strip;
+        doc.NumbersImagePresent = true;
+        doc.NumbersImageFile = inFolder(QStringLiteral("digits.bmp"));
+        project.Pictures.append({doc.NumbersImageFile, strip});
+    } else {
+        doc.ClearNumbers();
+    }
+
+    // The symbols strip: the two wide cells at its left, then the four
+    // narrow ones; the database lists the narrow cells first.
+    if (!theme.Symbols.isEmpty()) {
+        checkUniform(theme.Symbols, QT_TRANSLATE_NOOP("vk", "symbols"));
+        const int wide = theme.HighResolution ? 72 : 48;
+        const int narrow = theme.HighResolution ? 12 : 8;
+        QImage strip(doc.SymbolsStripSize(), QImage::Format_RGB32);
+        for (int i = 0; i < 6; ++i) {
+            const bool isNarrow = i < 4;
+            checkSize(theme.Symbols[i], QSize(isNarrow ? narrow : wide, cell.height()),
+                      symbolLabel(i));
+            place(strip, theme.Symbols[i].Bitmap.picture,
+                  isNarrow ? 2 * wide + i * narrow : (i - 4) * wide);
+        }
+        const TDecodedBitmap& symbol = theme.Symbols.front().Bitmap;
+        doc.HasSymbols = true;
+        doc.SymbolsDepth = symbol.depth;
+        doc.SymbolsTransparent = symbol.transparent;
+        doc.SymbolsTransColor = symbol.transparent ? symbol.transparentColor : kWhite;
+        doc.SymbolsImage = strip;
+        doc.SymbolsFile = inFolder(QStringLiteral("symbols.bmp"));
+        project.Pictures.append({doc.SymbolsFile, strip});
+    } else {
+        doc.ClearSymbols();
+        doc.SymbolsFile.clear();
+    }
+
+    // Pixels and transparent indexes of table entries 230..255 show as a
+    // colour that maps back to another entry.
+    int foreign = 0;
+    bool foreignTransparent = false;
+    for (const QList<TThemeImage>* group : {&theme.Pictures, &theme.Digits, &theme.Symbols})
+        for (const TThemeImage& image : *group) {
+            foreign += image.Bitmap.foreignPixels;
+            foreignTransparent |= image.Bitmap.depth == kDepth256 && image.Bitmap.transparent &&
+                                  image.Bitmap.transparentIndex >= kFirstForeignEntry;
+            if (image.Bitmap.extraBytes > 0)
+                notes.append(tr("Record %1 has %2 bytes after its pixels, which a database "
+                                "built again does not have.")
+                                 .arg(image.Record)
+                                 .arg(image.Bitmap.extraBytes));
+        }
+    if (foreign > 0)
+        notes.append(tr("%1 pixels are of table entries 230 to 255, which no color maps to; a "
+                        "database built again holds entry 215 or 210 for them.")
+                         .arg(foreign));
+    if (foreignTransparent)
+        notes.append(tr("A transparent index is one of the table entries 230 to 255, which no "
+                        "color maps to; a database built again holds entry 215 or 210."));
+
+    // MaxDepth as a build computes it from the project.
+    int maxDepth = doc.BackDepth;
+    if (doc.NumbersImagePresent)
+        maxDepth = std::max(maxDepth, doc.NumbersDepth);
+    if (doc.HasSymbols)
+        maxDepth = std::max(maxDepth, doc.SymbolsDepth);
+    if (maxDepth != theme.MaxDepth) {
+        if (theme.Digits.isEmpty() && theme.MaxDepth > maxDepth)
+            notes.append(tr("MaxDepth is %1, more than the pictures use: the theme had a "
+                            "symbols strip of that depth, which a database holds only together "
+                            "with digits. The project has no symbols, and a database built "
+                            "again has MaxDepth %2.")
+                             .arg(theme.MaxDepth)
+                             .arg(maxDepth));
+        else
+            notes.append(tr("MaxDepth is %1, but the pictures give %2, which a database built "
+                            "again holds.")
+                             .arg(theme.MaxDepth)
+                             .arg(maxDepth));
+    }
+
+    if (doc.HighResolution && doc.BackDepth == kDepth65k && !doc.Backgrounds.isEmpty())
+        notes.append(tr("A high resolution theme with 65k color backgrounds cannot be built; "
+                        "choose fewer colors for the backgrounds in the project."));
+
+    // The header and record list as the writer makes them.
+    const TPalmDatabase& db = theme.Database;
+    bool ownHeader = db.Attributes == 0x0008 && db.Version == 0 && db.CreationDate == 0xAD2388B0 &&
+                     db.ModificationDate == 0xAD2388B0 && db.BackupDate == 0xAD2388B0 &&
+                     db.ModificationNumber == 1 && db.AppInfoID == 0 && db.SortInfoID == 0 &&
+                     db.UniqueIDSeed == 0;
+    for (int i = 0; i < db.Records.size(); ++i)
+        ownHeader = ownHeader && db.Records[i].Attributes == 0 &&
+                    db.Records[i].UniqueID == std::uint32_t(i + 1);
+    if (!ownHeader)
+        notes.append(tr("The database header or record list has values of another writer "
+                        "(dates, attributes, record IDs); a database built again has "
+                        "Vesterkit's own."));
+
+    project.ProjectPath = inFolder(ProjectFileName(doc.Name));
+    return project;
+}
+
+QString ProjectFileName(const QString& themeName)
+{
+    static const QString safeMarks = QStringLiteral(" -_.,()+&'!#@=[]{}");
+    QString name;
+    for (const QChar c : themeName) {
+        if (c.isLetterOrNumber() || safeMarks.contains(c))
+            name.append(c);
+        else
+            name.append(QLatin1Char('_'));
+    }
+    // No run of dots (".." is the parent folder), and no dot or blank at
+    // either end (a hidden file, a name that looks empty).
+    while (name.contains(QLatin1String("..")))
+        name.replace(QLatin1String(".."), QLatin1String("."));
+    const auto trim = [](QString& s) {
+        while (!s.isEmpty() && (s.front() == QLatin1Char('.') || s.front().isSpace()))
+            s.remove(0, 1);
+        while (!s.isEmpty() && (s.back() == QLatin1Char('.') || s.back().isSpace()))
+            s.chop(1);
+    };
+    trim(name);
+    if (name.size() > 64) {
+        name.truncate(64);
+        trim(name);
+    }
+    if (name.isEmpty())
+        name = QStringLiteral("theme");
+    return name + QStringLiteral(".ovt");
+}
+
+QString DepthText(int depth)
+{
+    switch (depth) {
+    case kDepth1Bit:
+        return tr("Use colors set in Orvella (1 bit)");
+    case kDepth4Gray:
+        return tr("4 Grayscale");
+    case kDepth16Gray:
+        return tr("16 Grayscale");
+    case kDepth256:
+        return tr("256 Colors");
+    case kDepth65k:
+        return tr("65k Colors");
+    default:
+        return tr("depth %1").arg(depth);
+    }
+}
+
+} // namespace vk

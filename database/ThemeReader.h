@@ -1,0 +1,95 @@
+#pragma once
+
+#include "database/PDBReader.h"
+#include "document/ThemeDocument.h"
+#include "imaging/PalmBitmapDecode.h"
+
+#include <QImage>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <array>
+#include <cstdint>
+
+namespace vk
+{
+
+// One entry of a theme database's background table.
+struct TThemeBackgroundEntry {
+    std::uint8_t SetIndex = 0;
+    std::uint8_t PageIndex = 0;
+    std::uint8_t StartHour = 0;
+    std::uint8_t EndHour = 0;
+    int PictureRecord = 0; // index of the record holding its picture
+};
+
+// One picture record of a theme database, decoded.
+struct TThemeImage {
+    int Record = 0;
+    TDecodedBitmap Bitmap;
+};
+
+// A theme database read back record by record, as it is stored.
+struct TThemeDatabase {
+    TPalmDatabase Database;
+    // Record 0, the background table.
+    int FirstDigitRecord = 0; // 0 when the theme has no digits
+    QList<TThemeBackgroundEntry> Backgrounds;
+    // Record 1, the theme info.
+    bool HighResolution = false;
+    int MaxDepth = 0;
+    std::array<std::uint8_t, 4> ColorIndexes{}; // ColorB, ColorF, ColorBI, ColorFI
+    // Record 2, the info text up to its zero byte.
+    QString Description;
+    QList<TThemeImage> Pictures; // the background pictures, records 3 on
+    QList<TThemeImage> Digits;   // digits 0 to 9, or none
+    QList<TThemeImage> Symbols;  // the four narrow cells, then the two wide ones; or none
+};
+
+// Reads a Palm database as a theme database: type Orvt, creator Orvl, the
+// background table consistent with its own size and with the records that
+// follow it (picture records 3 up to the first digit record, ten digit
+// records, none or six symbol records), every picture record a readable Palm
+// bitmap. Throws UserError naming `fileName` and the problem otherwise.
+TThemeDatabase ReadThemeDatabase(const TPalmDatabase& database, const QString& fileName);
+// ReadPalmDatabaseFile, then ReadThemeDatabase.
+TThemeDatabase ReadThemeDatabaseFile(const QString& path);
+
+// A picture an extracted project needs, and where it goes.
+struct TExtractedPicture {
+    QString Path;
+    QImage Picture;
+};
+
+// What an editable project made from a theme database consists of.
+struct TThemeProject {
+    // The theme: name, info text, resolution, the default colours as table
+    // colours, the backgrounds referring to Pictures, the digit strip and the
+    // symbols strip assembled from their cells, each with its depth and
+    // transparent colour. The strips refer to files among Pictures.
+    TThemeDocument Document;
+    QString ProjectPath;               // <folder>/<ProjectFileName(name)>
+    QList<TExtractedPicture> Pictures; // backgrounds in order of first use, digits, symbols
+    // Where a database built from the project would not be the one read,
+    // and what was changed to make the project possible.
+    QStringList Notes;
+};
+
+// Makes the project in `folder` (files named background-1.bmp ...,
+// digits.bmp, symbols.bmp); nothing is written. Throws UserError when the
+// database holds what a project cannot express: pictures of other sizes than
+// the resolution's, background pictures of different depths, cells of one
+// strip with different depths or transparent colours.
+TThemeProject MakeThemeProject(const TThemeDatabase& theme, const QString& folder);
+
+// The file name of the project for a theme: the name with only letters,
+// digits, blanks and a few safe marks kept (others become "_"), no leading
+// or trailing dot or blank, no run of dots, at most 64 characters, then
+// ".ovt"; "theme.ovt" when nothing is left.
+QString ProjectFileName(const QString& themeName);
+
+// A colour depth index as the editor names it: "Use colors set in Orvella
+// (1 bit)", "4 Grayscale", "16 Grayscale", "256 Colors", "65k Colors".
+QString DepthText(int depth);
+
+} // namespace vk

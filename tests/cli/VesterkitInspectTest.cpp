@@ -1,0 +1,447 @@
+#include "cli/InspectCommand.h"
+#include "database/PDBFile.h"
+#include "database/ThemeBuild.h"
+#include "document/ProjectFile.h"
+#include "document/ThemeDocument.h"
+#include "platform/PictureFile.h"
+#include "support/TestSupport.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <optional>
+
+// Readable failure messages.
+inline void PrintTo(const QString& text, std::ostream* os)
+{
+    *os << '"' << text.toStdString() << '"';
+}
+
+using namespace vk;
+
+namespace
+{
+
+const QString kInspect = QStringLiteral(VK_BINARY_DIR "/cli/vesterkit-inspect");
+const QString kBuild = QStringLiteral(VK_BINARY_DIR "/cli/vesterkit-build");
+const QString kExamples = QStringLiteral(VK_SOURCE_DIR "/examples/harbour");
+
+struct ProgramRun {
+    int exitCode = -1;
+    QString out;
+    QString err;
+};
+
+QImage patterned(QSize size, int seed)
+{
+    QImage image(size, QImage::Format_RGB32);
+    for (int y = 0; y < size.height(); ++y)
+        for (int x = 0; x < size.width(); ++x)
+            image.setPixel(x, y,
+                           (x + seed) % 5 == 0
+                               ? qRgb(255, 255, 255)
+                               : qRgb((x * 7 + seed * 31) & 255, (y * 5 + x / 3 + seed * 17) & 255,
+                                      (x * y + seed * 53) & 255));
+    return image;
+}
+
+class VesterkitInspect : public ::testing::Test
+{
+protected:
+    QTemporaryDir dir;
+
+    void SetUp() override
+    {
+        const QDir source(kExamples);
+        for (const QString& name : source.entryList(QDir::Files))
+            ASSERT_TRUE(QFile::copy(source.filePath(name), path(name))) << name.toStdString();
+    }
+
+    QString path(const QString& name) const { return dir.filePath(name); }
+
+    QStringList entries(const QString& folder) const
+    {
+        QStringList names =
+            QDir(path(folder)).entryList(QDir::NoDotAndDotDot | QDir::AllEntries | QDir::System);
+        names.sort();
+        return names;
+    }
+
+    // Runs a program in the folder without a display or a Qt platform.
+    ProgramRun run(const QString& program, const QStringList& arguments) const
+    {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        for (const char* name : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"})
+            env.remove(QString::fromLatin1(name));
+        QProcess process;
+        process.setProcessEnvironment(env);
+        process.setWorkingDirectory(dir.path());
+        process.start(program, arguments);
+        ProgramRun result;
+        if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit) {
+            ADD_FAILURE() << program.toStdString() << " did not finish normally";
+            return result;
+        }
+        result.exitCode = process.exitCode();
+        result.out = QString::fromLocal8Bit(process.readAllStandardOutput());
+        result.err = QString::fromLocal8Bit(process.readAllStandardError());
+        return result;
+    }
+
+    ProgramRun inspect(const QStringList& arguments) const { return run(kInspect, arguments); }
+
+    // Builds the document, extracts the database with vesterkit-inspect and
+    // builds the extracted project again; returns both databases.
+    std::pair<QByteArray, QByteArray> roundTrip(const TThemeDocument& doc, ProgramRun* extraction)
+    {
+        CreateThemeDatabase(doc, path("first.pdb"), nullptr);
+        const ProgramRun r = inspect(
+            {QStringLiteral("--extract"), QStringLiteral("out"), QStringLiteral("first.pdb")});
+        if (extraction)
+            *extraction = r;
+        EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
+        const QStringList projects = QDir(path("out")).entryList({QStringLiteral("*.ovt")});
+        EXPECT_EQ(projects.size(), 1);
+        if (projects.size() != 1)
+            return {};
+        TThemeDocument again;
+        LoadProject(again, path("out/" + projects.front()));
+        CreateThemeDatabase(again, path("second.pdb"), nullptr);
+        return {test::readAll(path("first.pdb")), test::readAll(path("second.pdb"))};
+    }
+};
+
+// The examples, through both programs: build, extract, build the extract.
+class ExampleRoundTrip : public VesterkitInspect, public ::testing::WithParamInterface<const char*>
+{
+};
+
+TEST_P(ExampleRoundTrip, GivesTheSameDatabase)
+{
+    const QString project = QString::fromLatin1(GetParam());
+    ASSERT_EQ(run(kBuild, {project, QStringLiteral("-o"), QStringLiteral("first.pdb")}).exitCode,
+              0);
+    const ProgramRun extracted =
+        inspect({QStringLiteral("-x"), QStringLiteral("out"), QStringLiteral("first.pdb")});
+    ASSERT_EQ(extracted.exitCode, 0) << extracted.err.toStdString();
+    EXPECT_EQ(extracted.err, QString()); // nothing differs, so no note
+    TThemeDocument doc;
+    LoadProject(doc, path(project));
+    const QString name = doc.Name + ".ovt";
+    QStringList expected{"background-1.bmp", "background-2.bmp", name, "digits.bmp", "symbols.bmp"};
+    expected.sort();
+    EXPECT_EQ(entries("out"), expected);
+    EXPECT_EQ(extracted.out, QStringList({"out/background-1.bmp", "out/background-2.bmp",
+                                          "out/digits.bmp", "out/symbols.bmp", "out/" + name})
+                                     .join('\n') +
+                                 "\n");
+
+    const ProgramRun rebuilt =
+        run(kBuild, {"out/" + name, QStringLiteral("-o"), QStringLiteral("second.pdb")});
+    ASSERT_EQ(rebuilt.exitCode, 0) << rebuilt.err.toStdString();
+    const QByteArray first = test::readAll(path("first.pdb"));
+    ASSERT_GT(first.size(), 1000);
+    EXPECT_EQ(test::readAll(path("second.pdb")), first);
+
+    // Pictures are referred to by bare name, so the folder can move.
+    const QByteArray ovt = test::readAll(path("out/" + name));
+    EXPECT_TRUE(ovt.contains("imagefile=digits.bmp\n"));
+    EXPECT_TRUE(ovt.contains("symbolfile=symbols.bmp\n"));
+    EXPECT_TRUE(ovt.contains("0=background-1.bmp|2|4|0|6\n"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Harbour, ExampleRoundTrip,
+                         ::testing::Values("harbour.ovt", "harbour-hires.ovt"));
+
+struct Synthetic {
+    const char* name;
+    bool highResolution;
+    int backDepth;
+    int pictures; // distinct background pictures; each is used twice, once in capitals
+    std::optional<int> numbersDepth;
+    std::optional<int> symbolsDepth;
+    bool transparent;
+};
+
+class SyntheticRoundTrip : public VesterkitInspect, public ::testing::WithParamInterface<Synthetic>
+{
+};
+
+TEST_P(SyntheticRoundTrip, GivesTheSameDatabase)
+{
+    const Synthetic& c = GetParam();
+    TThemeDocument doc;
+    if (c.highResolution)
+        doc.SetHighResolution(true);
+    doc.Name = QString::fromLatin1(c.name);
+    doc.Description = QStringLiteral("Round trip \u00e9\u20ac (%1)").arg(c.name);
+    doc.ColorB = makeWinColor(12, 34, 56);
+    doc.ColorF = makeWinColor(250, 1, 128);
+    doc.ColorBI = makeWinColor(0x11, 0x11, 0x11);
+    doc.ColorFI = makeWinColor(0xC0, 0xC0, 0xC0);
+    doc.BackDepth = c.backDepth;
+    for (int i = 0; i < c.pictures; ++i) {
+        const QString file = path(QStringLiteral("pic%1.bmp").arg(i));
+        SavePictureFile(patterned(doc.BackgroundSize(), i), file);
+        BackgroundData entry;
+        entry.ImageFile = file;
+        entry.SetIndex = std::uint8_t(i % 3);
+        entry.PageIndex = std::uint8_t(i % 5);
+        entry.StartHour = std::uint8_t(i);
+        entry.EndHour = std::uint8_t(24 - i);
+        doc.Backgrounds.append(entry);
+        entry.ImageFile = path(QStringLiteral("PIC%1.BMP").arg(i));
+        entry.StartHour = 30;
+        doc.Backgrounds.append(entry);
+    }
+    if (c.numbersDepth) {
+        doc.NumbersImage = patterned(doc.NumbersStripSize(), 7);
+        doc.NumbersImagePresent = doc.HasNumbers = true;
+        doc.NumbersDepth = *c.numbersDepth;
+        doc.NumbersTransparent = c.transparent;
+        doc.NumbersTransColor = makeWinColor(200, 10, 10);
+    }
+    doc.HasSymbols = c.symbolsDepth.has_value();
+    if (c.symbolsDepth) {
+        doc.SymbolsImage = patterned(doc.SymbolsStripSize(), 8);
+        doc.SymbolsDepth = *c.symbolsDepth;
+        doc.SymbolsTransparent = c.transparent;
+        doc.SymbolsTransColor = makeWinColor(0x12, 0x34, 0x56);
+    }
+    ProgramRun extraction;
+    const auto [first, second] = roundTrip(doc, &extraction);
+    EXPECT_EQ(extraction.err, QString());
+    ASSERT_FALSE(first.isEmpty());
+    EXPECT_EQ(second, first);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Themes, SyntheticRoundTrip,
+    ::testing::Values(
+        Synthetic{"One bit", false, kDepth4Gray, 1, kDepth1Bit, kDepth1Bit, true},
+        Synthetic{"Four grays", false, kDepth16Gray, 1, kDepth4Gray, kDepth4Gray, false},
+        Synthetic{"Sixteen grays", true, kDepth16Gray, 2, kDepth16Gray, kDepth16Gray, true},
+        Synthetic{"Table colors", false, kDepth256, 1, kDepth256, kDepth256, true},
+        Synthetic{"Direct colors", false, kDepth65k, 3, kDepth65k, kDepth65k, true},
+        Synthetic{"Direct colors plain", true, kDepth256, 1, kDepth65k, kDepth1Bit, false},
+        Synthetic{"No backgrounds", false, kDepth65k, 0, kDepth1Bit, kDepth4Gray, true},
+        Synthetic{"Digits only", true, kDepth4Gray, 1, kDepth256, std::nullopt, true},
+        Synthetic{"", false, kDepth256, 0, std::nullopt, std::nullopt, false}),
+    [](const auto& info) { return "Theme" + std::to_string(info.index); });
+
+// Symbols are stored only after digits, so a theme with symbols and no
+// digits keeps nothing of them but their share in MaxDepth.
+TEST_F(VesterkitInspect, SymbolsWithoutDigitsChangeOnlyMaxDepth)
+{
+    TThemeDocument doc;
+    doc.Name = QStringLiteral("Symbols only");
+    SavePictureFile(patterned(doc.BackgroundSize(), 1), path("pic.bmp"));
+    BackgroundData entry;
+    entry.ImageFile = path("pic.bmp");
+    doc.Backgrounds = {entry};
+    doc.BackDepth = kDepth16Gray;
+    doc.SymbolsImage = patterned(doc.SymbolsStripSize(), 2);
+    doc.HasSymbols = true;
+    doc.SymbolsDepth = kDepth65k;
+
+    ProgramRun extraction;
+    const auto [first, second] = roundTrip(doc, &extraction);
+    ASSERT_EQ(first.size(), second.size());
+    EXPECT_TRUE(extraction.err.startsWith("vesterkit-inspect: note: MaxDepth is 3"))
+        << extraction.err.toStdString();
+    EXPECT_FALSE(QFile::exists(path("out/symbols.bmp")));
+    // Record 1 follows the four-record list and the ten-byte table.
+    const int maxDepthAt = 80 + 8 * 4 + 10 + 1;
+    for (int i = 0; i < first.size(); ++i) {
+        if (i != maxDepthAt) {
+            ASSERT_EQ(first[i], second[i]) << "byte " << i;
+        }
+    }
+    EXPECT_EQ(int(first[maxDepthAt]), kDepth65k);
+    EXPECT_EQ(int(second[maxDepthAt]), kDepth16Gray);
+
+    // Without backgrounds the background depth takes MaxDepth, and the
+    // database comes back whole although the symbols are gone.
+    doc.Backgrounds.clear();
+    QDir(path("out")).removeRecursively();
+    const auto [alone, again] = roundTrip(doc, nullptr);
+    EXPECT_EQ(again, alone);
+}
+
+TEST_F(VesterkitInspect, SummaryDescribesEveryRecord)
+{
+    ASSERT_EQ(run(kBuild, {QStringLiteral("harbour.ovt")}).exitCode, 0);
+    const ProgramRun r = inspect({QStringLiteral("harbour.pdb")});
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+    EXPECT_EQ(r.err, QString());
+    for (const char* line : {
+             "Database name:    Harbour\n",
+             "Type / creator:   Orvt / Orvl\n",
+             "Records:          21\n",
+             "High resolution:  no\n",
+             "MaxDepth:         3 (65k Colors)\n",
+             "  text color:                index 215, RGB 00 00 00\n",
+             "  selected text background:  index 202, RGB 00 33 66\n",
+             "Info text:        Lighthouse and sailing boat, by day and by night\n",
+             "  2: both sets, all pages, hours 6 to 18, picture record 4\n",
+             "  3: both sets, all pages, hours 18 to 24, picture record 3\n",
+             "  record 4: 160 x 124, 256 Colors, no transparent color, 19856 bytes\n",
+             "Digit records:    10, from record 5\n",
+             "  record 14 (digit 9): 24 x 40, 16 Grayscale, transparent index 0 (RGB FF FF FF), "
+             "496 bytes\n",
+             "  record 15 (narrow symbol 1): 8 x 40, 65k Colors, transparent color RGB FF FA CD, "
+             "664 bytes\n",
+             "  record 20 (wide symbol 2): 48 x 40, 65k Colors, transparent color RGB FF FA CD, "
+             "3864 bytes\n",
+         })
+        EXPECT_TRUE(r.out.contains(QString::fromUtf8(line))) << line << "\nin:\n"
+                                                             << r.out.toStdString();
+    EXPECT_FALSE(r.out.contains("Note:"));
+    EXPECT_TRUE(r.out.endsWith("bytes\n"));
+}
+
+TEST_F(VesterkitInspect, ReplacesFilesOnlyWithForce)
+{
+    ASSERT_EQ(run(kBuild, {QStringLiteral("harbour.ovt")}).exitCode, 0);
+    QDir().mkpath(path("out"));
+    ASSERT_TRUE(test::writeAll(path("out/digits.bmp"), "mine"));
+    const ProgramRun refused = inspect({"--extract=out", "harbour.pdb"});
+    EXPECT_EQ(refused.exitCode, 1);
+    EXPECT_EQ(refused.err, "vesterkit-inspect: out/digits.bmp already exists; nothing was "
+                           "written (--force replaces it)\n");
+    EXPECT_EQ(entries("out"), QStringList{"digits.bmp"});
+    EXPECT_EQ(test::readAll(path("out/digits.bmp")), "mine");
+
+    ASSERT_TRUE(test::writeAll(path("out/Harbour.ovt"), "[foreign]\nkey=1\n"));
+    const ProgramRun forced = inspect({"-fx", "out", "harbour.pdb"});
+    EXPECT_EQ(forced.exitCode, 0) << forced.err.toStdString();
+    EXPECT_EQ(entries("out").size(), 5);
+    EXPECT_NE(test::readAll(path("out/digits.bmp")), "mine");
+    // The project is written anew, not merged into the old file.
+    EXPECT_FALSE(test::readAll(path("out/Harbour.ovt")).contains("foreign"));
+
+#ifdef Q_OS_UNIX
+    // A link in the way is refused even with --force: it could lead elsewhere.
+    QFile::remove(path("out/symbols.bmp"));
+    ASSERT_TRUE(QFile::link(path("elsewhere.bmp"), path("out/symbols.bmp")));
+    const ProgramRun link = inspect({"--force", "--extract", "out", "harbour.pdb"});
+    EXPECT_EQ(link.exitCode, 1);
+    EXPECT_TRUE(link.err.contains("out/symbols.bmp exists and is not a plain file"));
+    EXPECT_FALSE(QFile::exists(path("elsewhere.bmp")));
+#endif
+}
+
+TEST_F(VesterkitInspect, ThemeNameCannotLeadOutOfTheFolder)
+{
+    TThemeDocument doc;
+    doc.Name = QStringLiteral("../../.evil/x");
+    CreateThemeDatabase(doc, path("evil.pdb"), nullptr);
+    QDir().mkpath(path("deep/out"));
+    const ProgramRun r = inspect({"--extract", "deep/out", "evil.pdb"});
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+    EXPECT_EQ(entries("deep/out"), QStringList{"_._.evil_x.ovt"});
+    EXPECT_EQ(entries("deep"), QStringList{"out"});
+}
+
+TEST_F(VesterkitInspect, UnreadableDatabasesFailWithoutWriting)
+{
+    TPDBFile text;
+    text.DatabaseType = QStringLiteral("TEXt");
+    text.Creator = QStringLiteral("REAd");
+    text.SaveToFile(path("memo.pdb"));
+    QByteArray garbage(300, '\x7f');
+    ASSERT_TRUE(test::writeAll(path("garbage.pdb"), garbage));
+    ASSERT_EQ(run(kBuild, {QStringLiteral("harbour.ovt")}).exitCode, 0);
+    QByteArray cut = test::readAll(path("harbour.pdb"));
+    cut.chop(100);
+    ASSERT_TRUE(test::writeAll(path("cut.pdb"), cut));
+
+    const struct {
+        const char* file;
+        const char* message;
+    } cases[] = {
+        {"missing.pdb", "vesterkit-inspect: Cannot open file missing.pdb\n"},
+        {"memo.pdb", "vesterkit-inspect: memo.pdb is not an Orvella theme database: its type "
+                     "and creator are 'TEXt' and 'REAd', not 'Orvt' and 'Orvl'\n"},
+        {"garbage.pdb", "vesterkit-inspect: garbage.pdb is not a valid Palm database: "},
+        {"cut.pdb", "vesterkit-inspect: cut.pdb is not a valid theme database: record 20 (wide "
+                    "symbol 2): "},
+    };
+    for (const auto& c : cases) {
+        for (const bool extracting : {false, true}) {
+            QStringList arguments{QString::fromLatin1(c.file)};
+            if (extracting)
+                arguments.prepend("--extract=out");
+            const ProgramRun r = inspect(arguments);
+            EXPECT_EQ(r.exitCode, 1) << c.file;
+            EXPECT_EQ(r.out, QString()) << c.file;
+            EXPECT_TRUE(r.err.startsWith(QString::fromLatin1(c.message)))
+                << c.file << ": " << r.err.toStdString();
+            EXPECT_FALSE(QFileInfo::exists(path("out"))) << c.file;
+        }
+    }
+}
+
+TEST_F(VesterkitInspect, CommandLineMistakesExitWithStatus2)
+{
+    const char* usage = "Usage: vesterkit-inspect [--extract FOLDER [--force]] THEME.pdb\n";
+    const struct {
+        QStringList arguments;
+        const char* problem;
+    } cases[] = {
+        {{}, "missing theme database"},
+        {{"a.pdb", "b.pdb"}, "extra operand 'b.pdb'"},
+        {{"--extract"}, "option '--extract' requires an argument"},
+        {{"a.pdb", "-x"}, "option requires an argument -- 'x'"},
+        {{"--extract=", "a.pdb"}, "the folder name is empty"},
+        {{"--bogus", "a.pdb"}, "unrecognized option '--bogus'"},
+        {{"-q", "a.pdb"}, "invalid option -- 'q'"},
+        {{"--force=yes", "a.pdb"}, "option '--force' doesn't allow an argument"},
+    };
+    for (const auto& c : cases) {
+        const ProgramRun r = inspect(c.arguments);
+        EXPECT_EQ(r.exitCode, 2) << c.problem;
+        EXPECT_EQ(r.out, QString());
+        EXPECT_EQ(r.err, QStringLiteral("vesterkit-inspect: %1\n%2Try 'vesterkit-inspect --help' "
+                                        "for more information.\n")
+                             .arg(c.problem, usage));
+    }
+    const ProgramRun help = inspect({"a.pdb", "--he"});
+    EXPECT_EQ(help.exitCode, 0);
+    EXPECT_TRUE(help.out.startsWith(usage));
+    const ProgramRun version = inspect({"--version", "--bogus"});
+    EXPECT_EQ(version.exitCode, 0);
+    EXPECT_EQ(version.out, "vesterkit-inspect (Orvella Vesterkit) 0.1.0\n");
+}
+
+TEST(ParseInspectArguments, OptionForms)
+{
+    const struct {
+        QStringList arguments;
+        QString database, folder;
+        bool force;
+    } cases[] = {
+        {{"t.pdb"}, "t.pdb", "", false},
+        {{"--extract", "d", "t.pdb"}, "t.pdb", "d", false},
+        {{"t.pdb", "--extract=d"}, "t.pdb", "d", false},
+        {{"--ext", "d", "t.pdb"}, "t.pdb", "d", false},
+        {{"-xd", "t.pdb"}, "t.pdb", "d", false},
+        {{"-fxd", "t.pdb"}, "t.pdb", "d", true},
+        {{"-f", "-x", "d", "t.pdb"}, "t.pdb", "d", true},
+        {{"--fo", "--", "-x"}, "-x", "", true},
+        {{"-x", "-f", "t.pdb"}, "t.pdb", "-f", false},
+    };
+    for (const auto& c : cases) {
+        const InspectRequest r = ParseInspectArguments(c.arguments);
+        const std::string args = c.arguments.join(' ').toStdString();
+        EXPECT_EQ(r.action, InspectRequest::Action::Inspect) << args;
+        EXPECT_EQ(r.database, c.database) << args;
+        EXPECT_EQ(r.extractFolder, c.folder) << args;
+        EXPECT_EQ(r.force, c.force) << args;
+    }
+}
+
+} // namespace

@@ -1,0 +1,193 @@
+#include "database/PDBReader.h"
+#include "database/PDBFile.h"
+#include "platform/UserError.h"
+#include "support/TestSupport.h"
+
+#include <QBuffer>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <random>
+
+using namespace vk;
+
+namespace
+{
+
+QByteArray written(const TPDBFile& db)
+{
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    EXPECT_TRUE(db.WriteToStream(buffer));
+    return buffer.data();
+}
+
+// A database of three records of 10, 0 and 5 bytes.
+QByteArray threeRecords()
+{
+    static const QByteArray a("0123456789"), b, c("abcde");
+    TPDBFile db;
+    db.setDatabaseName(QStringLiteral("Caf\u00e9 \u20ac"));
+    db.DatabaseType = QStringLiteral("Orvt");
+    db.Creator = QStringLiteral("Orvl");
+    db.AddRecord(a.constData(), 10);
+    db.AddRecord(b.constData(), 0);
+    db.AddRecord(c.constData(), 5);
+    return written(db);
+}
+
+void put32(QByteArray& b, int at, quint32 v)
+{
+    for (int i = 0; i < 4; ++i)
+        b[at + i] = char(v >> (24 - 8 * i));
+}
+
+TEST(PDBReader, ReadsBackWhatTheWriterWrites)
+{
+    const QByteArray file = threeRecords();
+    const TPalmDatabase db = ReadPalmDatabase(file, QStringLiteral("three.pdb"));
+    EXPECT_EQ(db.DatabaseName, QStringLiteral("Caf\u00e9 \u20ac"));
+    EXPECT_EQ(db.Attributes, 0x0008);
+    EXPECT_EQ(db.Version, 0);
+    EXPECT_EQ(db.CreationDate, 0xAD2388B0u);
+    EXPECT_EQ(db.ModificationDate, 0xAD2388B0u);
+    EXPECT_EQ(db.BackupDate, 0xAD2388B0u);
+    EXPECT_EQ(db.ModificationNumber, 1u);
+    EXPECT_EQ(db.AppInfoID, 0u);
+    EXPECT_EQ(db.SortInfoID, 0u);
+    EXPECT_EQ(db.DatabaseType, "Orvt");
+    EXPECT_EQ(db.Creator, "Orvl");
+    EXPECT_EQ(db.UniqueIDSeed, 0u);
+    EXPECT_EQ(db.FileSize, 119);
+    ASSERT_EQ(db.Records.size(), 3);
+    const quint32 offsets[3] = {104, 114, 114};
+    const QByteArray data[3] = {"0123456789", "", "abcde"};
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(db.Records[i].Offset, offsets[i]) << i;
+        EXPECT_EQ(db.Records[i].UniqueID, quint32(i + 1)) << i;
+        EXPECT_EQ(db.Records[i].Attributes, 0) << i;
+        EXPECT_EQ(db.Records[i].Data, data[i]) << i;
+    }
+}
+
+TEST(PDBReader, EmptyDatabaseAndFullName)
+{
+    TPDBFile db;
+    db.setDatabaseName(QString(40, QLatin1Char('n')));
+    const TPalmDatabase read = ReadPalmDatabase(written(db), QStringLiteral("x"));
+    EXPECT_EQ(read.DatabaseName, QString(31, QLatin1Char('n')));
+    EXPECT_TRUE(read.Records.isEmpty());
+    EXPECT_EQ(read.DatabaseType, QByteArray(4, '\0'));
+    EXPECT_EQ(FourCharText(read.DatabaseType), QString());
+    EXPECT_EQ(FourCharText(QByteArray("A\x01\xff\0", 4)), QStringLiteral("A\\x01\\xff"));
+
+    // A name without a zero byte is taken whole.
+    QByteArray file = written(db);
+    file.replace(0, 32, QByteArray(32, 'z'));
+    EXPECT_EQ(ReadPalmDatabase(file, QStringLiteral("x")).DatabaseName,
+              QString(32, QLatin1Char('z')));
+}
+
+struct Corruption {
+    const char* what;
+    const char* message; // part of the text of the error
+    std::function<void(QByteArray&)> change;
+};
+
+class PDBReaderRefuses : public ::testing::TestWithParam<Corruption>
+{
+};
+
+TEST_P(PDBReaderRefuses, NamesTheFileAndTheProblem)
+{
+    QByteArray file = threeRecords();
+    GetParam().change(file);
+    try {
+        ReadPalmDatabase(file, QStringLiteral("broken.pdb"));
+        ADD_FAILURE() << "accepted: " << GetParam().what;
+    } catch (const UserError& e) {
+        EXPECT_TRUE(e.text().startsWith(QStringLiteral("broken.pdb is not a valid Palm database")))
+            << e.text().toStdString();
+        EXPECT_TRUE(e.text().contains(QLatin1String(GetParam().message)))
+            << GetParam().what << ": " << e.text().toStdString();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, PDBReaderRefuses,
+    ::testing::Values(
+        Corruption{"empty", "0 bytes long", [](QByteArray& f) { f.clear(); }},
+        Corruption{"header cut", "77 bytes long", [](QByteArray& f) { f.truncate(77); }},
+        Corruption{"list cut", "beyond the end", [](QByteArray& f) { f.truncate(90); }},
+        Corruption{"count too large", "record list of 65535",
+                   [](QByteArray& f) { f[76] = f[77] = char(0xFF); }},
+        Corruption{"offset in the header", "inside the header",
+                   [](QByteArray& f) { put32(f, 78, 40); }},
+        Corruption{"offset in the list", "inside the header",
+                   [](QByteArray& f) { put32(f, 86, 100); }},
+        Corruption{"offset past the end", "beyond the end of the file",
+                   [](QByteArray& f) { put32(f, 94, 120); }},
+        Corruption{"huge offset", "beyond the end of the file",
+                   [](QByteArray& f) { put32(f, 78, 0xFFFFFFF0u); }},
+        Corruption{"offsets decreasing", "before record 1",
+                   [](QByteArray& f) { put32(f, 94, 110); }},
+        Corruption{"resource database", "resource database", [](QByteArray& f) { f[33] = 1; }},
+        Corruption{"chained list", "second list", [](QByteArray& f) { put32(f, 72, 200); }},
+        Corruption{"app info outside", "application info block",
+                   [](QByteArray& f) { put32(f, 52, 5000); }},
+        Corruption{"sort info in the header", "sort info block",
+                   [](QByteArray& f) { put32(f, 56, 8); }}));
+
+TEST(PDBReader, DamagedFilesAreReadWithinTheirBytesOrRefused)
+{
+    const QByteArray file = threeRecords();
+    // Every prefix shorter than the record list is refused; longer ones are
+    // read as far as they go, each record inside the file.
+    for (qsizetype n = 0; n <= file.size(); ++n) {
+        const QByteArray part = file.left(n);
+        try {
+            const TPalmDatabase db = ReadPalmDatabase(part, QStringLiteral("x"));
+            EXPECT_GE(n, 78 + 8 * 3) << n;
+            for (const TPDBReadRecord& r : db.Records)
+                EXPECT_LE(qint64(r.Offset) + r.Data.size(), n);
+        } catch (const UserError&) {
+            EXPECT_LT(n, 104 + 15) << "a complete file refused at " << n;
+        }
+    }
+    std::mt19937 random(11);
+    for (int round = 0; round < 2000; ++round) {
+        QByteArray damaged = file;
+        for (int k = 0; k < 4; ++k)
+            damaged[int(random() % 104)] = char(random());
+        try {
+            const TPalmDatabase db = ReadPalmDatabase(damaged, QStringLiteral("x"));
+            qint64 total = 0;
+            for (const TPDBReadRecord& r : db.Records) {
+                EXPECT_LE(qint64(r.Offset) + r.Data.size(), damaged.size());
+                total += r.Data.size();
+            }
+            EXPECT_LE(total, damaged.size());
+        } catch (const UserError&) {
+        }
+    }
+}
+
+TEST(PDBReader, ReadsFilesAndRefusesWhatIsNoFile)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("three.pdb"));
+    ASSERT_TRUE(test::writeAll(path, threeRecords()));
+    EXPECT_EQ(ReadPalmDatabaseFile(path).Records.size(), 3);
+
+    const QString missing = dir.filePath(QStringLiteral("missing.pdb"));
+    try {
+        ReadPalmDatabaseFile(missing);
+        ADD_FAILURE();
+    } catch (const UserError& e) {
+        EXPECT_EQ(e.text(), QStringLiteral("Cannot open file ") + missing);
+    }
+    EXPECT_THROW(ReadPalmDatabaseFile(dir.path()), UserError);
+}
+
+} // namespace

@@ -1,0 +1,415 @@
+#include "database/ThemeReader.h"
+#include "database/PDBFile.h"
+#include "database/ThemeBuild.h"
+#include "imaging/PalmBitmap.h"
+#include "imaging/PalmPalette.h"
+#include "platform/PictureFile.h"
+#include "platform/UserError.h"
+#include "support/TestSupport.h"
+
+#include <QBuffer>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <functional>
+
+using namespace vk;
+
+namespace
+{
+
+// Every pixel differs from its neighbours and every cell from the others, so
+// that a cell put in the wrong place shows.
+QImage patterned(QSize size, int seed)
+{
+    QImage image(size, QImage::Format_RGB32);
+    for (int y = 0; y < size.height(); ++y)
+        for (int x = 0; x < size.width(); ++x)
+            image.setPixel(x, y,
+                           qRgb((x * 7 + seed * 31) & 255, (y * 5 + x / 3 + seed * 17) & 255,
+                                (x * y + seed * 53) & 255));
+    return image;
+}
+
+QImage reduced(const QImage& picture, int depth)
+{
+    TPalmPalette palette;
+    palette.mode = depth;
+    QImage out(picture.size(), QImage::Format_RGB32);
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x) {
+            const WinColor c = pixelAt(picture, x, y);
+            out.setPixel(x, y,
+                         toQRgb(depth == 3 ? palette.IndexToColor(palette.ColorTo16Bit(c))
+                                           : palette.IndexToColor(palette.ColorToIndex(c))));
+        }
+    return out;
+}
+
+QByteArray encoded(const QImage& image, int depth, bool transparent = false,
+                   WinColor color = kWhite)
+{
+    TPalmPalette palette;
+    return EncodePalmBitmap(palette, image, 0, image.width(), image.height(), depth, transparent,
+                            color);
+}
+
+QByteArray be16(int v)
+{
+    return test::bytes({(v >> 8) & 255, v & 255});
+}
+
+// The records of a small valid standard-resolution theme: one background
+// entry, one picture, ten digits, six symbols.
+QList<QByteArray> validRecords()
+{
+    QList<QByteArray> r;
+    r.append(be16(4) + be16(1) + test::bytes({2, 4, 0, 24}) + be16(3));
+    r.append(test::bytes({0, 2, 0, 0, 215, 215, 0, 0, 0, 0, 0, 0}));
+    r.append(QByteArray("Info", 5));
+    r.append(encoded(patterned({160, 124}, 1), 0));
+    for (int i = 0; i < 10; ++i)
+        r.append(encoded(patterned({24, 40}, i), -1));
+    for (int i = 0; i < 6; ++i)
+        r.append(encoded(patterned(i < 4 ? QSize(8, 40) : QSize(48, 40), i), 2));
+    return r;
+}
+
+TPalmDatabase database(const QList<QByteArray>& records, const char* type = "Orvt",
+                       const char* creator = "Orvl")
+{
+    TPDBFile db;
+    db.setDatabaseName(QStringLiteral("Test"));
+    db.DatabaseType = QString::fromLatin1(type);
+    db.Creator = QString::fromLatin1(creator);
+    for (const QByteArray& record : records)
+        db.AddRecord(record.constData(), std::uint32_t(record.size()));
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    EXPECT_TRUE(db.WriteToStream(buffer));
+    return ReadPalmDatabase(buffer.data(), QStringLiteral("test.pdb"));
+}
+
+BackgroundData entry(const QString& path, int set, int page, int start, int end)
+{
+    BackgroundData b;
+    b.SetIndex = std::uint8_t(set);
+    b.PageIndex = std::uint8_t(page);
+    b.StartHour = std::uint8_t(start);
+    b.EndHour = std::uint8_t(end);
+    b.ImageFile = path;
+    return b;
+}
+
+class ThemeReader : public ::testing::Test
+{
+protected:
+    QTemporaryDir dir;
+    TThemeDocument doc;
+    QImage digits, symbols;
+
+    QString path(const QString& name) const { return dir.filePath(name); }
+
+    // A full theme: pictures a, b, a; digits at 16 grays with a transparent
+    // colour; symbols at 65k colours with one.
+    void SetUp() override
+    {
+        doc.Name = QStringLiteral("R\u00e9ader");
+        doc.Description = QStringLiteral("Text \u20ac");
+        doc.ColorB = makeWinColor(10, 200, 30);
+        doc.ColorBI = makeWinColor(0x80, 0x80, 0x80);
+        doc.BackDepth = kDepth256;
+        SavePictureFile(patterned(doc.BackgroundSize(), 1), path("a.bmp"));
+        SavePictureFile(patterned(doc.BackgroundSize(), 2), path("b.bmp"));
+        doc.Backgrounds = {entry(path("a.bmp"), 0, 1, 2, 3), entry(path("b.bmp"), 1, 4, 0, 24),
+                           entry(path("A.BMP"), 2, 3, 7, 9)};
+        digits = patterned(doc.NumbersStripSize(), 3);
+        doc.NumbersImage = digits;
+        doc.NumbersImagePresent = doc.HasNumbers = true;
+        doc.NumbersDepth = kDepth16Gray;
+        doc.NumbersTransparent = true;
+        doc.NumbersTransColor = makeWinColor(100, 100, 100);
+        symbols = patterned(doc.SymbolsStripSize(), 4);
+        doc.SymbolsImage = symbols;
+        doc.HasSymbols = true;
+        doc.SymbolsDepth = kDepth65k;
+        doc.SymbolsTransparent = true;
+        doc.SymbolsTransColor = makeWinColor(1, 2, 3);
+    }
+
+    TThemeDatabase built()
+    {
+        CreateThemeDatabase(doc, path("theme.pdb"), nullptr);
+        return ReadThemeDatabaseFile(path("theme.pdb"));
+    }
+};
+
+TEST_F(ThemeReader, ReadsEveryRecordOfABuiltTheme)
+{
+    const TThemeDatabase theme = built();
+    EXPECT_EQ(theme.Database.DatabaseName, doc.Name);
+    EXPECT_EQ(theme.Description, doc.Description);
+    EXPECT_FALSE(theme.HighResolution);
+    EXPECT_EQ(theme.MaxDepth, kDepth65k);
+    TPalmPalette palette;
+    EXPECT_EQ(theme.ColorIndexes[0], palette.ColorToIndex(doc.ColorB));
+    EXPECT_EQ(theme.ColorIndexes[1], 215);
+    EXPECT_EQ(theme.ColorIndexes[2], 226);
+    EXPECT_EQ(theme.ColorIndexes[3], 0);
+    ASSERT_EQ(theme.Backgrounds.size(), 3);
+    EXPECT_EQ(theme.Backgrounds[1].SetIndex, 1);
+    EXPECT_EQ(theme.Backgrounds[1].PageIndex, 4);
+    EXPECT_EQ(theme.Backgrounds[2].StartHour, 7);
+    EXPECT_EQ(theme.Backgrounds[2].EndHour, 9);
+    EXPECT_EQ(theme.Backgrounds[0].PictureRecord, 3);
+    EXPECT_EQ(theme.Backgrounds[1].PictureRecord, 4);
+    EXPECT_EQ(theme.Backgrounds[2].PictureRecord, 3);
+    EXPECT_EQ(theme.Pictures.size(), 2);
+    EXPECT_EQ(theme.FirstDigitRecord, 5);
+    ASSERT_EQ(theme.Digits.size(), 10);
+    ASSERT_EQ(theme.Symbols.size(), 6);
+    EXPECT_EQ(theme.Symbols[0].Record, 15);
+    EXPECT_EQ(theme.Symbols[3].Bitmap.picture.width(), 8);
+    EXPECT_EQ(theme.Symbols[4].Bitmap.picture.width(), 48);
+}
+
+TEST_F(ThemeReader, ProjectHasTheReducedThemeWithStripsAssembled)
+{
+    const TThemeProject project = MakeThemeProject(built(), path("out"));
+    const TThemeDocument& p = project.Document;
+    EXPECT_TRUE(project.Notes.isEmpty()) << project.Notes.join('\n').toStdString();
+    EXPECT_EQ(project.ProjectPath, path("out/R\u00e9ader.ovt"));
+    EXPECT_EQ(p.Name, doc.Name);
+    EXPECT_EQ(p.Description, doc.Description);
+    TPalmPalette palette;
+    EXPECT_EQ(p.ColorB, palette.IndexToColor(palette.ColorToIndex(doc.ColorB)));
+    EXPECT_EQ(p.ColorBI, makeWinColor(0x80, 0x80, 0x80));
+    EXPECT_EQ(p.BackDepth, kDepth256);
+
+    ASSERT_EQ(p.Backgrounds.size(), 3);
+    const QStringList files = {path("out/background-1.bmp"), path("out/background-2.bmp"),
+                               path("out/background-1.bmp")};
+    for (int k = 0; k < 3; ++k) {
+        EXPECT_EQ(p.Backgrounds[k].ImageFile, files[k]) << k;
+        BackgroundData expected = doc.Backgrounds[k];
+        expected.ImageFile = files[k];
+        EXPECT_EQ(p.Backgrounds[k], expected) << k;
+    }
+
+    EXPECT_TRUE(p.HasNumbers && p.NumbersImagePresent);
+    EXPECT_EQ(p.NumbersDepth, kDepth16Gray);
+    EXPECT_TRUE(p.NumbersTransparent);
+    palette.mode = kDepth16Gray;
+    EXPECT_EQ(p.NumbersTransColor,
+              palette.IndexToColor(palette.ColorToIndex(doc.NumbersTransColor)));
+    EXPECT_EQ(p.NumbersImage, reduced(digits, kDepth16Gray));
+    EXPECT_EQ(p.NumbersImageFile, path("out/digits.bmp"));
+
+    EXPECT_TRUE(p.HasSymbols);
+    EXPECT_EQ(p.SymbolsDepth, kDepth65k);
+    EXPECT_EQ(p.SymbolsTransColor, doc.SymbolsTransColor); // kept at full precision
+    EXPECT_EQ(p.SymbolsImage, reduced(symbols, kDepth65k));
+    EXPECT_EQ(p.SymbolsFile, path("out/symbols.bmp"));
+
+    ASSERT_EQ(project.Pictures.size(), 4);
+    EXPECT_EQ(project.Pictures[0].Picture, reduced(patterned(doc.BackgroundSize(), 1), 2));
+    EXPECT_EQ(project.Pictures[1].Picture, reduced(patterned(doc.BackgroundSize(), 2), 2));
+    EXPECT_EQ(project.Pictures[2].Path, p.NumbersImageFile);
+    EXPECT_EQ(project.Pictures[3].Path, p.SymbolsFile);
+}
+
+TEST_F(ThemeReader, HighResolutionCellsAndNoTransparency)
+{
+    doc.SetHighResolution(true);
+    doc.Backgrounds.clear();
+    digits = patterned(doc.NumbersStripSize(), 5);
+    symbols = patterned(doc.SymbolsStripSize(), 6);
+    doc.NumbersImage = digits;
+    doc.NumbersImagePresent = true;
+    doc.NumbersTransparent = doc.SymbolsTransparent = false;
+    doc.SymbolsImage = symbols;
+    doc.NumbersDepth = kDepth256;
+    doc.SymbolsDepth = kDepth4Gray;
+    doc.BackDepth = kDepth65k;
+    const TThemeProject project = MakeThemeProject(built(), QString());
+    const TThemeDocument& p = project.Document;
+    EXPECT_TRUE(p.HighResolution);
+    EXPECT_FALSE(p.NumbersTransparent);
+    EXPECT_FALSE(p.SymbolsTransparent);
+    EXPECT_EQ(p.NumbersImage, reduced(digits, kDepth256));
+    EXPECT_EQ(p.SymbolsImage, reduced(symbols, kDepth4Gray));
+    EXPECT_EQ(p.SymbolsFile, QStringLiteral("symbols.bmp"));
+    // Without backgrounds their depth shows only in MaxDepth.
+    EXPECT_EQ(p.BackDepth, kDepth65k);
+}
+
+TEST_F(ThemeReader, SymbolsWithoutDigitsLeaveOnlyMaxDepth)
+{
+    doc.NumbersImagePresent = doc.HasNumbers = false;
+    doc.BackDepth = kDepth16Gray;
+    const TThemeDatabase theme = built();
+    EXPECT_TRUE(theme.Digits.isEmpty());
+    EXPECT_TRUE(theme.Symbols.isEmpty());
+    EXPECT_EQ(theme.MaxDepth, kDepth65k);
+    const TThemeProject project = MakeThemeProject(theme, QString());
+    EXPECT_FALSE(project.Document.HasSymbols);
+    EXPECT_FALSE(project.Document.HasNumbers);
+    EXPECT_EQ(project.Document.BackDepth, kDepth16Gray);
+    ASSERT_EQ(project.Notes.size(), 1);
+    EXPECT_TRUE(project.Notes[0].startsWith(QStringLiteral("MaxDepth is 3")))
+        << project.Notes[0].toStdString();
+}
+
+TEST(ThemeReaderRecords, PicturesUsedOutOfOrderAreNumberedByFirstUse)
+{
+    QList<QByteArray> r = validRecords();
+    r[0] = be16(5) + be16(2) + test::bytes({2, 4, 0, 12}) + be16(4) + test::bytes({2, 4, 12, 24}) +
+           be16(3);
+    r.insert(4, encoded(patterned({160, 124}, 9), 0));
+    const TThemeDatabase theme = ReadThemeDatabase(database(r), QStringLiteral("t.pdb"));
+    const TThemeProject project = MakeThemeProject(theme, QString());
+    ASSERT_EQ(project.Document.Backgrounds.size(), 2);
+    EXPECT_EQ(project.Document.Backgrounds[0].ImageFile, QStringLiteral("background-1.bmp"));
+    EXPECT_EQ(project.Pictures[0].Picture, theme.Pictures[1].Bitmap.picture);
+    EXPECT_EQ(project.Notes.size(), 1);
+}
+
+struct Inconsistency {
+    const char* what;
+    const char* message;
+    std::function<void(QList<QByteArray>&)> change;
+};
+
+class ThemeReaderRefuses : public ::testing::TestWithParam<Inconsistency>
+{
+};
+
+TEST_P(ThemeReaderRefuses, NamesTheFileAndTheProblem)
+{
+    QList<QByteArray> records = validRecords();
+    ASSERT_NO_THROW(ReadThemeDatabase(database(records), QStringLiteral("test.pdb")));
+    GetParam().change(records);
+    try {
+        ReadThemeDatabase(database(records), QStringLiteral("test.pdb"));
+        ADD_FAILURE() << "accepted: " << GetParam().what;
+    } catch (const UserError& e) {
+        EXPECT_TRUE(e.text().startsWith(QStringLiteral("test.pdb is not a valid theme database")))
+            << e.text().toStdString();
+        EXPECT_TRUE(e.text().contains(QLatin1String(GetParam().message)))
+            << GetParam().what << ": " << e.text().toStdString();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, ThemeReaderRefuses,
+    ::testing::Values(
+        Inconsistency{"two records", "2 records", [](auto& r) { r = r.mid(0, 2); }},
+        Inconsistency{"table of 3 bytes", "3 bytes long", [](auto& r) { r[0].truncate(3); }},
+        Inconsistency{"count without its entry", "1 backgrounds take 10",
+                      [](auto& r) { r[0].truncate(4); }},
+        Inconsistency{"entry without its count", "0 backgrounds take 4",
+                      [](auto& r) { r[0][3] = 0; }},
+        Inconsistency{"picture record 2", "shows record 2", [](auto& r) { r[0][9] = 2; }},
+        Inconsistency{"picture record is a digit", "shows record 4", [](auto& r) { r[0][9] = 4; }},
+        Inconsistency{"no picture records", "no picture records",
+                      [](auto& r) {
+                          r.removeAt(3);
+                          r[0][1] = 3;
+                      }},
+        Inconsistency{"first digit record 2", "first digit record is 2",
+                      [](auto& r) { r[0][1] = 2; }},
+        Inconsistency{"digits beyond the end", "first digit record is 15",
+                      [](auto& r) { r[0][1] = 15; }},
+        Inconsistency{"two symbols only", "followed by 2 records",
+                      [](auto& r) { r = r.mid(0, 16); }},
+        Inconsistency{"info of 11 bytes", "11 bytes long", [](auto& r) { r[1].chop(1); }},
+        Inconsistency{"resolution 2", "resolution 2", [](auto& r) { r[1][0] = 2; }},
+        Inconsistency{"MaxDepth 4", "MaxDepth 4", [](auto& r) { r[1][1] = 4; }},
+        Inconsistency{"digit not a bitmap", "record 6 (digit 2)",
+                      [](auto& r) { r[6] = "not a bitmap at all"; }},
+        Inconsistency{"picture cut", "record 3 (background picture)",
+                      [](auto& r) { r[3].chop(1); }},
+        Inconsistency{"symbol with a colour table", "record 18 (wide symbol 1)",
+                      [](auto& r) { r[18][6] = 0x40; }}));
+
+TEST(ThemeReaderRecords, RefusesOtherDatabases)
+{
+    try {
+        ReadThemeDatabase(database(validRecords(), "TEXt", "REAd"), QStringLiteral("doc.pdb"));
+        ADD_FAILURE();
+    } catch (const UserError& e) {
+        EXPECT_EQ(e.text(), QStringLiteral("doc.pdb is not an Orvella theme database: its type "
+                                           "and creator are 'TEXt' and 'REAd', not 'Orvt' and "
+                                           "'Orvl'"));
+    }
+}
+
+struct Inexpressible {
+    const char* what;
+    std::function<void(QList<QByteArray>&)> change;
+};
+
+class ProjectRefuses : public ::testing::TestWithParam<Inexpressible>
+{
+};
+
+TEST_P(ProjectRefuses, WhatAProjectCannotHold)
+{
+    QList<QByteArray> records = validRecords();
+    GetParam().change(records);
+    const TThemeDatabase theme = ReadThemeDatabase(database(records), QStringLiteral("t.pdb"));
+    EXPECT_THROW(MakeThemeProject(theme, QString()), UserError) << GetParam().what;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, ProjectRefuses,
+    ::testing::Values(Inexpressible{"digits of two depths",
+                                    [](auto& r) {
+                                        r[9] = encoded(patterned({24, 40}, 1), 0);
+                                    }},
+                      Inexpressible{"digits of two transparent colours",
+                                    [](auto& r) {
+                                        r[9] = encoded(patterned({24, 40}, 1), -1, true, kBlack);
+                                    }},
+                      Inexpressible{"a digit cell too wide",
+                                    [](auto& r) {
+                                        r[4] = encoded(patterned({25, 40}, 1), -1);
+                                    }},
+                      Inexpressible{"a wide symbol cell of high resolution",
+                                    [](auto& r) {
+                                        r[19] = encoded(patterned({72, 60}, 1), 2);
+                                    }},
+                      Inexpressible{"a background too small",
+                                    [](auto& r) {
+                                        r[3] = encoded(patterned({160, 120}, 1), 0);
+                                    }},
+                      Inexpressible{"a background at 1 bit",
+                                    [](auto& r) {
+                                        r[3] = encoded(patterned({160, 124}, 1), -1);
+                                    }},
+                      Inexpressible{"backgrounds of two depths", [](auto& r) {
+                                        r.insert(4, encoded(patterned({160, 124}, 1), 1));
+                                        r[0][1] = 5;
+                                    }}));
+
+TEST(ProjectFileName, IsSafeInsideTheFolder)
+{
+    const struct {
+        QString theme, file;
+    } cases[] = {
+        {QStringLiteral("Harbour HiRes"), QStringLiteral("Harbour HiRes.ovt")},
+        {QString(), QStringLiteral("theme.ovt")},
+        {QStringLiteral("../../etc/passwd"), QStringLiteral("_._etc_passwd.ovt")},
+        {QStringLiteral(".."), QStringLiteral("theme.ovt")},
+        {QStringLiteral(".hidden"), QStringLiteral("hidden.ovt")},
+        {QStringLiteral(" a...b. "), QStringLiteral("a.b.ovt")},
+        {QStringLiteral("C:\\x\ny"), QStringLiteral("C__x_y.ovt")},
+        {QStringLiteral("Gr\u00fc\u00dfe \u00e9t\u00e9"),
+         QStringLiteral("Gr\u00fc\u00dfe \u00e9t\u00e9.ovt")},
+        {QString(80, QLatin1Char('x')), QString(64, QLatin1Char('x')) + QStringLiteral(".ovt")},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(ProjectFileName(c.theme), c.file) << c.theme.toStdString();
+}
+
+} // namespace

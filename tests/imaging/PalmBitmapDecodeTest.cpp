@@ -1,0 +1,194 @@
+#include "imaging/PalmBitmapDecode.h"
+#include "imaging/PalmBitmap.h"
+#include "imaging/PalmPalette.h"
+#include "platform/UserError.h"
+
+#include <QImage>
+#include <gtest/gtest.h>
+
+#include <cctype>
+#include <functional>
+#include <random>
+
+using namespace vk;
+
+namespace
+{
+
+// Many colours, white and near-white among them, and a width that leaves
+// part of the last byte of a row empty at every depth below 8 bits.
+QImage patterned(int width, int height)
+{
+    QImage image(width, height, QImage::Format_RGB32);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            image.setPixel(x, y,
+                           (x + y) % 7 == 0 ? qRgb(255, 255, 255)
+                                            : qRgb((x * 37 + y * 11) & 255, (x * y * 5) & 255,
+                                                   (y * 29 + x) & 255));
+    return image;
+}
+
+QByteArray encode(const QImage& picture, int depth, bool transparent, WinColor color)
+{
+    TPalmPalette palette;
+    return EncodePalmBitmap(palette, picture, 0, picture.width(), picture.height(), depth,
+                            transparent, color);
+}
+
+// The colour a pixel of colour c shows after reduction to the depth.
+WinColor reduced(WinColor c, int depth)
+{
+    TPalmPalette palette;
+    palette.mode = depth;
+    return depth == 3 ? palette.IndexToColor(palette.ColorTo16Bit(c))
+                      : palette.IndexToColor(palette.ColorToIndex(c));
+}
+
+struct DepthCase {
+    int depth;
+    bool transparent;
+};
+
+class DecodeDepth : public ::testing::TestWithParam<DepthCase>
+{
+};
+
+TEST_P(DecodeDepth, GivesTheReducedColoursAndEncodesToTheSameRecord)
+{
+    const auto [depth, transparent] = GetParam();
+    const QImage source = patterned(37, 13);
+    const WinColor transColor = makeWinColor(0x12, 0xA4, 0x56);
+    const QByteArray record = encode(source, depth, transparent, transColor);
+
+    const TDecodedBitmap decoded = DecodePalmBitmap(record);
+    EXPECT_EQ(decoded.depth, depth);
+    EXPECT_EQ(decoded.picture.size(), source.size());
+    EXPECT_EQ(decoded.picture.format(), QImage::Format_RGB32);
+    EXPECT_EQ(decoded.extraBytes, 0);
+    for (int y = 0; y < source.height(); ++y)
+        for (int x = 0; x < source.width(); ++x)
+            ASSERT_EQ(pixelAt(decoded.picture, x, y), reduced(pixelAt(source, x, y), depth))
+                << "pixel " << x << "," << y;
+
+    EXPECT_EQ(decoded.transparent, transparent);
+    if (transparent) {
+        EXPECT_EQ(decoded.transparentColor, depth == 3 ? transColor : reduced(transColor, depth));
+    }
+
+    // Reduction is idempotent on the decoded colours, so the record comes back.
+    EXPECT_EQ(encode(decoded.picture, depth, decoded.transparent, decoded.transparentColor),
+              record);
+}
+
+INSTANTIATE_TEST_SUITE_P(AllDepths, DecodeDepth,
+                         ::testing::Values(DepthCase{-1, false}, DepthCase{-1, true},
+                                           DepthCase{0, false}, DepthCase{0, true},
+                                           DepthCase{1, false}, DepthCase{1, true},
+                                           DepthCase{2, false}, DepthCase{2, true},
+                                           DepthCase{3, false}, DepthCase{3, true}));
+
+TEST(DecodePalmBitmap, OneBitIsWhiteAndBlack)
+{
+    // 8 pixels 0x55: white, black, white, black ...
+    QByteArray record = encode(QImage(8, 1, QImage::Format_RGB32), -1, false, kWhite);
+    record[16] = char(0x55);
+    const TDecodedBitmap d = DecodePalmBitmap(record);
+    for (int x = 0; x < 8; ++x)
+        EXPECT_EQ(pixelAt(d.picture, x, 0), x % 2 ? kBlack : kWhite) << x;
+}
+
+TEST(DecodePalmBitmap, EveryTableEntryAndTheOnesNoColourMapsTo)
+{
+    QImage blank(256, 1, QImage::Format_RGB32);
+    blank.fill(Qt::white);
+    QByteArray record = encode(blank, 2, false, kWhite);
+    for (int v = 0; v < 256; ++v)
+        record[16 + v] = char(v);
+    const TDecodedBitmap d = DecodePalmBitmap(record);
+    for (int v = 0; v < 256; ++v)
+        EXPECT_EQ(pixelAt(d.picture, v, 0), TPalmPalette::Colors()[std::size_t(v)]) << v;
+    EXPECT_EQ(d.foreignPixels, 26); // entries 230..255
+}
+
+// A valid 16-bit and a valid 2-bit record, each changed in one way.
+struct Corruption {
+    const char* what;
+    int depth;
+    std::function<void(QByteArray&)> change;
+};
+
+class DecodeRefuses : public ::testing::TestWithParam<Corruption>
+{
+};
+
+TEST_P(DecodeRefuses, MalformedRecord)
+{
+    QByteArray record = encode(patterned(12, 5), GetParam().depth, true, makeWinColor(9, 8, 7));
+    GetParam().change(record);
+    EXPECT_THROW(DecodePalmBitmap(record), UserError) << GetParam().what;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, DecodeRefuses,
+    ::testing::Values(
+        Corruption{"shorter than the header", 0, [](QByteArray& r) { r.truncate(15); }},
+        Corruption{"one byte of pixels missing", 0, [](QByteArray& r) { r.chop(1); }},
+        Corruption{"one byte missing at 16 bits", 3, [](QByteArray& r) { r.chop(1); }},
+        Corruption{"version 1", 0, [](QByteArray& r) { r[9] = 1; }},
+        Corruption{"version 3", 3, [](QByteArray& r) { r[9] = 3; }},
+        Corruption{"3 bits per pixel", 0, [](QByteArray& r) { r[8] = 3; }},
+        Corruption{"0 bits per pixel", 0, [](QByteArray& r) { r[8] = 0; }},
+        Corruption{"compressed", 0, [](QByteArray& r) { r[6] = char(r[6] | 0x80); }},
+        Corruption{"colour table", 0, [](QByteArray& r) { r[6] = char(r[6] | 0x40); }},
+        Corruption{"direct colour at 2 bits", 0, [](QByteArray& r) { r[6] = char(0x24); }},
+        Corruption{"16 bits without direct colour", 3, [](QByteArray& r) { r[6] = 0x20; }},
+        Corruption{"a further depth", 0, [](QByteArray& r) { r[11] = 4; }},
+        Corruption{"width 0", 0, [](QByteArray& r) { r[0] = r[1] = 0; }},
+        Corruption{"height 0", 3, [](QByteArray& r) { r[2] = r[3] = 0; }},
+        Corruption{"rows one byte longer", 0, [](QByteArray& r) { r[5] = char(r[5] + 1); }},
+        Corruption{"width beyond the rows", 0, [](QByteArray& r) { r[1] = char(r[1] + 4); }},
+        Corruption{"height beyond the data", 3, [](QByteArray& r) { r[3] = char(r[3] + 1); }},
+        Corruption{"huge height", 0, [](QByteArray& r) { r[2] = r[3] = char(0xFF); }},
+        Corruption{"4-6-5 bits", 3, [](QByteArray& r) { r[16] = 4; }},
+        Corruption{"transparent colour above white", 3, [](QByteArray& r) { r[20] = 1; }},
+        Corruption{"transparent index 4 at 2 bits", 0, [](QByteArray& r) { r[12] = 4; }}),
+    [](const auto& info) {
+        std::string name;
+        for (const char* p = info.param.what; *p; ++p)
+            name += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
+        return name;
+    });
+
+TEST(DecodePalmBitmap, AcceptsBytesAfterThePixelsAndCountsThem)
+{
+    QByteArray record = encode(patterned(5, 3), 1, false, kWhite);
+    record.append("xyz");
+    EXPECT_EQ(DecodePalmBitmap(record).extraBytes, 3);
+}
+
+TEST(DecodePalmBitmap, DamagedRecordsDecodeOrAreRefusedNeverMore)
+{
+    // Every prefix of a record, and records with random bytes changed, either
+    // decode into a picture of the size they state or throw UserError.
+    std::mt19937 random(7);
+    for (int depth = -1; depth <= 3; ++depth) {
+        const QByteArray record = encode(patterned(19, 6), depth, true, kWhite);
+        for (qsizetype n = 0; n < record.size(); ++n)
+            EXPECT_THROW(DecodePalmBitmap(record.left(n)), UserError) << depth << " " << n;
+        for (int round = 0; round < 400; ++round) {
+            QByteArray damaged = record;
+            for (int k = 0; k < 3; ++k)
+                damaged[int(random() % 24)] = char(random());
+            try {
+                const TDecodedBitmap d = DecodePalmBitmap(damaged);
+                const int w = (quint8(damaged[0]) << 8) | quint8(damaged[1]);
+                const int h = (quint8(damaged[2]) << 8) | quint8(damaged[3]);
+                EXPECT_EQ(d.picture.size(), QSize(w, h));
+            } catch (const UserError&) {
+            }
+        }
+    }
+}
+
+} // namespace
