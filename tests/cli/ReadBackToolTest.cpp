@@ -1,4 +1,4 @@
-#include "cli/InspectCommand.h"
+#include "cli/ReadBackCommand.h"
 #include "database/PDBFile.h"
 #include "database/ThemeBuild.h"
 #include "document/ProjectFile.h"

@@ -1,4 +1,4 @@
-#include "cli/InspectCommand.h"
+#include "cli/ReadBackCommand.h"
 
 #include "cli/CommandLine.h"
 

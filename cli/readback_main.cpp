@@ -2,7 +2,7 @@
 // turns it into an editable theme project, without a window.
 
 #include "cli/Headless.h"
-#include "cli/InspectCommand.h"
+#include "cli/ReadBackCommand.h"
 
 #include <QGuiApplication>
 #include <QStringList>
