@@ -1,5 +1,6 @@
 #include "database/PDBFile.h"
 
+#include "platform/BigEndian.h"
 #include "platform/SafeFile.h"
 #include "platform/Text8Bit.h"
 #include "platform/UserError.h"
@@ -29,16 +30,14 @@ constexpr std::uint64_t kMaxDataSize =
 
 void put16(char*& out, std::uint16_t value)
 {
-    *out++ = char(value >> 8);
-    *out++ = char(value);
+    putBigEndian16(out, value);
+    out += 2;
 }
 
 void put32(char*& out, std::uint32_t value)
 {
-    *out++ = char(value >> 24);
-    *out++ = char(value >> 16);
-    *out++ = char(value >> 8);
-    *out++ = char(value);
+    putBigEndian32(out, value);
+    out += 4;
 }
 
 // The text's single-byte characters, cut or padded with zero bytes to `size`.

@@ -1,5 +1,6 @@
 #include "database/PDBReader.h"
 
+#include "platform/BigEndian.h"
 #include "platform/Text8Bit.h"
 #include "platform/UserError.h"
 
@@ -22,18 +23,6 @@ constexpr int kHeaderSize = 78;
 constexpr int kEntrySize = 8;
 constexpr std::uint16_t kResourceDatabase = 0x0001;
 
-// Reads big-endian fields from a range that the caller has checked to lie
-// inside the bytes.
-std::uint32_t be16(const QByteArray& b, qsizetype at)
-{
-    return (std::uint32_t(std::uint8_t(b[at])) << 8) | std::uint8_t(b[at + 1]);
-}
-
-std::uint32_t be32(const QByteArray& b, qsizetype at)
-{
-    return (be16(b, at) << 16) | be16(b, at + 2);
-}
-
 [[noreturn]] void refuse(const QString& fileName, const QString& problem)
 {
     throw UserError(tr("%1 is not a valid Palm database: %2").arg(fileName, problem));
@@ -54,19 +43,19 @@ TPalmDatabase ReadPalmDatabase(const QByteArray& bytes, const QString& fileName)
     const QByteArray name = bytes.left(32);
     const qsizetype zero = name.indexOf('\0');
     db.DatabaseName = fromWindows1252(zero < 0 ? name : name.left(zero));
-    db.Attributes = std::uint16_t(be16(bytes, 32));
-    db.Version = std::uint16_t(be16(bytes, 34));
-    db.CreationDate = be32(bytes, 36);
-    db.ModificationDate = be32(bytes, 40);
-    db.BackupDate = be32(bytes, 44);
-    db.ModificationNumber = be32(bytes, 48);
-    db.AppInfoID = be32(bytes, 52);
-    db.SortInfoID = be32(bytes, 56);
+    db.Attributes = std::uint16_t(getBigEndian16(bytes, 32));
+    db.Version = std::uint16_t(getBigEndian16(bytes, 34));
+    db.CreationDate = getBigEndian32(bytes, 36);
+    db.ModificationDate = getBigEndian32(bytes, 40);
+    db.BackupDate = getBigEndian32(bytes, 44);
+    db.ModificationNumber = getBigEndian32(bytes, 48);
+    db.AppInfoID = getBigEndian32(bytes, 52);
+    db.SortInfoID = getBigEndian32(bytes, 56);
     db.DatabaseType = bytes.mid(60, 4);
     db.Creator = bytes.mid(64, 4);
-    db.UniqueIDSeed = be32(bytes, 68);
-    const std::uint32_t nextRecordList = be32(bytes, 72);
-    const int count = int(be16(bytes, 76));
+    db.UniqueIDSeed = getBigEndian32(bytes, 68);
+    const std::uint32_t nextRecordList = getBigEndian32(bytes, 72);
+    const int count = int(getBigEndian16(bytes, 76));
 
     // Resource databases (.prc) have 10-byte entries of another meaning.
     if (db.Attributes & kResourceDatabase)
@@ -96,7 +85,7 @@ TPalmDatabase ReadPalmDatabase(const QByteArray& bytes, const QString& fileName)
     QList<std::uint32_t> offsets(count);
     for (int i = 0; i < count; ++i) {
         const qint64 entry = kHeaderSize + qint64(kEntrySize) * i;
-        const std::uint32_t offset = be32(bytes, entry);
+        const std::uint32_t offset = getBigEndian32(bytes, entry);
         if (offset < listEnd)
             refuse(fileName, tr("record %1 starts at offset %2, inside the header and record "
                                 "list, which end at %3")
@@ -124,7 +113,7 @@ TPalmDatabase ReadPalmDatabase(const QByteArray& bytes, const QString& fileName)
         TPDBReadRecord record;
         record.Offset = offsets[i];
         record.Attributes = std::uint8_t(bytes[entry + 4]);
-        record.UniqueID = be32(bytes, entry + 4) & 0xFFFFFF;
+        record.UniqueID = getBigEndian32(bytes, entry + 4) & 0xFFFFFF;
         const qint64 end = i + 1 < count ? qint64(offsets[i + 1]) : size;
         record.Data = bytes.mid(qsizetype(record.Offset), qsizetype(end - record.Offset));
         db.Records.append(std::move(record));

@@ -4,6 +4,7 @@
 #include "document/ThemeDocument.h"
 #include "imaging/PalmBitmap.h"
 #include "imaging/PalmPalette.h"
+#include "platform/BigEndian.h"
 #include "platform/PathParts.h"
 #include "platform/PictureFile.h"
 #include "platform/Text8Bit.h"
@@ -32,13 +33,6 @@ void report(TProgressSink* progress, const QString& text)
 {
     if (progress)
         progress->SetText(text);
-}
-
-// A 16-bit field of record 0, high byte first.
-void put16(char* at, std::uint16_t value)
-{
-    at[0] = char(value >> 8);
-    at[1] = char(value);
 }
 
 // One distinct background picture: the path as its first entry spells it,
@@ -149,7 +143,7 @@ void CreateThemeDatabase(const TThemeDocument& doc, const QString& outputPath,
     const auto backgroundCount = int(doc.Backgrounds.size());
     QByteArray table(4 + 6 * backgroundCount, '\0');
     char* const tableBytes = table.data();
-    put16(tableBytes + 2, std::uint16_t(backgroundCount));
+    putBigEndian16(tableBytes + 2, std::uint16_t(backgroundCount));
 
     std::vector<Picture> pictures;
     QHash<QString, int> recordOfKey; // lower-cased path -> picture record index
@@ -167,7 +161,7 @@ void CreateThemeDatabase(const TThemeDocument& doc, const QString& outputPath,
             found = recordOfKey.insert(key, next++);
             pictures.push_back(Picture{entry.ImageFile, key});
         }
-        put16(at + 4, std::uint16_t(found.value()));
+        putBigEndian16(at + 4, std::uint16_t(found.value()));
     }
     db.AddRecord(table.constData(), std::uint32_t(table.size()));
 
@@ -224,7 +218,7 @@ void CreateThemeDatabase(const TThemeDocument& doc, const QString& outputPath,
 
     // The table was added before the pictures; the writer reads it only when
     // saving, so filling in the first digit record now still reaches the file.
-    put16(tableBytes, std::uint16_t(digits ? next : 0));
+    putBigEndian16(tableBytes, std::uint16_t(digits ? next : 0));
 
     report(progress, tr("Adding symbols"));
 

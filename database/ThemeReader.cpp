@@ -1,6 +1,7 @@
 #include "database/ThemeReader.h"
 
 #include "imaging/PalmPalette.h"
+#include "platform/BigEndian.h"
 #include "platform/Text8Bit.h"
 #include "platform/UserError.h"
 
@@ -26,11 +27,6 @@ constexpr int kFirstPictureRecord = 3;
 constexpr int kInfoSize = 12;
 // Table entries 230..255 repeat entries 215 and 210; no colour reduces to them.
 constexpr int kFirstForeignEntry = 230;
-
-std::uint32_t be16(const QByteArray& b, qsizetype at)
-{
-    return (std::uint32_t(std::uint8_t(b[at])) << 8) | std::uint8_t(b[at + 1]);
-}
 
 [[noreturn]] void refuse(const QString& fileName, const QString& problem)
 {
@@ -160,8 +156,8 @@ TThemeDatabase ReadThemeDatabase(const TPalmDatabase& database, const QString& f
         refuse(fileName, tr("the background table (record 0) is %1 bytes long, shorter than "
                             "its 4-byte head")
                              .arg(table.size()));
-    theme.FirstDigitRecord = int(be16(table, 0));
-    const int backgroundCount = int(be16(table, 2));
+    theme.FirstDigitRecord = int(getBigEndian16(table, 0));
+    const int backgroundCount = int(getBigEndian16(table, 2));
     if (table.size() != 4 + 6 * qint64(backgroundCount))
         refuse(fileName, tr("the background table (record 0) is %1 bytes long, but %2 "
                             "backgrounds take %3")
@@ -192,7 +188,7 @@ TThemeDatabase ReadThemeDatabase(const TPalmDatabase& database, const QString& f
         entry.PageIndex = std::uint8_t(table[at + 1]);
         entry.StartHour = std::uint8_t(table[at + 2]);
         entry.EndHour = std::uint8_t(table[at + 3]);
-        entry.PictureRecord = int(be16(table, at + 4));
+        entry.PictureRecord = int(getBigEndian16(table, at + 4));
         if (entry.PictureRecord < kFirstPictureRecord || entry.PictureRecord >= pictureEnd)
             refuse(fileName,
                    pictureEnd > kFirstPictureRecord

@@ -1,5 +1,6 @@
 #include "imaging/PalmBitmap.h"
 
+#include "platform/BigEndian.h"
 #include "platform/UserError.h"
 
 #include <QString>
@@ -34,20 +35,6 @@ int bitsPerPixel(int depth)
 int pixelDataOffset(int depth)
 {
     return depth == 3 ? kHeaderSize + kDirectInfoSize : kHeaderSize;
-}
-
-void put16(std::uint8_t* at, std::uint32_t value)
-{
-    at[0] = std::uint8_t(value >> 8);
-    at[1] = std::uint8_t(value);
-}
-
-void put32(std::uint8_t* at, std::uint32_t value)
-{
-    at[0] = std::uint8_t(value >> 24);
-    at[1] = std::uint8_t(value >> 16);
-    at[2] = std::uint8_t(value >> 8);
-    at[3] = std::uint8_t(value);
 }
 
 // The source rows as 32-bit pixels whose low 24 bits are what QImage::pixel()
@@ -136,10 +123,10 @@ void WriteBitmapHeader(std::uint8_t* block, int width, int height, int depth,
     if (depth == 3)
         flags |= kDirectColor;
 
-    put16(block + 0, std::uint32_t(width));
-    put16(block + 2, std::uint32_t(height));
-    put16(block + 4, std::uint32_t(PalmRowBytes(width, depth)));
-    put16(block + 6, flags);
+    putBigEndian16(block + 0, std::uint16_t(width));
+    putBigEndian16(block + 2, std::uint16_t(height));
+    putBigEndian16(block + 4, std::uint16_t(PalmRowBytes(width, depth)));
+    putBigEndian16(block + 6, flags);
     block[8] = std::uint8_t(bitsPerPixel(depth));
     block[9] = kBitmapVersion;
     // 10..11 nextDepthOffset: one depth per record. 13 compressionType: none.
@@ -153,7 +140,7 @@ void WriteBitmapHeader(std::uint8_t* block, int width, int height, int depth,
         // The transparent colour at full precision, as the Windows colour value
         // written high byte first: 0, blue, green, red.
         if (transparent)
-            put32(block + 20, *transparent);
+            putBigEndian32(block + 20, *transparent);
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include "imaging/PalmBitmap.h"
 #include "imaging/PalmPalette.h"
+#include "platform/BigEndian.h"
 #include "platform/UserError.h"
 
 #include <QCoreApplication>
@@ -23,11 +24,6 @@ constexpr int kHeaderSize = 16;
 constexpr int kDirectInfoSize = 8;
 constexpr std::uint16_t kHasTransparency = 0x2000;
 constexpr std::uint16_t kDirectColor = 0x0400;
-
-std::uint32_t be16(const QByteArray& b, qsizetype at)
-{
-    return (std::uint32_t(std::uint8_t(b[at])) << 8) | std::uint8_t(b[at + 1]);
-}
 
 [[noreturn]] void refuse(const QString& problem)
 {
@@ -62,13 +58,13 @@ TDecodedBitmap DecodePalmBitmap(const QByteArray& record)
                    .arg(size)
                    .arg(kHeaderSize));
 
-    const int width = int(be16(record, 0));
-    const int height = int(be16(record, 2));
-    const int rowBytes = int(be16(record, 4));
-    const std::uint16_t flags = std::uint16_t(be16(record, 6));
+    const int width = int(getBigEndian16(record, 0));
+    const int height = int(getBigEndian16(record, 2));
+    const int rowBytes = int(getBigEndian16(record, 4));
+    const std::uint16_t flags = std::uint16_t(getBigEndian16(record, 6));
     const int pixelSize = std::uint8_t(record[8]);
     const int version = std::uint8_t(record[9]);
-    const int nextDepthOffset = int(be16(record, 10));
+    const int nextDepthOffset = int(getBigEndian16(record, 10));
     const int transparentIndex = std::uint8_t(record[12]);
 
     if (version != 2)
