@@ -80,7 +80,9 @@ test)
 bench)
     install_missing
     build
-    for b in "$build_dir"/bench/vesterkit-bench-*; do "$b"; done
+    for b in "$build_dir"/bench/vesterkit-bench-*; do
+        if [ -f "$b" ] && [ -x "$b" ]; then "$b"; fi
+    done
     ;;
 *)
     echo "usage: $0 [build|run|test|bench]" >&2

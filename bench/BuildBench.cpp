@@ -10,7 +10,6 @@
 #include "platform/PictureFile.h"
 
 #include <QBuffer>
-#include <QGuiApplication>
 #include <QImage>
 #include <QTemporaryDir>
 
@@ -149,16 +148,3 @@ void BM_WholeBuild(benchmark::State& state)
 BENCHMARK(BM_WholeBuild)->Unit(benchmark::kMillisecond);
 
 } // namespace
-
-int main(int argc, char** argv)
-{
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

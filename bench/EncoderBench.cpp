@@ -108,5 +108,3 @@ void BM_ColorToIndexDepth2(benchmark::State& state)
 BENCHMARK(BM_ColorToIndexDepth2)->Unit(benchmark::kMicrosecond);
 
 } // namespace
-
-BENCHMARK_MAIN();
