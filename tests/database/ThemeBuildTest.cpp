@@ -6,6 +6,7 @@
 #include "platform/PictureFile.h"
 #include "platform/UserError.h"
 #include "support/TestSupport.h"
+#include "support/ThemeSupport.h"
 
 #include <QDir>
 #include <QImage>
@@ -94,16 +95,7 @@ QByteArray encoded(const QImage& source, int left, int width, int height, int de
                             transparentColor);
 }
 
-BackgroundData entry(const QString& path, int set, int page, int start, int end)
-{
-    BackgroundData b;
-    b.SetIndex = std::uint8_t(set);
-    b.PageIndex = std::uint8_t(page);
-    b.StartHour = std::uint8_t(start);
-    b.EndHour = std::uint8_t(end);
-    b.ImageFile = path;
-    return b;
-}
+using test::background;
 
 class ThemeBuild : public ::testing::Test
 {
@@ -178,8 +170,9 @@ TEST_F(ThemeBuild, PathsThatDifferInCaseShareOnePicture)
     const QString day = picture("Day.bmp", {160, 124}, 1);
     const QString night = picture("Night.bmp", {200, 150}, 3); // larger is no error
     doc.BackDepth = kDepth256;
-    doc.Backgrounds = {entry(day, 0, 1, 6, 18), entry(dir.filePath("day.bmp"), 1, 4, 0, 24),
-                       entry(night, 2, 3, 20, 5)};
+    doc.Backgrounds = {background(day, 0, 1, 6, 18),
+                       background(dir.filePath("day.bmp"), 1, 4, 0, 24),
+                       background(night, 2, 3, 20, 5)};
 
     const Database db = build();
 
@@ -212,7 +205,8 @@ TEST_P(ThemeBuildFull, PicturesThenDigitsThenNarrowAndWideSymbols)
     const QSize back = doc.BackgroundSize();
     const QString a = picture("a.bmp", back, 1);
     const QString b = picture("b.bmp", back, 2);
-    doc.Backgrounds = {entry(a, 2, 4, 0, 24), entry(b, 2, 4, 0, 24), entry(a, 0, 0, 1, 2)};
+    doc.Backgrounds = {background(a, 2, 4, 0, 24), background(b, 2, 4, 0, 24),
+                       background(a, 0, 0, 1, 2)};
     doc.BackDepth = c.backDepth;
     addStrips(true);
     doc.NumbersDepth = c.numbersDepth;
@@ -337,7 +331,7 @@ TEST_F(ThemeBuild, TheFullestBackgroundTableIsBuilt)
     const QString a = picture("a.bmp", {160, 124}, 1);
     const QString upper = dir.filePath("A.BMP");
     for (int k = 0; k < kMaxBackgrounds; ++k)
-        doc.Backgrounds.append(entry(k % 2 ? upper : a, k % 3, k % 5, k % 25, 24));
+        doc.Backgrounds.append(background(k % 2 ? upper : a, k % 3, k % 5, k % 25, 24));
     const Database db = build();
     ASSERT_EQ(db.records.size(), 4);
     EXPECT_EQ(db.records[0].size(), 65536);
@@ -349,7 +343,7 @@ TEST_F(ThemeBuild, TheFullestBackgroundTableIsBuilt)
 TEST_F(ThemeBuild, BuildingTwiceGivesTheSameBytes)
 {
     doc.Name = "Twice";
-    doc.Backgrounds = {entry(picture("a.bmp", {160, 124}, 1), 2, 4, 0, 24)};
+    doc.Backgrounds = {background(picture("a.bmp", {160, 124}, 1), 2, 4, 0, 24)};
     addStrips(true);
     ASSERT_TRUE(test::writeAll(output, QByteArray(200000, 'o')));
 
@@ -374,7 +368,7 @@ TEST_F(ThemeBuild, UnusedOrFittingValuesDoNotStopTheBuild)
     // A standard-size background at 65k colours fits its record.
     setHighResolution(false);
     addStrips(false);
-    doc.Backgrounds = {entry(picture("a.bmp", {160, 124}, 1), 2, 4, 0, 24)};
+    doc.Backgrounds = {background(picture("a.bmp", {160, 124}, 1), 2, 4, 0, 24)};
     EXPECT_EQ(build().records[3].size(), 24 + 2 * 160 * 124);
 }
 
@@ -419,8 +413,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         RefusalCase{"missing_picture",
                     [](TThemeDocument& d, const QString& f) {
-                        d.Backgrounds = {entry(in(f, "small.bmp"), 2, 4, 0, 24),
-                                         entry(in(f, "Gone.bmp"), 2, 4, 0, 24)};
+                        d.Backgrounds = {background(in(f, "small.bmp"), 2, 4, 0, 24),
+                                         background(in(f, "Gone.bmp"), 2, 4, 0, 24)};
                     },
                     [](const QString& f) { return "Cannot open file " + in(f, "Gone.bmp"); }},
         RefusalCase{"small_background",
@@ -428,7 +422,7 @@ INSTANTIATE_TEST_SUITE_P(
                         d.HighResolution = true;
                         d.NumbersImage = patterned(d.NumbersStripSize(), 1);
                         d.SymbolsImage = patterned(d.SymbolsStripSize(), 1);
-                        d.Backgrounds = {entry(in(f, "small.bmp"), 2, 4, 0, 24)};
+                        d.Backgrounds = {background(in(f, "small.bmp"), 2, 4, 0, 24)};
                     },
                     [](const QString& f) {
                         return "Picture " + in(f, "small.bmp") +
@@ -456,7 +450,7 @@ INSTANTIATE_TEST_SUITE_P(
                         d.NumbersImage = patterned(d.NumbersStripSize(), 1);
                         d.SymbolsImage = patterned(d.SymbolsStripSize(), 1);
                         d.BackDepth = kDepth65k;
-                        d.Backgrounds = {entry(in(f, "big.bmp"), 2, 4, 0, 24)};
+                        d.Backgrounds = {background(in(f, "big.bmp"), 2, 4, 0, 24)};
                     },
                     [](const QString&) {
                         return QString("A high resolution theme cannot have backgrounds with 65k "
@@ -466,7 +460,7 @@ INSTANTIATE_TEST_SUITE_P(
                     }},
         RefusalCase{"too_many_backgrounds",
                     [](TThemeDocument& d, const QString& f) {
-                        d.Backgrounds.fill(entry(in(f, "small.bmp"), 2, 4, 0, 24),
+                        d.Backgrounds.fill(background(in(f, "small.bmp"), 2, 4, 0, 24),
                                            kMaxBackgrounds + 1);
                     },
                     [](const QString&) {
@@ -523,8 +517,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(ThemeBuild, AMissingPictureLeavesThePreviousProgressText)
 {
-    doc.Backgrounds = {entry(picture("Day.bmp", {160, 124}, 1), 2, 4, 0, 24),
-                       entry(dir.filePath("gone.bmp"), 2, 4, 0, 24)};
+    doc.Backgrounds = {background(picture("Day.bmp", {160, 124}, 1), 2, 4, 0, 24),
+                       background(dir.filePath("gone.bmp"), 2, 4, 0, 24)};
     EXPECT_THROW(CreateThemeDatabase(doc, output, &sink), UserError);
     EXPECT_EQ(sink.texts, QStringList({"Start", "Adding info", "Adding images", "Adding day.bmp"}));
     EXPECT_FALSE(QFile::exists(output));

@@ -6,6 +6,7 @@
 #include "platform/PictureFile.h"
 #include "platform/UserError.h"
 #include "support/TestSupport.h"
+#include "support/ThemeSupport.h"
 
 #include <QBuffer>
 #include <QTemporaryDir>
@@ -90,16 +91,7 @@ TPalmDatabase database(const QList<QByteArray>& records, const char* type = "Orv
     return ReadPalmDatabase(buffer.data(), QStringLiteral("test.pdb"));
 }
 
-BackgroundData entry(const QString& path, int set, int page, int start, int end)
-{
-    BackgroundData b;
-    b.SetIndex = std::uint8_t(set);
-    b.PageIndex = std::uint8_t(page);
-    b.StartHour = std::uint8_t(start);
-    b.EndHour = std::uint8_t(end);
-    b.ImageFile = path;
-    return b;
-}
+using test::background;
 
 class ThemeReader : public ::testing::Test
 {
@@ -121,8 +113,9 @@ protected:
         doc.BackDepth = kDepth256;
         SavePictureFile(patterned(doc.BackgroundSize(), 1), path("a.bmp"));
         SavePictureFile(patterned(doc.BackgroundSize(), 2), path("b.bmp"));
-        doc.Backgrounds = {entry(path("a.bmp"), 0, 1, 2, 3), entry(path("b.bmp"), 1, 4, 0, 24),
-                           entry(path("A.BMP"), 2, 3, 7, 9)};
+        doc.Backgrounds = {background(path("a.bmp"), 0, 1, 2, 3),
+                           background(path("b.bmp"), 1, 4, 0, 24),
+                           background(path("A.BMP"), 2, 3, 7, 9)};
         digits = patterned(doc.NumbersStripSize(), 3);
         doc.NumbersImage = digits;
         doc.NumbersImagePresent = doc.HasNumbers = true;
