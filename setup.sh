@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Installs what the build needs when it is missing, builds, and then starts the
 # editor (`./setup.sh run`), runs every test (`./setup.sh test`) or only builds
 # (`./setup.sh build`).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "app/ToolIcons.h"
 
 #include <QPainter>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The main() of every benchmark program: a Qt application on the offscreen
 // platform (fonts and pictures need one), then the benchmarks.
 #include <QGuiApplication>

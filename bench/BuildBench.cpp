@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The cost of a whole theme build beside the cost of only reading its
 // background pictures: 50 distinct high-resolution backgrounds at 256 colours,
 // with digits and symbols.

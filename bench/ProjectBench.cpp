@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Saving and loading a project with the most backgrounds a theme can hold.
 #include "database/ThemeBuild.h"
 #include "document/ProjectFile.h"

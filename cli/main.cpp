@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // vesterkit-build: compiles a theme project into a theme database without a
 // window, with the same code as the editor's "Create theme".
 

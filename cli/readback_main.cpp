@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // vesterkit-inspect: reads a theme database back, prints what it holds or
 // turns it into an editable theme project, without a window.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "database/PDBReader.h"
 
 #include "platform/BigEndian.h"

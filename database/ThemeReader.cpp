@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "database/ThemeReader.h"
 
 #include "imaging/PalmPalette.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "document/BuiltinSymbols.h"
 
 namespace vk

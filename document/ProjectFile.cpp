@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "document/ProjectFile.h"
 
 #include "platform/PathParts.h"

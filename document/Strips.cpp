@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Operations on the two strip pictures of a theme: the digit strip drawn from
 // a font or loaded from a file, and the symbols strip.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "document/ThemeDocument.h"
 
 #include "document/StripPicture.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "imaging/PalmBitmap.h"
 
 #include "platform/BigEndian.h"

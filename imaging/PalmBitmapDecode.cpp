@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "imaging/PalmBitmapDecode.h"
 
 #include "imaging/PalmBitmap.h"

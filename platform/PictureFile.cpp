@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/PictureFile.h"
 
 #include "platform/SafeFile.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/Text8Bit.h"
 
 #include <QList>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "ui/RunCommand.h"
 
 #include "platform/UserError.h"

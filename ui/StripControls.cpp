@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "ui/StripControls.h"
 
 #include "document/ThemeDocument.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "ui/Tbackdialog.h"
 
 #include "imaging/PalmPalette.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "ui/Tprogress.h"
 
 #include <QCoreApplication>

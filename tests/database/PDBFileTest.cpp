@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "database/PDBFile.h"
 
 #include "platform/UserError.h"

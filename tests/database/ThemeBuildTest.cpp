@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "database/ThemeBuild.h"
 
 #include "document/ThemeDocument.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "document/DigitRenderer.h"
 #include "document/ThemeDocument.h"
 #include "platform/UserError.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "document/ThemeDocument.h"
 
 #include <gtest/gtest.h>

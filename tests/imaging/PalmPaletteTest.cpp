@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "imaging/PalmPalette.h"
 #include "platform/UserError.h"
 

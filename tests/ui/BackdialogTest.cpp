@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "ui/TFilenameEdit.h"
 #include "ui/Tbackdialog.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "ui/PalmPaletteView.h"
 
 #include <gtest/gtest.h>
