@@ -27,14 +27,15 @@ struct CommandOption {
 struct ParsedCommandLine {
     QList<std::pair<int, QString>> options; // in order given; the value, or empty
     QStringList operands;
-    QString problem; // what is wrong with the command line; empty when nothing is
+    QString problem;    // what is wrong with the command line; empty when nothing is
+    bool ended = false; // an option that ends parsing was met
 
     bool has(int id) const;
     // The value of the last of these options, or empty.
     QString last(int id) const;
 };
 
-ParsedCommandLine ParseCommandLine(const QStringList& arguments,
+ParsedCommandLine parseCommandLine(const QStringList& arguments,
                                    std::span<const CommandOption> options);
 
 } // namespace vk

@@ -1,10 +1,9 @@
 // SPDX-License-Identifier: MIT
 #include "ui/RunCommand.h"
 
-#include "platform/UserError.h"
+#include "platform/FailureText.h"
 #include "ui/TDialogs.h"
 
-#include <QCoreApplication>
 #include <QGuiApplication>
 #include <exception>
 
@@ -16,15 +15,9 @@ bool RunCommand(TDialogs& dialogs, QWidget* parent, const std::function<void()>&
     try {
         command();
         return true;
-    } catch (const UserError& e) {
+    } catch (const std::exception&) {
         QGuiApplication::restoreOverrideCursor();
-        dialogs.error(parent, e.text());
-    } catch (const std::bad_alloc&) {
-        QGuiApplication::restoreOverrideCursor();
-        dialogs.error(parent, QCoreApplication::translate("vk", "Out of memory"));
-    } catch (const std::exception& e) {
-        QGuiApplication::restoreOverrideCursor();
-        dialogs.error(parent, QString::fromLocal8Bit(e.what()));
+        dialogs.error(parent, currentFailureText());
     }
     return false;
 }

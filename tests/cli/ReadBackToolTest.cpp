@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "cli/ReadBackCommand.h"
+#include "cli/VesterkitInspect.h"
 #include "database/PDBFile.h"
 #include "database/ThemeBuild.h"
 #include "document/ProjectFile.h"
@@ -418,7 +418,7 @@ TEST_F(VesterkitInspect, CommandLineMistakesExitWithStatus2)
     EXPECT_EQ(version.out, "vesterkit-inspect (Orvella Vesterkit) 0.1.0\n");
 }
 
-TEST(ParseInspectArguments, OptionForms)
+TEST(VesterkitInspectArguments, OptionForms)
 {
     const struct {
         QStringList arguments;
@@ -436,12 +436,13 @@ TEST(ParseInspectArguments, OptionForms)
         {{"-x", "-f", "t.pdb"}, "t.pdb", "-f", false},
     };
     for (const auto& c : cases) {
-        const InspectRequest r = ParseInspectArguments(c.arguments);
+        vk::VesterkitInspect tool;
+        const ToolRequest r = readToolArguments(tool, c.arguments);
         const std::string args = c.arguments.join(' ').toStdString();
-        EXPECT_EQ(r.action, InspectRequest::Action::Inspect) << args;
-        EXPECT_EQ(r.database, c.database) << args;
-        EXPECT_EQ(r.extractFolder, c.folder) << args;
-        EXPECT_EQ(r.force, c.force) << args;
+        EXPECT_EQ(r.action, ToolRequest::Action::Run) << args;
+        EXPECT_EQ(tool.database, c.database) << args;
+        EXPECT_EQ(tool.extractFolder, c.folder) << args;
+        EXPECT_EQ(tool.force, c.force) << args;
     }
 }
 

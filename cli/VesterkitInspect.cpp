@@ -1,7 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "cli/ReadBackCommand.h"
-
-#include "cli/CommandLine.h"
+#include "cli/VesterkitInspect.h"
 
 #include "database/ThemeReader.h"
 #include "document/ProjectFile.h"
@@ -16,9 +14,6 @@
 #include <QFileInfo>
 #include <QTimeZone>
 
-#include <array>
-#include <exception>
-
 namespace vk
 {
 
@@ -30,15 +25,12 @@ QString tr(const char* text)
     return QCoreApplication::translate("vesterkit-inspect", text);
 }
 
-const QString kProgram = QStringLiteral("vesterkit-inspect");
+enum Option { Extract, Force };
 
-InspectRequest misuse(const QString& problem)
-{
-    InspectRequest request;
-    request.action = InspectRequest::Action::Misuse;
-    request.problem = problem;
-    return request;
-}
+constexpr CommandOption kOptions[] = {
+    {Extract, QLatin1StringView("extract"), 'x', true},
+    {Force, QLatin1StringView("force"), 'f'},
+};
 
 QString hex2(unsigned value)
 {
@@ -103,7 +95,7 @@ QString imageLine(const TThemeDatabase& theme, const TThemeImage& image, const Q
 }
 
 // Writes every file of the project, or none when one of them is in the way.
-QStringList extract(const TThemeProject& project, const QString& folder, bool force)
+QStringList writeProject(const TThemeProject& project, const QString& folder, bool force)
 {
     const QFileInfo folderInfo(folder);
     if (folderInfo.exists() && !folderInfo.isDir())
@@ -138,74 +130,8 @@ QStringList extract(const TThemeProject& project, const QString& folder, bool fo
     return files;
 }
 
-} // namespace
-
-InspectRequest ParseInspectArguments(const QStringList& arguments)
+QString headerSummary(const TPalmDatabase& db, const QString& fileName)
 {
-    enum Option { Help, Version, Extract, Force };
-    static constexpr CommandOption options[] = {
-        {Help, QLatin1StringView("help"), 0, false, true},
-        {Version, QLatin1StringView("version"), 0, false, true},
-        {Extract, QLatin1StringView("extract"), 'x', true},
-        {Force, QLatin1StringView("force"), 'f'},
-    };
-    const ParsedCommandLine parsed = ParseCommandLine(arguments, options);
-    if (!parsed.problem.isEmpty())
-        return misuse(parsed.problem);
-
-    InspectRequest request;
-    if (parsed.has(Help) || parsed.has(Version)) {
-        request.action =
-            parsed.has(Help) ? InspectRequest::Action::Help : InspectRequest::Action::Version;
-        return request;
-    }
-    request.extractFolder = parsed.last(Extract);
-    request.force = parsed.has(Force);
-    if (parsed.has(Extract) && request.extractFolder.isEmpty())
-        return misuse(tr("the folder name is empty"));
-    if (parsed.operands.isEmpty())
-        return misuse(tr("missing theme database"));
-    if (parsed.operands.size() > 1)
-        return misuse(tr("extra operand '%1'").arg(parsed.operands[1]));
-    request.database = parsed.operands.front();
-    return request;
-}
-
-QString InspectUsageLine()
-{
-    return tr("Usage: %1 [--extract FOLDER [--force]] THEME.pdb").arg(kProgram);
-}
-
-QString InspectHelpText()
-{
-    return InspectUsageLine() + QLatin1Char('\n') +
-           tr("Show what an Orvella theme database holds, or turn it back into an\n"
-              "editable Orvella Vesterkit theme project.\n"
-              "\n"
-              "  -x, --extract=FOLDER  write the project to FOLDER (made when missing):\n"
-              "                        the theme's name with \".ovt\", background-1.bmp ...,\n"
-              "                        digits.bmp and symbols.bmp\n"
-              "  -f, --force           replace files of those names already in FOLDER\n"
-              "      --help            display this help and exit\n"
-              "      --version         output version information and exit\n"
-              "\n"
-              "Without --extract the database is described on standard output, with a\n"
-              "note wherever a database built from its extracted project would differ.\n"
-              "With --extract the files written are listed on standard output and the\n"
-              "notes go to standard error.\n"
-              "Exit status is 0 on success, 1 when the database cannot be read, cannot\n"
-              "become a project or a file is in the way (nothing is written then) or a\n"
-              "file cannot be written, and 2 when the command line is wrong.\n");
-}
-
-QString InspectVersionText(const QString& version)
-{
-    return tr("%1 (Orvella Vesterkit) %2\n").arg(kProgram, version);
-}
-
-QString ThemeSummary(const TThemeDatabase& theme, const QString& fileName)
-{
-    const TPalmDatabase& db = theme.Database;
     QString s;
     s += tr("File:             %1 (%2 bytes)\n").arg(fileName).arg(db.FileSize);
     s += tr("Database name:    %1\n").arg(db.DatabaseName);
@@ -219,9 +145,11 @@ QString ThemeSummary(const TThemeDatabase& theme, const QString& fileName)
         tr("Dates:            created %1, modified %2, backed up %3\n")
             .arg(palmDate(db.CreationDate), palmDate(db.ModificationDate), palmDate(db.BackupDate));
     s += tr("Records:          %1\n").arg(db.Records.size());
-    s += tr("High resolution:  %1\n").arg(theme.HighResolution ? tr("yes") : tr("no"));
-    s += tr("MaxDepth:         %1 (%2)\n").arg(theme.MaxDepth).arg(DepthText(theme.MaxDepth));
+    return s;
+}
 
+QString colorsSummary(const TThemeDatabase& theme)
+{
     TPalmPalette palette;
     palette.mode = kDepth256;
     static const char* const colorNames[4] = {
@@ -230,7 +158,7 @@ QString ThemeSummary(const TThemeDatabase& theme, const QString& fileName)
         QT_TRANSLATE_NOOP("vesterkit-inspect", "selected text background"),
         QT_TRANSLATE_NOOP("vesterkit-inspect", "selected text color"),
     };
-    s += tr("Default colors:\n");
+    QString s = tr("Default colors:\n");
     for (int i = 0; i < 4; ++i) {
         const int index = theme.ColorIndexes[std::size_t(i)];
         s += tr("  %1 index %2, %3\n")
@@ -238,9 +166,12 @@ QString ThemeSummary(const TThemeDatabase& theme, const QString& fileName)
                  .arg(index)
                  .arg(rgb(palette.IndexToColor(std::uint16_t(index))));
     }
-    s += tr("Info text:        %1\n").arg(theme.Description);
+    return s;
+}
 
-    s += tr("Backgrounds:      %1\n").arg(theme.Backgrounds.size());
+QString backgroundsSummary(const TThemeDatabase& theme)
+{
+    QString s = tr("Backgrounds:      %1\n").arg(theme.Backgrounds.size());
     for (int k = 0; k < theme.Backgrounds.size(); ++k) {
         const TThemeBackgroundEntry& e = theme.Backgrounds[k];
         s += tr("  %1: %2, %3, hours %4 to %5, picture record %6\n")
@@ -250,8 +181,12 @@ QString ThemeSummary(const TThemeDatabase& theme, const QString& fileName)
                  .arg(e.EndHour)
                  .arg(e.PictureRecord);
     }
+    return s;
+}
 
-    s += tr("Picture records:  %1\n").arg(theme.Pictures.size());
+QString picturesSummary(const TThemeDatabase& theme)
+{
+    QString s = tr("Picture records:  %1\n").arg(theme.Pictures.size());
     for (const TThemeImage& image : theme.Pictures)
         s += imageLine(theme, image, QString());
 
@@ -274,40 +209,99 @@ QString ThemeSummary(const TThemeDatabase& theme, const QString& fileName)
     return s;
 }
 
-int RunInspect(const InspectRequest& request, QTextStream& out, QTextStream& err)
+} // namespace
+
+QString themeSummary(const TThemeDatabase& theme, const QString& fileName)
 {
+    QString s = headerSummary(theme.Database, fileName);
+    s += tr("High resolution:  %1\n").arg(theme.HighResolution ? tr("yes") : tr("no"));
+    s += tr("MaxDepth:         %1 (%2)\n").arg(theme.MaxDepth).arg(DepthText(theme.MaxDepth));
+    s += colorsSummary(theme);
+    s += tr("Info text:        %1\n").arg(theme.Description);
+    s += backgroundsSummary(theme);
+    s += picturesSummary(theme);
+    return s;
+}
+
+VesterkitInspect::VesterkitInspect() : CommandLineTool(QLatin1StringView("vesterkit-inspect")) {}
+
+QString VesterkitInspect::usageLine() const
+{
+    return tr("Usage: %1 [--extract FOLDER [--force]] THEME.pdb").arg(program());
+}
+
+QString VesterkitInspect::helpText() const
+{
+    return tr("Show what an Orvella theme database holds, or turn it back into an\n"
+              "editable Orvella Vesterkit theme project.\n"
+              "\n"
+              "  -x, --extract=FOLDER  write the project to FOLDER (made when missing):\n"
+              "                        the theme's name with \".ovt\", background-1.bmp ...,\n"
+              "                        digits.bmp and symbols.bmp\n"
+              "  -f, --force           replace files of those names already in FOLDER\n"
+              "      --help            display this help and exit\n"
+              "      --version         output version information and exit\n"
+              "\n"
+              "Without --extract the database is described on standard output, with a\n"
+              "note wherever a database built from its extracted project would differ.\n"
+              "With --extract the files written are listed on standard output and the\n"
+              "notes go to standard error.\n"
+              "Exit status is 0 on success, 1 when the database cannot be read, cannot\n"
+              "become a project or a file is in the way (nothing is written then) or a\n"
+              "file cannot be written, and 2 when the command line is wrong.\n");
+}
+
+std::span<const CommandOption> VesterkitInspect::options() const
+{
+    return kOptions;
+}
+
+QString VesterkitInspect::takeArguments(const ParsedCommandLine& parsed)
+{
+    extractFolder = parsed.last(Extract);
+    force = parsed.has(Force);
+    if (parsed.has(Extract) && extractFolder.isEmpty())
+        return tr("the folder name is empty");
+    if (parsed.operands.isEmpty())
+        return tr("missing theme database");
+    if (parsed.operands.size() > 1)
+        return tr("extra operand '%1'").arg(parsed.operands[1]);
+    database = parsed.operands.front();
+    return QString();
+}
+
+void VesterkitInspect::run(QTextStream& out, QTextStream& err)
+{
+    const TThemeDatabase theme = ReadThemeDatabaseFile(database);
+    if (extractFolder.isEmpty())
+        describe(theme, out);
+    else
+        extract(theme, out, err);
+}
+
+void VesterkitInspect::describe(const TThemeDatabase& theme, QTextStream& out) const
+{
+    out << themeSummary(theme, database);
+    // Whether the database can become a project, and what a build of that
+    // project would change.
     try {
-        const TThemeDatabase theme = ReadThemeDatabaseFile(request.database);
-        if (request.extractFolder.isEmpty()) {
-            out << ThemeSummary(theme, request.database);
-            // Whether the database can become a project, and what a build of
-            // that project would change.
-            try {
-                const TThemeProject project = MakeThemeProject(theme, QString());
-                for (const QString& note : project.Notes)
-                    out << tr("Note: %1").arg(note) << '\n';
-            } catch (const UserError& e) {
-                out << tr("Cannot be extracted: %1").arg(e.text()) << '\n';
-            }
-        } else {
-            const TThemeProject project = MakeThemeProject(theme, request.extractFolder);
-            const QStringList files = extract(project, request.extractFolder, request.force);
-            for (const QString& note : project.Notes)
-                err << kProgram << ": " << tr("note: %1").arg(note) << '\n';
-            for (const QString& file : files)
-                out << file << '\n';
-        }
-        out.flush();
-        err.flush();
-        return 0;
+        const TThemeProject project = MakeThemeProject(theme, QString());
+        for (const QString& note : project.Notes)
+            out << tr("Note: %1").arg(note) << '\n';
     } catch (const UserError& e) {
-        err << kProgram << ": " << e.text() << '\n';
-    } catch (const std::exception& e) {
-        err << kProgram << ": " << QString::fromLocal8Bit(e.what()) << '\n';
+        out << tr("Cannot be extracted: %1").arg(e.text()) << '\n';
     }
-    out.flush();
-    err.flush();
-    return 1;
+}
+
+void VesterkitInspect::extract(const TThemeDatabase& theme, QTextStream& out,
+                               QTextStream& err) const
+{
+    const TThemeProject project = MakeThemeProject(theme, extractFolder);
+    const QStringList files = writeProject(project, extractFolder, force);
+    for (const QString& note : project.Notes)
+        err << program() << ": " << tr("note: %1").arg(note) << '\n';
+    for (const QString& file : files)
+        out << file << '\n';
 }
 
 } // namespace vk

@@ -1,0 +1,131 @@
+// SPDX-License-Identifier: MIT
+#include "cli/ToolFrame.h"
+
+#include "platform/FailureText.h"
+
+#include <QByteArray>
+#include <QCoreApplication>
+#include <QGuiApplication>
+#include <QtGlobal>
+
+#include <exception>
+#include <vector>
+
+namespace vk
+{
+
+namespace
+{
+
+enum FrameOption { HelpOption = -1, VersionOption = -2 };
+
+QtMessageHandler qtDefaultHandler = nullptr;
+
+void quietHandler(QtMsgType type, const QMessageLogContext& context, const QString& message)
+{
+    // Without a desktop session Qt warns that it picked a runtime folder of
+    // its own; for a command-line tool that is noise on standard error.
+    if (type == QtWarningMsg && message.startsWith(QLatin1String("QStandardPaths: ")))
+        return;
+    if (qtDefaultHandler)
+        qtDefaultHandler(type, context, message);
+}
+
+// Fonts and pictures need a GUI application, which needs a platform; without
+// a display the offscreen one does. Call before the application is created.
+void prepareHeadlessQt()
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    qtDefaultHandler = qInstallMessageHandler(quietHandler);
+}
+
+QStringList argumentsOf(int argc, char** argv)
+{
+    QStringList arguments;
+    for (int i = 1; i < argc; ++i)
+        arguments.append(QString::fromLocal8Bit(argv[i]));
+    return arguments;
+}
+
+void printMisuse(const CommandLineTool& tool, const QString& problem, QTextStream& err)
+{
+    err << tool.program() << ": " << problem << '\n'
+        << tool.usageLine() << '\n'
+        << QCoreApplication::translate("vk::ToolFrame", "Try '%1 --help' for more information.")
+               .arg(tool.program())
+        << '\n';
+}
+
+} // namespace
+
+ToolRequest readToolArguments(CommandLineTool& tool, const QStringList& arguments)
+{
+    std::vector<CommandOption> options(tool.options().begin(), tool.options().end());
+    options.push_back({HelpOption, QLatin1StringView("help"), 0, false, true});
+    options.push_back({VersionOption, QLatin1StringView("version"), 0, false, true});
+    const ParsedCommandLine parsed = parseCommandLine(arguments, options);
+
+    ToolRequest request;
+    if (!parsed.problem.isEmpty())
+        request.problem = parsed.problem;
+    else if (parsed.has(HelpOption))
+        request.action = ToolRequest::Action::Help;
+    else if (parsed.has(VersionOption))
+        request.action = ToolRequest::Action::Version;
+    else
+        request.problem = tool.takeArguments(parsed);
+    if (!request.problem.isEmpty())
+        request.action = ToolRequest::Action::Misuse;
+    return request;
+}
+
+QString toolVersionText(const CommandLineTool& tool)
+{
+    return QCoreApplication::translate("vk::ToolFrame", "%1 (Orvella Vesterkit) %2\n")
+        .arg(tool.program(), QStringLiteral(VK_VERSION));
+}
+
+int runGuarded(QLatin1StringView program, QTextStream& err, const std::function<void()>& work)
+{
+    try {
+        work();
+        return 0;
+    } catch (const std::exception&) {
+        err << program << ": " << currentFailureText() << '\n';
+    }
+    return 1;
+}
+
+int runTool(CommandLineTool& tool, int argc, char** argv)
+{
+    const ToolRequest request = readToolArguments(tool, argumentsOf(argc, argv));
+    QTextStream out(stdout);
+    QTextStream err(stderr);
+    switch (request.action) {
+    case ToolRequest::Action::Help:
+        out << tool.usageLine() << '\n' << tool.helpText();
+        return 0;
+    case ToolRequest::Action::Version:
+        out << toolVersionText(tool);
+        return 0;
+    case ToolRequest::Action::Misuse:
+        printMisuse(tool, request.problem, err);
+        return 2;
+    case ToolRequest::Action::Run:
+        break;
+    }
+
+    // Qt sees only the program name, so that no argument of ours is taken for
+    // one of its own options.
+    prepareHeadlessQt();
+    static int qtArgc = 1;
+    static char* qtArgv[] = {argv[0], nullptr};
+    QGuiApplication app(qtArgc, qtArgv);
+    const int status = runGuarded(tool.program(), err, [&] { tool.run(out, err); });
+    out.flush();
+    err.flush();
+    return status;
+}
+
+} // namespace vk

@@ -1,0 +1,41 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include "cli/ToolFrame.h"
+
+#include <QString>
+
+namespace vk
+{
+
+struct TThemeDatabase;
+
+// vesterkit-inspect: prints a theme database, or extracts it into an editable
+// project: <folder>/<theme name>.ovt with background-1.bmp ..., digits.bmp and
+// symbols.bmp beside it. Existing files are replaced only with `force`, and
+// nothing is written when any of them would be refused.
+class VesterkitInspect final : public CommandLineTool
+{
+public:
+    VesterkitInspect();
+
+    QString usageLine() const override;
+    QString helpText() const override;
+    std::span<const CommandOption> options() const override;
+    QString takeArguments(const ParsedCommandLine& parsed) override;
+    void run(QTextStream& out, QTextStream& err) override;
+
+    QString database;      // the theme database to read
+    QString extractFolder; // where to write an editable project; empty to print only
+    bool force = false;    // replace files that are already there
+
+private:
+    void describe(const TThemeDatabase& theme, QTextStream& out) const;
+    void extract(const TThemeDatabase& theme, QTextStream& out, QTextStream& err) const;
+};
+
+// The readable description of a theme database that vesterkit-inspect
+// prints: header, theme info, backgrounds and every picture record.
+QString themeSummary(const TThemeDatabase& theme, const QString& fileName);
+
+} // namespace vk
