@@ -50,6 +50,19 @@ void putText(char*& out, const QString& text, int size)
     out += size;
 }
 
+// Throws RangeError when `count` records of `dataSize` bytes in all are more
+// than a database's 16-bit record count and 32-bit offsets can express.
+void checkFits(std::size_t count, std::uint64_t dataSize)
+{
+    if (count > TPDBFile::kMaxRecords)
+        throw RangeError(
+            QCoreApplication::translate("vk", "A Palm database cannot hold more than %1 records")
+                .arg(TPDBFile::kMaxRecords));
+    if (dataSize > kMaxDataSize)
+        throw RangeError(
+            QCoreApplication::translate("vk", "The records are too large for a Palm database"));
+}
+
 } // namespace
 
 std::uint16_t Swap16(std::uint16_t value)
@@ -79,20 +92,37 @@ void TPDBFile::setDatabaseName(const QString& name)
 
 void TPDBFile::AddRecord(const void* data, std::uint32_t size)
 {
-    if (m_records.size() >= kMaxRecords)
-        throw RangeError(
-            QCoreApplication::translate("vk", "A Palm database cannot hold more than %1 records")
-                .arg(kMaxRecords));
-    if (m_dataSize + size > kMaxDataSize)
-        throw RangeError(
-            QCoreApplication::translate("vk", "The records are too large for a Palm database"));
+    checkFits(m_records.size() + 1, m_dataSize + size);
     m_records.push_back(PDBRecord{data, size});
     m_dataSize += size;
 }
 
 bool TPDBFile::WriteToStream(QIODevice& stream) const
 {
-    const auto n = std::uint32_t(m_records.size());
+    std::vector<std::uint32_t> sizes;
+    sizes.reserve(m_records.size());
+    for (const PDBRecord& record : m_records)
+        sizes.push_back(record.Size);
+    if (!WriteHead(stream, sizes))
+        return false;
+    for (const PDBRecord& record : m_records) {
+        if (record.Size == 0)
+            continue;
+        if (stream.write(static_cast<const char*>(record.Data), qint64(record.Size)) !=
+            qint64(record.Size))
+            return false;
+    }
+    return true;
+}
+
+bool TPDBFile::WriteHead(QIODevice& stream, const std::vector<std::uint32_t>& sizes) const
+{
+    std::uint64_t dataSize = 0;
+    for (const std::uint32_t size : sizes)
+        dataSize += size;
+    checkFits(sizes.size(), dataSize);
+
+    const auto n = std::uint32_t(sizes.size());
     const qsizetype headSize = kHeaderSize + kListEntrySize * qsizetype(n) + kGapSize;
     QByteArray head(headSize, '\0');
     char* out = head.data();
@@ -118,21 +148,12 @@ bool TPDBFile::WriteToStream(QIODevice& stream) const
         // Attributes (no flags, category 0) in the top byte, the 24-bit
         // unique ID in the rest; IDs count from 1.
         put32(out, (i + 1) & 0x00FFFFFFu);
-        offset += m_records[i].Size;
+        offset += sizes[i];
     }
     *out++ = 0x52; // 'R'
     *out++ = 0x44; // 'D'
 
-    if (stream.write(head) != head.size())
-        return false;
-    for (const PDBRecord& record : m_records) {
-        if (record.Size == 0)
-            continue;
-        if (stream.write(static_cast<const char*>(record.Data), qint64(record.Size)) !=
-            qint64(record.Size))
-            return false;
-    }
-    return true;
+    return stream.write(head) == head.size();
 }
 
 void TPDBFile::SaveToFile(const QString& path) const

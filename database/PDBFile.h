@@ -72,6 +72,15 @@ public:
     // false when the device did not accept every byte.
     [[nodiscard]] bool WriteToStream(QIODevice& stream) const;
 
+    // Writes what comes before the records' bytes (header, record list, gap)
+    // for records of the given sizes, in list order, whatever Records()
+    // holds: a database whose layout is known before its records are made
+    // can be written one record at a time, each record's bytes following the
+    // last. Throws RangeError as AddRecord does for sizes a database cannot
+    // hold; returns false when the device did not accept every byte.
+    [[nodiscard]] bool WriteHead(QIODevice& stream,
+                                 const std::vector<std::uint32_t>& sizes) const;
+
     // Writes the database to `path`, replacing an existing file only by a
     // complete new one. Throws UserError "Cannot create file <path>" when the
     // file cannot be created or written; an existing file is then unchanged.

@@ -11,12 +11,15 @@
 #include "platform/Text8Bit.h"
 #include "platform/UserError.h"
 
+#include <QBuffer>
 #include <QByteArray>
 #include <QCoreApplication>
 #include <QHash>
 #include <QImage>
 #include <QList>
 
+#include <exception>
+#include <stdexcept>
 #include <vector>
 
 namespace vk
@@ -119,11 +122,89 @@ void checkBuildable(const TThemeDocument& doc, bool digits, bool symbols)
                 "vk", "The symbols strip is %1 x %2 pixels, smaller than the %3 x %4 it needs"));
 }
 
+// The database's bytes, front to back, as its records are made. The sizes of
+// all records are known before the first is made, so the header and record
+// list go first and each record follows as soon as it exists: only the
+// record at hand is held in memory.
+class RecordStream
+{
+public:
+    RecordStream(TDatabaseSink& sink, const TPDBFile& db, std::vector<std::uint32_t> sizes)
+        : m_sink(sink), m_sizes(std::move(sizes))
+    {
+        m_device = m_sink.Device();
+        m_written = m_device && db.WriteHead(*m_device, m_sizes);
+    }
+
+    void add(const QByteArray& record)
+    {
+        if (m_next >= m_sizes.size() || std::uint32_t(record.size()) != m_sizes[m_next])
+            throw std::logic_error("a theme record does not have the size laid out for it");
+        ++m_next;
+        // After a refused write nothing more is written; the build goes on so
+        // that an error of the theme is reported before the sink's.
+        if (m_written && !record.isEmpty())
+            m_written = m_device->write(record) == record.size();
+    }
+
+    void finish()
+    {
+        if (m_next != m_sizes.size())
+            throw std::logic_error("a theme record laid out was not made");
+        m_sink.Finish(m_written);
+    }
+
+private:
+    TDatabaseSink& m_sink;
+    std::vector<std::uint32_t> m_sizes;
+    std::size_t m_next = 0;
+    QIODevice* m_device = nullptr;
+    bool m_written = false;
+};
+
+// One background picture, loaded and encoded: its record, or why not. A
+// load error stops the build before the picture's progress text; any other
+// after it.
+struct EncodedPicture {
+    QByteArray record;
+    std::exception_ptr loadError;
+    std::exception_ptr encodeError;
+};
+
+EncodedPicture encodePicture(const QString& path, QSize size, int depth)
+{
+    EncodedPicture result;
+    QImage image;
+    try {
+        image = LoadPictureFile(path);
+    } catch (...) {
+        result.loadError = std::current_exception();
+        return result;
+    }
+    try {
+        if (image.width() < size.width() || image.height() < size.height())
+            throw UserError(
+                tr("Picture %1 is %2 x %3 pixels, smaller than the %4 x %5 of a background")
+                    .arg(path)
+                    .arg(image.width())
+                    .arg(image.height())
+                    .arg(size.width())
+                    .arg(size.height()));
+        TPalmPalette palette;
+        result.record =
+            EncodePalmBitmap(palette, image, 0, size.width(), size.height(), depth, false, kWhite);
+    } catch (...) {
+        result.encodeError = std::current_exception();
+    }
+    return result;
+}
+
 } // namespace
 
-void CreateThemeDatabase(const TThemeDocument& doc, const QString& outputPath,
-                         TProgressSink* progress)
+void CreateThemeDatabase(const TThemeDocument& doc, TDatabaseSink& sink, TProgressSink* progress,
+                         const TBuildOptions& options)
 {
+    (void)options;
     // Digits are written when the strip is present, whatever HasNumbers says;
     // symbols only after digits, since nothing else points to them.
     const bool digits = doc.NumbersImagePresent;
@@ -164,7 +245,8 @@ void CreateThemeDatabase(const TThemeDocument& doc, const QString& outputPath,
         }
         putBigEndian16(at + 4, std::uint16_t(found.value()));
     }
-    db.AddRecord(table.constData(), std::uint32_t(table.size()));
+    // The digit records follow the pictures.
+    putBigEndian16(tableBytes, std::uint16_t(digits ? next : 0));
 
     // Record 1, the theme info. The default text colours are always indexes of
     // the 256-colour table, whatever depth the pictures have.
@@ -183,65 +265,61 @@ void CreateThemeDatabase(const TThemeDocument& doc, const QString& outputPath,
     info[4] = char(palette.ColorToIndex(doc.ColorF));
     info[5] = char(palette.ColorToIndex(doc.ColorBI));
     info[6] = char(palette.ColorToIndex(doc.ColorFI));
-    db.AddRecord(info.constData(), 12);
 
     // Record 2, the info text with its terminating zero.
     QByteArray text = toWindows1252(doc.Description);
     text.append('\0');
-    db.AddRecord(text.constData(), std::uint32_t(text.size()));
 
-    // The writer keeps only pointers, so every image record stays here, in
-    // place, until the file is written; reserving keeps them from moving.
-    std::vector<QByteArray> images;
-    images.reserve(pictures.size() + (digits ? 10 : 0) + (symbols ? 6 : 0));
-    const auto addImage = [&](QByteArray record) {
-        images.push_back(std::move(record));
-        db.AddRecord(images.back().constData(), std::uint32_t(images.back().size()));
-    };
-
+    // Every picture record's size follows from its size and depth alone.
     const QSize backSize = doc.BackgroundSize();
-    palette.mode = doc.BackDepth;
-    report(progress, tr("Adding images"));
-    for (const Picture& picture : pictures) {
-        const QImage image = LoadPictureFile(picture.path);
-        report(progress, tr("Adding %1").arg(fileNamePart(picture.key)));
-        if (image.width() < backSize.width() || image.height() < backSize.height())
-            throw UserError(
-                tr("Picture %1 is %2 x %3 pixels, smaller than the %4 x %5 of a background")
-                    .arg(picture.path)
-                    .arg(image.width())
-                    .arg(image.height())
-                    .arg(backSize.width())
-                    .arg(backSize.height()));
-        addImage(EncodePalmBitmap(palette, image, 0, backSize.width(), backSize.height(),
-                                  doc.BackDepth, false, kWhite));
+    const int cellWidth = doc.NumbersCellSize().width();
+    const int height = doc.NumbersCellSize().height();
+    // The symbols strip holds two wide cells, then four narrow ones; the
+    // database lists the narrow cells first.
+    const int wide = doc.HighResolution ? 72 : 48;
+    const int narrow = doc.HighResolution ? 12 : 8;
+    std::vector<std::uint32_t> sizes{std::uint32_t(table.size()), std::uint32_t(info.size()),
+                                     std::uint32_t(text.size())};
+    sizes.insert(sizes.end(), pictures.size(),
+                 std::uint32_t(PalmBitmapSize(backSize.width(), backSize.height(), doc.BackDepth)));
+    if (digits)
+        sizes.insert(sizes.end(), 10,
+                     std::uint32_t(PalmBitmapSize(cellWidth, height, doc.NumbersDepth)));
+    if (symbols) {
+        sizes.insert(sizes.end(), 4,
+                     std::uint32_t(PalmBitmapSize(narrow, height, doc.SymbolsDepth)));
+        sizes.insert(sizes.end(), 2, std::uint32_t(PalmBitmapSize(wide, height, doc.SymbolsDepth)));
     }
 
-    // The table was added before the pictures; the writer reads it only when
-    // saving, so filling in the first digit record now still reaches the file.
-    putBigEndian16(tableBytes, std::uint16_t(digits ? next : 0));
+    RecordStream out(sink, db, std::move(sizes));
+    out.add(table);
+    out.add(info);
+    out.add(text);
+
+    report(progress, tr("Adding images"));
+    for (const Picture& picture : pictures) {
+        EncodedPicture encoded = encodePicture(picture.path, backSize, doc.BackDepth);
+        if (encoded.loadError)
+            std::rethrow_exception(encoded.loadError);
+        report(progress, tr("Adding %1").arg(fileNamePart(picture.key)));
+        if (encoded.encodeError)
+            std::rethrow_exception(encoded.encodeError);
+        out.add(encoded.record);
+    }
 
     report(progress, tr("Adding symbols"));
 
-    const int cellWidth = doc.NumbersCellSize().width();
-    const int height = doc.NumbersCellSize().height();
     if (digits) {
-        palette.mode = doc.NumbersDepth;
         for (int i = 0; i < 10; ++i)
-            addImage(EncodePalmBitmap(palette, doc.NumbersImage, i * cellWidth, cellWidth, height,
-                                      doc.NumbersDepth, doc.NumbersTransparent,
-                                      doc.NumbersTransColor));
+            out.add(EncodePalmBitmap(palette, doc.NumbersImage, i * cellWidth, cellWidth, height,
+                                     doc.NumbersDepth, doc.NumbersTransparent,
+                                     doc.NumbersTransColor));
     }
     if (symbols) {
-        // The strip holds two wide cells, then four narrow ones; the database
-        // lists the narrow cells first.
-        const int wide = doc.HighResolution ? 72 : 48;
-        const int narrow = doc.HighResolution ? 12 : 8;
-        palette.mode = doc.SymbolsDepth;
         const auto addSymbol = [&](int left, int width) {
-            addImage(EncodePalmBitmap(palette, doc.SymbolsImage, left, width, height,
-                                      doc.SymbolsDepth, doc.SymbolsTransparent,
-                                      doc.SymbolsTransColor));
+            out.add(EncodePalmBitmap(palette, doc.SymbolsImage, left, width, height,
+                                     doc.SymbolsDepth, doc.SymbolsTransparent,
+                                     doc.SymbolsTransColor));
         };
         for (int i = 0; i < 4; ++i)
             addSymbol(2 * wide + i * narrow, narrow);
@@ -250,7 +328,48 @@ void CreateThemeDatabase(const TThemeDocument& doc, const QString& outputPath,
     }
 
     report(progress, tr("Done"));
-    db.SaveToFile(outputPath);
+    out.finish();
+}
+
+void CreateThemeDatabase(const TThemeDocument& doc, const QString& outputPath,
+                         TProgressSink* progress, const TBuildOptions& options)
+{
+    TFileDatabaseSink sink(outputPath);
+    CreateThemeDatabase(doc, sink, progress, options);
+}
+
+QByteArray BuildThemeInMemory(const TThemeDocument& doc, TProgressSink* progress,
+                              const TBuildOptions& options)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    TDeviceDatabaseSink sink(buffer);
+    CreateThemeDatabase(doc, sink, progress, options);
+    buffer.close();
+    return bytes;
+}
+
+TFileDatabaseSink::TFileDatabaseSink(const QString& path) : m_file(path) {}
+
+QIODevice* TFileDatabaseSink::Device()
+{
+    if (!m_tried) {
+        m_tried = true;
+        m_opened = m_file.open();
+    }
+    return m_opened ? &m_file.device() : nullptr;
+}
+
+void TFileDatabaseSink::Finish(bool written)
+{
+    m_file.commit(written && m_opened);
+}
+
+void TDeviceDatabaseSink::Finish(bool written)
+{
+    if (!written)
+        throw UserError(tr("Cannot write the theme database"));
 }
 
 QString ThemeSavedMessage(const QString& name, const QString& path)

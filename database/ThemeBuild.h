@@ -1,7 +1,12 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include "platform/SafeFile.h"
+
+#include <QByteArray>
 #include <QString>
+
+class QIODevice;
 
 namespace vk
 {
@@ -17,20 +22,85 @@ public:
     virtual void SetText(const QString& text) = 0;
 };
 
+// Where a build writes the database's bytes, front to back, while it builds
+// the records. A failure to open or to write is held until Finish(), so that
+// an error of the theme itself (a missing picture) is the one reported.
+class TDatabaseSink
+{
+public:
+    virtual ~TDatabaseSink() = default;
+    // The device to write to, opened at the first call; null when it cannot
+    // be opened.
+    virtual QIODevice* Device() = 0;
+    // Called once after the last byte, with whether every write was accepted.
+    // Makes the bytes final or throws UserError.
+    virtual void Finish(bool written) = 0;
+};
+
+// A theme database file: a temporary file beside `path`, which replaces
+// `path` in one step in Finish(), once the whole database is on the disk. A
+// build that fails, or a sink that goes away before Finish(), leaves `path`
+// exactly as it was. Finish() throws "Cannot create file <path>".
+class TFileDatabaseSink final : public TDatabaseSink
+{
+public:
+    explicit TFileDatabaseSink(const QString& path);
+    QIODevice* Device() override;
+    void Finish(bool written) override;
+
+private:
+    TSafeFile m_file;
+    bool m_tried = false;
+    bool m_opened = false;
+};
+
+// Any device already open for writing, such as a QBuffer for a database in
+// memory; bytes go at its current position. A failed build leaves part of a
+// database there. Finish() throws "Cannot write the theme database" when the
+// device refused a write.
+class TDeviceDatabaseSink final : public TDatabaseSink
+{
+public:
+    explicit TDeviceDatabaseSink(QIODevice& device) : m_device(device) {}
+    QIODevice* Device() override { return &m_device; }
+    void Finish(bool written) override;
+
+private:
+    QIODevice& m_device;
+};
+
+// How a build uses the machine; the bytes it writes never depend on it.
+struct TBuildOptions {
+    // How many threads load and encode the background pictures: 0 for one
+    // per core, 1 for all of the work on the calling thread.
+    int threads = 0;
+};
+
 // The most backgrounds the background table can describe.
 inline constexpr int kMaxBackgrounds = 10922;
 
-// Compiles the theme into a theme database at outputPath, replacing an
-// existing file. Records, in this order: the background table, the theme
-// info, the info text, one picture per distinct background file, the ten
-// digits and the six symbols.
+// Compiles the theme into a theme database written to `sink`. Records, in
+// this order: the background table, the theme info, the info text, one
+// picture per distinct background file, the ten digits and the six symbols.
 //
 // Reports "Start", "Adding info", "Adding images", "Adding <file>" per
-// picture, "Adding symbols" and "Done" to `progress` (which may be null).
-// Throws UserError when the theme cannot be built; the output file is then
-// untouched. The document is only read.
+// picture, "Adding symbols" and "Done" to `progress` (which may be null),
+// on the calling thread. Throws UserError when the theme cannot be built,
+// naming the first background picture, in list order, that fails; a file
+// sink then leaves its file untouched. The document is only read.
+void CreateThemeDatabase(const TThemeDocument& doc, TDatabaseSink& sink, TProgressSink* progress,
+                         const TBuildOptions& options = {});
+
+// The same into the file `outputPath`, replacing an existing file only by a
+// complete new one (TFileDatabaseSink).
 void CreateThemeDatabase(const TThemeDocument& doc, const QString& outputPath,
-                         TProgressSink* progress);
+                         TProgressSink* progress, const TBuildOptions& options = {});
+
+// The same into memory: returns the bytes CreateThemeDatabase would write to
+// a file, touching no file but the pictures it reads. For previews and for
+// checking that a theme builds.
+QByteArray BuildThemeInMemory(const TThemeDocument& doc, TProgressSink* progress = nullptr,
+                              const TBuildOptions& options = {});
 
 // The message shown after a successful build: Theme "<name>" saved as "<path>".
 QString ThemeSavedMessage(const QString& name, const QString& path);

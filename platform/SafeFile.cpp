@@ -4,23 +4,32 @@
 #include "platform/UserError.h"
 
 #include <QCoreApplication>
-#include <QSaveFile>
 
 namespace vk
 {
 
-void WriteFileSafely(const QString& path, const std::function<bool(QIODevice&)>& write)
+TSafeFile::TSafeFile(const QString& path) : m_path(path), m_file(path) {}
+
+bool TSafeFile::open()
 {
-    const QString failed = QCoreApplication::translate("vk", "Cannot create file %1").arg(path);
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        throw UserError(failed);
+    return m_file.open(QIODevice::WriteOnly);
+}
+
+void TSafeFile::commit(bool written)
+{
     // commit() does not notice a write that the system cut short when the
     // buffer is emptied (a full disk, a file-size limit) and would put the
     // short file in place; flushing first reports it. Leaving without
     // commit() discards the temporary file.
-    if (!write(file) || !file.flush() || !file.commit())
-        throw UserError(failed);
+    if (!written || !m_file.isOpen() || !m_file.flush() || !m_file.commit())
+        throw UserError(QCoreApplication::translate("vk", "Cannot create file %1").arg(m_path));
+}
+
+void WriteFileSafely(const QString& path, const std::function<bool(QIODevice&)>& write)
+{
+    TSafeFile file(path);
+    const bool opened = file.open();
+    file.commit(opened && write(file.device()));
 }
 
 } // namespace vk

@@ -9,6 +9,7 @@
 #include "support/TestSupport.h"
 #include "support/ThemeSupport.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QImage>
 #include <QStringList>
@@ -353,6 +354,85 @@ TEST_F(ThemeBuild, BuildingTwiceGivesTheSameBytes)
     CreateThemeDatabase(doc, output, nullptr);
     EXPECT_EQ(test::readAll(output), first);
     EXPECT_EQ(Database(first).records.size(), 20);
+}
+
+TEST_F(ThemeBuild, InMemoryBuildGivesTheFileBytes)
+{
+    doc.Name = "Memory";
+    doc.Description = "Kept in memory";
+    doc.Backgrounds = {background(picture("a.bmp", {160, 124}, 1), 2, 4, 0, 24),
+                       background(picture("b.bmp", {160, 124}, 2), 0, 1, 3, 4)};
+    addStrips(true);
+    CreateThemeDatabase(doc, output, nullptr);
+    const QByteArray file = test::readAll(output);
+    ASSERT_EQ(Database(file).records.size(), 21);
+
+    RecordingSink memorySink;
+    EXPECT_EQ(BuildThemeInMemory(doc, &memorySink), file);
+    EXPECT_EQ(memorySink.texts,
+              QStringList({"Start", "Adding info", "Adding images", "Adding a.bmp",
+                           "Adding b.bmp", "Adding symbols", "Done"}));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files),
+              QStringList({"a.bmp", "b.bmp", "theme.pdb"}));
+
+    // Any device: the database goes at its current position.
+    QByteArray bytes = "lead";
+    QBuffer buffer(&bytes);
+    ASSERT_TRUE(buffer.open(QIODevice::WriteOnly | QIODevice::Append));
+    TDeviceDatabaseSink device(buffer);
+    CreateThemeDatabase(doc, device, nullptr);
+    EXPECT_EQ(bytes, "lead" + file);
+}
+
+TEST_F(ThemeBuild, TheOldFileStaysUntilTheWholeDatabaseIsWritten)
+{
+    doc.Backgrounds = {background(picture("a.bmp", {160, 124}, 1), 2, 4, 0, 24)};
+    addStrips(true);
+    const QByteArray old = "an older database";
+    ASSERT_TRUE(test::writeAll(output, old));
+
+    // Records reach a temporary file while they are made; what the output
+    // path holds meanwhile is the old file, whole.
+    class Watcher : public TProgressSink
+    {
+    public:
+        QString path;
+        QStringList seen;
+        void SetText(const QString& text) override
+        {
+            seen.append(text + ": " + QString::fromLatin1(test::readAll(path)));
+        }
+    } watcher;
+    watcher.path = output;
+    CreateThemeDatabase(doc, output, &watcher);
+    for (const QString& seen : watcher.seen)
+        EXPECT_TRUE(seen.endsWith(": an older database")) << seen.toStdString();
+    EXPECT_EQ(watcher.seen.size(), 6);
+    EXPECT_EQ(test::readAll(output), BuildThemeInMemory(doc));
+}
+
+TEST_F(ThemeBuild, ARefusedWriteIsReportedAfterDone)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    ASSERT_TRUE(buffer.open(QIODevice::ReadOnly));
+    TDeviceDatabaseSink device(buffer);
+    try {
+        CreateThemeDatabase(doc, device, &sink);
+        ADD_FAILURE() << "the build succeeded";
+    } catch (const UserError& e) {
+        EXPECT_EQ(e.text(), "Cannot write the theme database");
+    }
+    EXPECT_EQ(sink.texts.last(), "Done");
+
+    // A missing picture is the error reported, not the refused write.
+    doc.Backgrounds = {background(dir.filePath("gone.bmp"), 2, 4, 0, 24)};
+    try {
+        CreateThemeDatabase(doc, device, nullptr);
+        ADD_FAILURE() << "the build succeeded";
+    } catch (const UserError& e) {
+        EXPECT_EQ(e.text(), "Cannot open file " + dir.filePath("gone.bmp"));
+    }
 }
 
 TEST_F(ThemeBuild, UnusedOrFittingValuesDoNotStopTheBuild)
