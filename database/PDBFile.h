@@ -78,8 +78,7 @@ public:
     // can be written one record at a time, each record's bytes following the
     // last. Throws RangeError as AddRecord does for sizes a database cannot
     // hold; returns false when the device did not accept every byte.
-    [[nodiscard]] bool WriteHead(QIODevice& stream,
-                                 const std::vector<std::uint32_t>& sizes) const;
+    [[nodiscard]] bool WriteHead(QIODevice& stream, const std::vector<std::uint32_t>& sizes) const;
 
     // Writes the database to `path`, replacing an existing file only by a
     // complete new one. Throws UserError "Cannot create file <path>" when the

@@ -370,8 +370,8 @@ TEST_F(ThemeBuild, InMemoryBuildGivesTheFileBytes)
     RecordingSink memorySink;
     EXPECT_EQ(BuildThemeInMemory(doc, &memorySink), file);
     EXPECT_EQ(memorySink.texts,
-              QStringList({"Start", "Adding info", "Adding images", "Adding a.bmp",
-                           "Adding b.bmp", "Adding symbols", "Done"}));
+              QStringList({"Start", "Adding info", "Adding images", "Adding a.bmp", "Adding b.bmp",
+                           "Adding symbols", "Done"}));
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files),
               QStringList({"a.bmp", "b.bmp", "theme.pdb"}));
 
