@@ -68,6 +68,24 @@ void BM_EncodeBackground(benchmark::State& state)
 }
 BENCHMARK(BM_EncodeBackground)->DenseRange(-1, 3)->ArgName("depth")->Unit(benchmark::kMicrosecond);
 
+// The same background reduced by error diffusion (depths 0..2).
+void BM_EncodeBackgroundDithered(benchmark::State& state)
+{
+    const int depth = int(state.range(0));
+    TPalmPalette palette;
+    const QImage& image = picture();
+    for (auto _ : state) {
+        QByteArray record =
+            EncodePalmBitmap(palette, image, 0, kWidth, kHeight, depth, false, 0, true);
+        benchmark::DoNotOptimize(record.data());
+    }
+    state.SetItemsProcessed(state.iterations() * kWidth * kHeight);
+}
+BENCHMARK(BM_EncodeBackgroundDithered)
+    ->DenseRange(0, 2)
+    ->ArgName("depth")
+    ->Unit(benchmark::kMicrosecond);
+
 // What the encode is measured against: reading the same background as a
 // 24-bit BMP file from memory, as the build reads each background file.
 void BM_LoadBackgroundBmp(benchmark::State& state)

@@ -171,7 +171,7 @@ struct EncodedPicture {
     std::exception_ptr encodeError;
 };
 
-EncodedPicture encodePicture(const QString& path, QSize size, int depth)
+EncodedPicture encodePicture(const QString& path, QSize size, int depth, bool dither)
 {
     EncodedPicture result;
     QImage image;
@@ -191,8 +191,8 @@ EncodedPicture encodePicture(const QString& path, QSize size, int depth)
                     .arg(size.width())
                     .arg(size.height()));
         TPalmPalette palette;
-        result.record =
-            EncodePalmBitmap(palette, image, 0, size.width(), size.height(), depth, false, kWhite);
+        result.record = EncodePalmBitmap(palette, image, 0, size.width(), size.height(), depth,
+                                         false, kWhite, dither);
     } catch (...) {
         result.encodeError = std::current_exception();
     }
@@ -298,7 +298,8 @@ void CreateThemeDatabase(const TThemeDocument& doc, TDatabaseSink& sink, TProgre
 
     report(progress, tr("Adding images"));
     for (const Picture& picture : pictures) {
-        EncodedPicture encoded = encodePicture(picture.path, backSize, doc.BackDepth);
+        EncodedPicture encoded =
+            encodePicture(picture.path, backSize, doc.BackDepth, doc.BackDither);
         if (encoded.loadError)
             std::rethrow_exception(encoded.loadError);
         report(progress, tr("Adding %1").arg(fileNamePart(picture.key)));

@@ -129,6 +129,12 @@ void SaveProject(TThemeDocument& document, const QString& path)
     ini.writeString(kTheme, "colorbi", color(document.ColorBI));
     ini.writeString(kTheme, "colorfi", color(document.ColorFI));
     ini.writeString(kTheme, "backcolor", number(document.BackDepth));
+    // Written only when chosen, so that a theme without it is saved as it
+    // always was; an older reader skips the key and builds without dithering.
+    if (document.BackDither)
+        ini.writeString(kTheme, "backdither", flag(true));
+    else
+        ini.deleteKey(kTheme, "backdither");
 
     ini.eraseSection(kBack);
     QList<std::pair<QString, QString>> entries;
@@ -183,6 +189,7 @@ void LoadProject(TThemeDocument& document, const QString& path)
     document.ColorBI = WinColor(ini.readInteger(kTheme, "colorbi", int(kBlack)));
     document.ColorFI = WinColor(ini.readInteger(kTheme, "colorfi", int(kWhite)));
     document.BackDepth = ini.readInteger(kTheme, "backcolor", 0);
+    document.BackDither = ini.readBool(kTheme, "backdither", false);
 
     const QList<std::pair<QString, QString>> backEntries = ini.sectionEntries(kBack);
     BackgroundData blank;

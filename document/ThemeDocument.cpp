@@ -23,6 +23,7 @@ void TThemeDocument::ResetToDefaults()
     HasSymbols = false;
     SymbolsFile.clear();
     BackDepth = kDepth256;
+    BackDither = false;
     NumbersDepth = kDepth256;
     SymbolsDepth = kDepth256;
     NumbersFrontColor = kBlack;

@@ -58,6 +58,7 @@ public:
     WinColor ColorFI = kWhite; // default text colour, selected
 
     int BackDepth = kDepth256; // 0..3
+    bool BackDither = false;   // backgrounds reduced by error diffusion
     QList<BackgroundData> Backgrounds;
 
     bool HasNumbers = false;

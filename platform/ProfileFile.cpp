@@ -306,6 +306,16 @@ void ProfileFile::writeStrings(const QString& section,
     }
 }
 
+void ProfileFile::deleteKey(const QString& section, const QString& key)
+{
+    const QList<Range> found = sections(section);
+    if (found.isEmpty())
+        return;
+    const qsizetype at = findKey(found.front(), key);
+    if (at >= 0)
+        m_lines.remove(at);
+}
+
 void ProfileFile::eraseSection(const QString& section)
 {
     const QList<Range> found = sections(section);

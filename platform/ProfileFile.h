@@ -69,6 +69,10 @@ public:
     // not exist yet is written in one pass.
     void writeStrings(const QString& section, const QList<std::pair<QString, QString>>& entries);
 
+    // Removes the line of a key from the first section of that name, as
+    // writing no value does on Windows; nothing when there is none.
+    void deleteKey(const QString& section, const QString& key);
+
     // Removes every section of that name with all its lines.
     void eraseSection(const QString& section);
 

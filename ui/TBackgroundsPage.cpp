@@ -6,6 +6,7 @@
 #include "ui/TFilenameEdit.h"
 #include "ui/Tbackdialog.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QHeaderView>
 #include <QItemSelectionModel>
@@ -55,6 +56,11 @@ TBackgroundsPage::TBackgroundsPage(TThemeDocument& doc, TDialogs& dialogs, QWidg
         {tr("4 Grayscale"), tr("16 Grayscale"), tr("256 Colors"), tr("65k Colors")});
     ComboBox1->setGeometry(64, 8, 145, 24);
     colorsLabel->setBuddy(ComboBox1);
+    backdither = new QCheckBox(tr("Dither"), this);
+    backdither->setObjectName(QStringLiteral("backdither"));
+    backdither->setToolTip(tr("Reduce the background pictures to their colors by error "
+                              "diffusion instead of the nearest color (not at 65k colors)"));
+    backdither->setGeometry(220, 10, 110, 20);
 
     // Seen only while the grid, which lies over it, is hidden.
     Label3 = new QLabel(tr("No backgrounds"), this);
@@ -97,12 +103,14 @@ TBackgroundsPage::TBackgroundsPage(TThemeDocument& doc, TDialogs& dialogs, QWidg
     Button4->setObjectName(QStringLiteral("Button4"));
     Button4->setGeometry(168, 208, 75, 25);
 
-    setTabOrder(ComboBox1, backGrid);
+    setTabOrder(ComboBox1, backdither);
+    setTabOrder(backdither, backGrid);
     setTabOrder(backGrid, Button2);
     setTabOrder(Button2, Button3);
     setTabOrder(Button3, Button4);
 
     connect(ComboBox1, &QComboBox::currentIndexChanged, this, &TBackgroundsPage::ComboBox1Change);
+    connect(backdither, &QCheckBox::clicked, this, &TBackgroundsPage::backditherClick);
     connect(Button2, &QPushButton::clicked, this, &TBackgroundsPage::Button2Click);
     connect(Button3, &QPushButton::clicked, this, &TBackgroundsPage::Button3Click);
     connect(Button4, &QPushButton::clicked, this, &TBackgroundsPage::Button4Click);
@@ -126,6 +134,7 @@ void TBackgroundsPage::showDocument()
         const int depth = m_doc.BackDepth;
         ComboBox1->setCurrentIndex(depth >= 0 && depth < ComboBox1->count() ? depth : -1);
     }
+    backdither->setChecked(m_doc.BackDither);
     RefreshBackgroundGrid();
 }
 
@@ -133,6 +142,11 @@ void TBackgroundsPage::ComboBox1Change(int index)
 {
     if (index >= 0)
         m_doc.BackDepth = index;
+}
+
+void TBackgroundsPage::backditherClick(bool checked)
+{
+    m_doc.BackDither = checked;
 }
 
 int TBackgroundsPage::selectedEntry() const
@@ -203,6 +217,7 @@ void TBackgroundsPage::prepareDialog()
     m_dialog->RequiredWidth = size.width();
     m_dialog->RequiredHeight = size.height();
     m_dialog->PreviewDepth = m_doc.BackDepth;
+    m_dialog->PreviewDither = m_doc.BackDither;
 }
 
 int TBackgroundsPage::showDialog()

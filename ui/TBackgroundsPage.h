@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 
+class QCheckBox;
 class QComboBox;
 class QLabel;
 class QPushButton;
@@ -46,7 +47,8 @@ public:
     std::function<int(Tbackdialog&)> runDialog;
 
     // Controls.
-    QComboBox* ComboBox1 = nullptr; // "Colors:", item index = BackDepth
+    QComboBox* ComboBox1 = nullptr;  // "Colors:", item index = BackDepth
+    QCheckBox* backdither = nullptr; // "Dither": BackDither
     QTableWidget* backGrid = nullptr;
     QLabel* Label3 = nullptr;       // "No backgrounds"
     QPushButton* Button2 = nullptr; // Add
@@ -58,6 +60,7 @@ public slots:
     void Button3Click(); // Edit
     void Button4Click(); // Delete
     void ComboBox1Change(int index);
+    void backditherClick(bool checked);
 
 private:
     // The entry of the selected grid row, or -1 when no entry is selected.

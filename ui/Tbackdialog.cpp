@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "ui/Tbackdialog.h"
 
-#include "imaging/PalmPalette.h"
+#include "imaging/PalmBitmap.h"
 #include "platform/PictureFile.h"
 #include "platform/WinColor.h"
 #include "ui/RunCommand.h"
@@ -17,10 +17,6 @@
 #include <QPushButton>
 #include <QToolButton>
 
-#include <array>
-#include <optional>
-#include <vector>
-
 namespace vk
 {
 
@@ -32,37 +28,6 @@ constexpr int kClientHeight = 288;
 // The preview group holds the largest background picture, 240 x 186.
 constexpr QRect kPreviewGroup(175, 40, 248, 208);
 constexpr int kGroupTitleHeight = 18;
-
-// Every pixel as the build will encode it at `depth`: reduced to a Palm pixel
-// value and shown as the colour that value stands for.
-void reduceToDepth(QImage& picture, int depth)
-{
-    TPalmPalette palette;
-    palette.mode = depth;
-    const int width = picture.width();
-    if (depth == 3) {
-        for (int y = 0; y < picture.height(); ++y) {
-            auto* row = reinterpret_cast<QRgb*>(picture.scanLine(y));
-            for (int x = 0; x < width; ++x)
-                row[x] = toQRgb(palette.IndexToColor(palette.ColorTo16Bit(fromQRgb(row[x]))));
-        }
-        return;
-    }
-    // At the other depths a pixel value is one byte; each value's colour is
-    // looked up once.
-    std::array<std::optional<QRgb>, 256> shown;
-    std::vector<std::uint8_t> values(static_cast<std::size_t>(width));
-    for (int y = 0; y < picture.height(); ++y) {
-        auto* row = reinterpret_cast<QRgb*>(picture.scanLine(y));
-        palette.mapRow(row, width, values.data());
-        for (int x = 0; x < width; ++x) {
-            std::optional<QRgb>& colour = shown[values[std::size_t(x)]];
-            if (!colour)
-                colour = toQRgb(palette.IndexToColor(values[std::size_t(x)]));
-            row[x] = *colour;
-        }
-    }
-}
 
 QComboBox* makeList(QWidget* parent, const QString& name, const QStringList& items)
 {
@@ -225,7 +190,8 @@ void Tbackdialog::FilenameEdit1AfterDialog(const QString& name, bool& action)
     // The note must be seen while the pixels are reduced.
     Label5->show();
     repaint();
-    const bool reduced = RunCommand(m_dialogs, this, [&] { reduceToDepth(picture, PreviewDepth); });
+    const bool reduced = RunCommand(
+        m_dialogs, this, [&] { picture = ReducedPicture(picture, PreviewDepth, PreviewDither); });
     Label5->hide();
     if (!reduced) {
         action = false;

@@ -28,8 +28,9 @@ public:
     ~Tbackdialog() override;
 
     // Set by the owner before every showing.
-    int PreviewDepth = 2;    // colour depth index of the preview
-    int RequiredWidth = 160; // the only picture size the dialog accepts
+    int PreviewDepth = 2;       // colour depth index of the preview
+    bool PreviewDither = false; // the preview is dithered as the build will
+    int RequiredWidth = 160;    // the only picture size the dialog accepts
     int RequiredHeight = 124;
 
     // Controls. Each drop-down's item index is the stored value.

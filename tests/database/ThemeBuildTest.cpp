@@ -1,15 +1,18 @@
 // SPDX-License-Identifier: MIT
 #include "database/ThemeBuild.h"
 
+#include "document/ProjectFile.h"
 #include "document/ThemeDocument.h"
 #include "imaging/PalmBitmap.h"
 #include "imaging/PalmPalette.h"
 #include "platform/PictureFile.h"
 #include "platform/UserError.h"
+#include "support/TestPictures.h"
 #include "support/TestSupport.h"
 #include "support/ThemeSupport.h"
 
 #include <QBuffer>
+#include <QCryptographicHash>
 #include <QDir>
 #include <QImage>
 #include <QStringList>
@@ -616,6 +619,62 @@ TEST_F(ThemeBuild, AnUnwritableOutputIsReportedAfterDone)
     }
     EXPECT_EQ(sink.texts.last(), "Done");
 }
+
+// --- Dithered backgrounds --------------------------------------------------
+
+// The high-resolution example is made of picture files only (no font), so it
+// builds to the same bytes on every machine. These are the bytes it has
+// always built to; a project without the dithering key must keep them.
+TEST(ThemeBuildExample, WithoutTheDitheringKeyTheBytesAreAsTheyWere)
+{
+    QTemporaryDir dir;
+    TThemeDocument doc;
+    LoadProject(doc, QStringLiteral(VK_SOURCE_DIR "/examples/harbour/harbour-hires.ovt"));
+    ASSERT_FALSE(doc.BackDither);
+    const QString output = dir.filePath("harbour-hires.pdb");
+    CreateThemeDatabase(doc, output, nullptr);
+    const QByteArray file = test::readAll(output);
+    EXPECT_EQ(file.size(), 95779);
+    EXPECT_EQ(QCryptographicHash::hash(file, QCryptographicHash::Sha256).toHex(),
+              "67e52bfbc91d1ab9f10c15547c03fa6fbf099f8315fa348719d232d20e580f2f");
+}
+
+class ThemeBuildDither : public ThemeBuild, public ::testing::WithParamInterface<int>
+{
+};
+
+TEST_P(ThemeBuildDither, ChangesOnlyTheBackgroundPictures)
+{
+    const int depth = GetParam();
+    const QString photo = dir.filePath("photo.bmp");
+    ASSERT_TRUE(test::photoLikePicture(160, 124).save(photo, "BMP"));
+    doc.Backgrounds = {background(photo, 2, 4, 0, 12),
+                       background(picture("b.bmp", {160, 124}, 3), 2, 4, 12, 24)};
+    doc.BackDepth = depth;
+    doc.NumbersDepth = depth;
+    doc.SymbolsDepth = depth;
+    addStrips(true);
+
+    const Database plain = build();
+    doc.BackDither = true;
+    const Database dithered = build();
+    ASSERT_EQ(plain.records.size(), 21);
+    ASSERT_EQ(dithered.records.size(), 21);
+    for (int i = 0; i < 21; ++i) {
+        const bool picture = i == 3 || i == 4;
+        if (picture && depth != kDepth65k)
+            EXPECT_NE(dithered.records[i], plain.records[i]) << "record " << i;
+        else
+            EXPECT_EQ(dithered.records[i], plain.records[i]) << "record " << i;
+    }
+    const QImage source = LoadPictureFile(photo);
+    TPalmPalette palette;
+    EXPECT_EQ(dithered.records[3],
+              EncodePalmBitmap(palette, source, 0, 160, 124, depth, false, 0, true));
+    EXPECT_EQ(plain.records[3], encoded(source, 0, 160, 124, depth, false, 0));
+}
+
+INSTANTIATE_TEST_SUITE_P(Depths, ThemeBuildDither, ::testing::Values(0, 1, 2, 3));
 
 } // namespace
 } // namespace vk

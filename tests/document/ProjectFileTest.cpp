@@ -181,6 +181,47 @@ TEST_F(ProjectFileTest, SavingEditsAnExistingFileInPlace)
     EXPECT_EQ(test::readAll(project), head + "[back]\n0=c.bmp|1|3|5|7\n");
 }
 
+TEST_F(ProjectFileTest, DitheringIsOneKeyThatOnlyAThemeUsingItHolds)
+{
+    doc.Name = "Night";
+    doc.Description = "Dark theme";
+    doc.Backgrounds.append({2, 4, 0, 24, path("beach.bmp")});
+    doc.NumbersFont = kKnownFont;
+    doc.RenderNumbersImage();
+    doc.SetDefaultSymbols();
+    doc.BackDither = true;
+    const QString project = path("night.ovt");
+    SaveProject(doc, project);
+    QByteArray dithered = kExampleFile;
+    dithered.replace("backcolor=2\n", "backcolor=2\nbackdither=1\n");
+    EXPECT_EQ(test::readAll(project), dithered);
+
+    TThemeDocument again;
+    LoadProject(again, project);
+    EXPECT_TRUE(again.BackDither);
+
+    // Switched off, the key goes and nothing else changes. (Saving puts the
+    // background section last, so the file is saved once as it is first.)
+    SaveProject(again, project);
+    QByteArray withoutKey = test::readAll(project);
+    withoutKey.replace("backdither=1\n", "");
+    again.BackDither = false;
+    SaveProject(again, project);
+    EXPECT_EQ(test::readAll(project), withoutKey);
+    LoadProject(again, project);
+    EXPECT_FALSE(again.BackDither);
+
+    // As every flag of the file: 0 is off, any other number on; New clears it.
+    QByteArray zero = kExampleFile;
+    zero.replace("backcolor=2\n", "backcolor=2\nbackdither=0\n");
+    LoadProject(again, writeProject("zero.ovt", zero));
+    EXPECT_FALSE(again.BackDither);
+    LoadProject(again, project);
+    again.BackDither = true;
+    again.ResetToDefaults();
+    EXPECT_FALSE(again.BackDither);
+}
+
 TEST_F(ProjectFileTest, PicturesInTheProjectFolderMoveWithIt)
 {
     ASSERT_TRUE(QDir(dir.path()).mkdir("a"));

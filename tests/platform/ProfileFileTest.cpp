@@ -163,6 +163,16 @@ TEST_F(ProfileFileTest, EraseSectionRemovesEverySectionOfThatName)
     EXPECT_EQ(ini.contents(), QByteArray("[theme]\nname=a\n[numbers]\nsize=4\n[back]\n0=w\n"));
 }
 
+TEST_F(ProfileFileTest, DeleteKeyRemovesOneLineOfTheFirstSection)
+{
+    ProfileFile ini = loaded("[theme]\nName=a\nextra=1\n[theme]\nextra=2\n");
+    ini.deleteKey("THEME", "Extra");
+    EXPECT_EQ(ini.contents(), QByteArray("[theme]\nName=a\n[theme]\nextra=2\n"));
+    ini.deleteKey("theme", "missing");
+    ini.deleteKey("nothere", "name");
+    EXPECT_EQ(ini.contents(), QByteArray("[theme]\nName=a\n[theme]\nextra=2\n"));
+}
+
 TEST_F(ProfileFileTest, TextIsWindows1252OnDisk)
 {
     ProfileFile ini(path());

@@ -5,10 +5,14 @@
 #include "ui/TFilenameEdit.h"
 #include "ui/Tbackdialog.h"
 
+#include "imaging/PalmBitmap.h"
+#include "support/TestPictures.h"
+
 #include "support/FakeDialogs.h"
 
 #include <gtest/gtest.h>
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
 #include <QHeaderView>
@@ -403,6 +407,43 @@ TEST_F(BackgroundsPageTest, ColorsListHoldsTheBackgroundDepth)
     };
     page.Button2->click();
     EXPECT_EQ(showings, 1);
+}
+
+TEST_F(BackgroundsPageTest, DitherBoxHoldsTheChoiceAndTheDialogPreviewsIt)
+{
+    auto* dither = page.findChild<QCheckBox*>("backdither");
+    ASSERT_NE(dither, nullptr);
+    EXPECT_EQ(dither->text(), "Dither");
+    EXPECT_FALSE(dither->isChecked());
+
+    doc.BackDither = true;
+    page.showDocument();
+    EXPECT_TRUE(dither->isChecked());
+    QTest::mouseClick(dither, Qt::LeftButton);
+    EXPECT_FALSE(doc.BackDither);
+    QTest::mouseClick(dither, Qt::LeftButton);
+    EXPECT_TRUE(doc.BackDither);
+
+    // The dialog shows the picture dithered as the build will encode it, or
+    // reduced colour by colour once the box is cleared again.
+    const QImage photo = test::photoLikePicture(160, 124);
+    const QString path = dir.filePath("photo.bmp");
+    ASSERT_TRUE(photo.save(path, "BMP"));
+    doc.BackDepth = 0;
+    page.showDocument();
+    QImage shown;
+    operate = [&](Tbackdialog& dialog) {
+        choose(dialog, path);
+        shown = dialog.preview();
+        dialog.Button2->click();
+    };
+    page.Button2->click();
+    EXPECT_EQ(shown, ReducedPicture(photo, 0, true));
+
+    QTest::mouseClick(dither, Qt::LeftButton);
+    page.Button2->click();
+    EXPECT_EQ(shown, ReducedPicture(photo, 0, false));
+    EXPECT_NE(ReducedPicture(photo, 0, false), ReducedPicture(photo, 0, true));
 }
 
 TEST_F(BackgroundsPageTest, EditKeepsValuesTheListsDoNotHold)

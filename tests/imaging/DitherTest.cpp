@@ -1,0 +1,169 @@
+// SPDX-License-Identifier: MIT
+#include "imaging/PalmBitmap.h"
+#include "imaging/PalmBitmapDecode.h"
+#include "imaging/PalmPalette.h"
+#include "platform/UserError.h"
+#include "support/TestPictures.h"
+
+#include <gtest/gtest.h>
+
+#include <QImage>
+
+#include <cmath>
+#include <cstdio>
+#include <set>
+
+using namespace vk;
+
+namespace
+{
+
+QImage filled(int width, int height, QRgb colour)
+{
+    QImage image(width, height, QImage::Format_RGB32);
+    image.fill(colour);
+    return image;
+}
+
+QByteArray encode(const QImage& image, int depth, bool dither)
+{
+    TPalmPalette palette;
+    return EncodePalmBitmap(palette, image, 0, image.width(), image.height(), depth, false, 0,
+                            dither);
+}
+
+double meanGray(const QImage& image)
+{
+    double sum = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            sum += qGray(image.pixel(x, y));
+    return sum / (double(image.width()) * image.height());
+}
+
+const char* depthName(int depth)
+{
+    static const char* const names[] = {"4 grays", "16 grays", "256 colors"};
+    return names[depth];
+}
+
+} // namespace
+
+TEST(Dither, ColoursTheDepthHoldsStayAsTheyAre)
+{
+    // No error arises, so nothing is spread: every pixel keeps its value.
+    const struct {
+        int depth;
+        QRgb colour;
+    } cases[] = {{0, qRgb(255, 255, 255)}, {0, qRgb(127, 127, 127)}, {0, qRgb(63, 63, 63)},
+                 {1, qRgb(239, 239, 239)}, {1, qRgb(15, 15, 15)},    {2, qRgb(0xCC, 0x33, 0x99)},
+                 {2, qRgb(0, 0, 0)},       {2, qRgb(0x80, 0, 0x80)}};
+    for (const auto& c : cases) {
+        const QImage picture = filled(37, 11, c.colour);
+        EXPECT_EQ(ReducedPicture(picture, c.depth, true), filled(37, 11, c.colour))
+            << "depth " << c.depth << " colour " << std::hex << c.colour;
+    }
+}
+
+TEST(Dither, AFlatToneBetweenTwoLevelsMixesThemToItsBrightness)
+{
+    // 100 lies between the 4-gray levels 63 and 127, and between the 16-gray
+    // levels 95 and 111; nearest colour makes all of it one level.
+    const QImage picture = filled(64, 64, qRgb(100, 100, 100));
+    const struct {
+        int depth;
+        std::set<QRgb> levels;
+    } cases[] = {{0, {qRgb(63, 63, 63), qRgb(127, 127, 127)}},
+                 {1, {qRgb(95, 95, 95), qRgb(111, 111, 111)}}};
+    for (const auto& c : cases) {
+        const QImage dithered = ReducedPicture(picture, c.depth, true);
+        std::set<QRgb> used;
+        for (int y = 0; y < 64; ++y)
+            for (int x = 0; x < 64; ++x)
+                used.insert(dithered.pixel(x, y));
+        EXPECT_EQ(used, c.levels) << "depth " << c.depth;
+        EXPECT_NEAR(meanGray(dithered), 100.0, 0.5) << "depth " << c.depth;
+        EXPECT_GT(std::abs(meanGray(ReducedPicture(picture, c.depth, false)) - 100.0), 10.0);
+    }
+}
+
+TEST(Dither, GraysFollowTheBrightestComponentAsTheMappingDoes)
+{
+    // (0, 0, 200) is as bright as (200, 200, 200) to the gray mapping.
+    EXPECT_EQ(ReducedPicture(filled(40, 40, qRgb(0, 0, 200)), 0, true),
+              ReducedPicture(filled(40, 40, qRgb(200, 200, 200)), 0, true));
+}
+
+TEST(Dither, RecordsDecodeToThePreviewAndChangeNothingAt1BitAnd65k)
+{
+    const QImage photo = test::photoLikePicture(160, 124);
+    for (int depth = -1; depth <= 3; ++depth) {
+        const QByteArray dithered = encode(photo, depth, true);
+        const QByteArray plain = encode(photo, depth, false);
+        ASSERT_EQ(dithered.size(), plain.size()) << "depth " << depth;
+        EXPECT_EQ(dithered.left(16), plain.left(16)) << "the header does not change";
+        if (depth == -1 || depth == 3) {
+            EXPECT_EQ(dithered, plain) << "depth " << depth;
+            continue;
+        }
+        EXPECT_NE(dithered, plain) << "depth " << depth;
+        EXPECT_EQ(DecodePalmBitmap(dithered).picture, ReducedPicture(photo, depth, true))
+            << "depth " << depth;
+        EXPECT_EQ(DecodePalmBitmap(plain).picture, ReducedPicture(photo, depth, false))
+            << "depth " << depth;
+    }
+}
+
+TEST(Dither, ReadsOnlyItsRectangle)
+{
+    // What lies right of the rectangle, or below it, makes no difference.
+    const QImage photo = test::photoLikePicture(160, 124);
+    QImage changed = photo;
+    for (int y = 0; y < changed.height(); ++y)
+        for (int x = 0; x < changed.width(); ++x)
+            if (x < 20 || x >= 120 || y >= 100)
+                changed.setPixel(x, y, qRgb(255, 0, 0));
+    for (int depth = 0; depth <= 2; ++depth)
+        EXPECT_EQ(DitherPalmValues(photo, 20, 100, 100, depth),
+                  DitherPalmValues(changed, 20, 100, 100, depth))
+            << "depth " << depth;
+}
+
+TEST(Dither, RefusesARectangleOutsideThePictureAndOtherDepths)
+{
+    const QImage picture = filled(16, 8, qRgb(90, 90, 90));
+    EXPECT_THROW(DitherPalmValues(picture, 1, 16, 8, 0), RangeError);
+    EXPECT_THROW(DitherPalmValues(picture, 0, 16, 9, 1), RangeError);
+    EXPECT_THROW(DitherPalmValues(picture, 0, 16, 8, 3), RangeError);
+    EXPECT_THROW(DitherPalmValues(picture, 0, 16, 8, -1), RangeError);
+    TPalmPalette palette;
+    EXPECT_THROW(EncodePalmBitmap(palette, picture, 0, 17, 8, 2, false, 0, true), RangeError);
+}
+
+// The gain that dithering brings, as the eye sees it from a little way off:
+// the mean colour distance between 4 x 4 block averages of the picture as
+// the handheld gets it and of the source. At the gray depths the source is
+// taken as the gray of its brightest component, the one the gray mapping
+// reads. Prints the figures; run with
+//   build/tests/imaging_DitherTest --gtest_filter='*BlockError*'
+TEST(Dither, BlockErrorIsLowerWithDithering)
+{
+    const struct {
+        const char* name;
+        QImage picture;
+    } pictures[] = {{"gradient", test::gradientPicture(160, 124)},
+                    {"photo-like", test::photoLikePicture(160, 124)}};
+    for (const auto& p : pictures) {
+        for (int depth = 0; depth <= 2; ++depth) {
+            const double nearest =
+                test::blockError(p.picture, ReducedPicture(p.picture, depth, false), depth);
+            const double dithered =
+                test::blockError(p.picture, ReducedPicture(p.picture, depth, true), depth);
+            std::printf("block error %-10s %-10s nearest %6.2f  dithered %6.2f\n", p.name,
+                        depthName(depth), nearest, dithered);
+            EXPECT_LT(dithered, nearest) << p.name << " at " << depthName(depth);
+            // Diffusion brings each block close to its source.
+            EXPECT_LT(dithered, depth == 2 ? 12.0 : 8.0) << p.name << " at " << depthName(depth);
+        }
+    }
+}
