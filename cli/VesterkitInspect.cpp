@@ -90,7 +90,7 @@ QString imageLine(const TThemeDatabase& theme, const TThemeImage& image, const Q
         .arg(what.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(what))
         .arg(b.picture.width())
         .arg(b.picture.height())
-        .arg(DepthText(b.depth), transparencyText(b))
+        .arg(depthName(b.depth), transparencyText(b))
         .arg(theme.Database.Records[image.Record].Data.size());
 }
 
@@ -215,7 +215,7 @@ QString themeSummary(const TThemeDatabase& theme, const QString& fileName)
 {
     QString s = headerSummary(theme.Database, fileName);
     s += tr("High resolution:  %1\n").arg(theme.HighResolution ? tr("yes") : tr("no"));
-    s += tr("MaxDepth:         %1 (%2)\n").arg(theme.MaxDepth).arg(DepthText(theme.MaxDepth));
+    s += tr("MaxDepth:         %1 (%2)\n").arg(theme.MaxDepth).arg(depthName(theme.MaxDepth));
     s += colorsSummary(theme);
     s += tr("Info text:        %1\n").arg(theme.Description);
     s += backgroundsSummary(theme);

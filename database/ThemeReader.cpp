@@ -96,9 +96,9 @@ void checkUniform(const QList<TThemeImage>& images, const char* group)
                                "project has one depth for them")
                                 .arg(tr(group))
                                 .arg(images.front().Record)
-                                .arg(DepthText(first.depth))
+                                .arg(depthName(first.depth))
                                 .arg(image.Record)
-                                .arg(DepthText(b.depth)));
+                                .arg(depthName(b.depth)));
         if (b.transparent != first.transparent ||
             (b.transparent && b.transparentColor != first.transparentColor))
             throw UserError(tr("Records %1 and %2 of the %3 differ in their transparent color; "
@@ -312,7 +312,7 @@ TThemeProject MakeThemeProject(const TThemeDatabase& theme, const QString& folde
         else if (picture.Bitmap.depth != backDepth)
             throw UserError(tr("The background pictures have different depths (%1 and %2); a "
                                "theme project has one depth for them")
-                                .arg(DepthText(backDepth), DepthText(picture.Bitmap.depth)));
+                                .arg(depthName(backDepth), depthName(picture.Bitmap.depth)));
         if (picture.Bitmap.transparent)
             notes.append(tr("Background picture %1 has a transparent color, which a project "
                             "cannot give a background; a database built again has none.")
@@ -497,24 +497,6 @@ QString ProjectFileName(const QString& themeName)
     if (name.isEmpty())
         name = QStringLiteral("theme");
     return name + QStringLiteral(".ovt");
-}
-
-QString DepthText(int depth)
-{
-    switch (depth) {
-    case kDepth1Bit:
-        return tr("Use colors set in Orvella (1 bit)");
-    case kDepth4Gray:
-        return tr("4 Grayscale");
-    case kDepth16Gray:
-        return tr("16 Grayscale");
-    case kDepth256:
-        return tr("256 Colors");
-    case kDepth65k:
-        return tr("65k Colors");
-    default:
-        return tr("depth %1").arg(depth);
-    }
 }
 
 } // namespace vk

@@ -89,8 +89,4 @@ TThemeProject MakeThemeProject(const TThemeDatabase& theme, const QString& folde
 // ".ovt"; "theme.ovt" when nothing is left.
 QString ProjectFileName(const QString& themeName);
 
-// A colour depth index as the editor names it: "Use colors set in Orvella
-// (1 bit)", "4 Grayscale", "16 Grayscale", "256 Colors", "65k Colors".
-QString DepthText(int depth);
-
 } // namespace vk

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include "imaging/ColorDepth.h"
 #include "platform/WinColor.h"
 
 #include <QImage>
@@ -24,14 +25,6 @@ struct BackgroundData {
 
     friend bool operator==(const BackgroundData&, const BackgroundData&) = default;
 };
-
-// Colour depth indexes: -1 = 1 bit (the clock's own two colours), 0 = 4 grays,
-// 1 = 16 grays, 2 = 256 colours, 3 = 65k colours.
-inline constexpr int kDepth1Bit = -1;
-inline constexpr int kDepth4Gray = 0;
-inline constexpr int kDepth16Gray = 1;
-inline constexpr int kDepth256 = 2;
-inline constexpr int kDepth65k = 3;
 
 // Limits of the numeric fields.
 inline constexpr int kNumbersSizeMin = 2;

@@ -17,29 +17,6 @@ namespace vk
 namespace
 {
 
-constexpr int kHeaderSize = 16;
-constexpr int kDirectInfoSize = 8;
-
-constexpr std::uint16_t kHasTransparency = 0x2000;
-constexpr std::uint16_t kDirectColor = 0x0400;
-constexpr std::uint8_t kBitmapVersion = 2;
-
-void checkDepth(int depth)
-{
-    if (depth < -1 || depth > 3)
-        throw RangeError(QStringLiteral("Color depth index %1 is out of range").arg(depth));
-}
-
-int bitsPerPixel(int depth)
-{
-    return depth == 3 ? 16 : 1 << (depth + 1);
-}
-
-int pixelDataOffset(int depth)
-{
-    return depth == 3 ? kHeaderSize + kDirectInfoSize : kHeaderSize;
-}
-
 // The source rows as 32-bit pixels whose low 24 bits are what QImage::pixel()
 // reports for them, and the column of the rectangle's left edge in them. The
 // formats pictures normally come in are read in place (a shallow copy); any
@@ -173,6 +150,40 @@ struct GrayLevels {
     int level(int value) const { return lowest + (darkest - value) * step; }
 };
 
+// The transparent value the header stores: a Windows colour at depth 3, the
+// colour's pixel value at the others; none when the bitmap has no
+// transparent colour.
+std::optional<std::uint32_t> transparentValue(const TPalmPalette& palette, int depth,
+                                              bool transparent, WinColor color)
+{
+    if (!transparent)
+        return std::nullopt;
+    if (depth != 3)
+        return palette.ColorToIndex(color);
+    std::uint8_t r, g, b;
+    SplitColor(color, r, g, b); // refuses a value that is no colour
+    return color;
+}
+
+// One row of pixels as the record stores it at `depth`, each pixel reduced to
+// its nearest value; `values` is room for one value per pixel below 8 bits.
+void encodeRow(const TPalmPalette& palette, const QRgb* pixels, int width, int depth,
+               std::uint8_t* values, std::uint8_t* out)
+{
+    if (depth == 3) {
+        for (int x = 0; x < width; ++x) {
+            const QRgb p = pixels[x];
+            putBigEndian16(out + 2 * x,
+                           pack565(unsigned(qRed(p)), unsigned(qGreen(p)), unsigned(qBlue(p))));
+        }
+    } else if (depth == 2) {
+        palette.mapRow(pixels, width, out);
+    } else {
+        palette.mapRow(pixels, width, values);
+        packValues(values, width, depth, out);
+    }
+}
+
 } // namespace
 
 bool DitherAppliesAt(int depth)
@@ -279,94 +290,49 @@ QImage ReducedPicture(const QImage& picture, int depth, bool dither)
     return result;
 }
 
-int PalmRowBytes(int width, int depth)
-{
-    checkDepth(depth);
-    switch (depth) {
-    case -1:
-        return (width + 7) / 8;
-    case 0:
-        return (width + 3) / 4;
-    case 1:
-        return (width + 1) / 2;
-    case 2:
-        return width;
-    default:
-        return 2 * width;
-    }
-}
-
-int PalmBitmapSize(int width, int height, int depth)
-{
-    return pixelDataOffset(depth) + PalmRowBytes(width, depth) * height;
-}
-
 void WriteBitmapHeader(std::uint8_t* block, int width, int height, int depth,
                        std::optional<std::uint32_t> transparent)
 {
-    checkDepth(depth);
-    std::fill(block, block + pixelDataOffset(depth), std::uint8_t(0));
-
-    std::uint16_t flags = 0;
+    PalmBitmapHeader header;
+    header.width = std::uint16_t(width);
+    header.height = std::uint16_t(height);
+    header.rowBytes = std::uint16_t(PalmRowBytes(width, depth)); // refuses a depth out of range
+    header.pixelSize = std::uint8_t(bitsPerPixel(depth));
     if (transparent)
-        flags |= kHasTransparency;
-    if (depth == 3)
-        flags |= kDirectColor;
-
-    putBigEndian16(block + 0, std::uint16_t(width));
-    putBigEndian16(block + 2, std::uint16_t(height));
-    putBigEndian16(block + 4, std::uint16_t(PalmRowBytes(width, depth)));
-    putBigEndian16(block + 6, flags);
-    block[8] = std::uint8_t(bitsPerPixel(depth));
-    block[9] = kBitmapVersion;
-    // 10..11 nextDepthOffset: one depth per record. 13 compressionType: none.
-    if (depth != 3 && transparent)
-        block[12] = std::uint8_t(*transparent);
-
+        header.flags |= kHasTransparency;
     if (depth == 3) {
-        block[16] = 5; // red bits
-        block[17] = 6; // green bits
-        block[18] = 5; // blue bits
-        // The transparent colour at full precision, as the Windows colour value
-        // written high byte first: 0, blue, green, red.
+        header.flags |= kDirectColor;
+        header.redBits = 5;
+        header.greenBits = 6;
+        header.blueBits = 5;
         if (transparent)
-            putBigEndian32(block + 20, *transparent);
+            header.transparentColor = *transparent;
+    } else if (transparent) {
+        header.transparentIndex = std::uint8_t(*transparent);
     }
+    writeBitmapHeader(header, block);
 }
 
 QByteArray EncodePalmBitmap(TPalmPalette& palette, const QImage& source, int left, int width,
                             int height, int depth, bool transparent, WinColor transparentColor,
                             bool dither)
 {
-    checkDepth(depth);
-    if (width < 0 || height < 0 || height > 0xFFFF || PalmRowBytes(width, depth) > 0xFFFF)
+    const int rowBytes = PalmRowBytes(width, depth); // refuses a depth out of range
+    if (width < 0 || height < 0 || height > 0xFFFF || rowBytes > 0xFFFF)
         throw RangeError(
             QStringLiteral("Bitmap size %1 x %2 is out of range").arg(width).arg(height));
 
     palette.mode = depth;
-
-    std::optional<std::uint32_t> transparentValue;
-    if (transparent) {
-        if (depth == 3) {
-            std::uint8_t r, g, b;
-            SplitColor(transparentColor, r, g, b); // refuses a value that is no colour
-            transparentValue = transparentColor;
-        } else {
-            transparentValue = palette.ColorToIndex(transparentColor);
-        }
-    }
-
     QByteArray record(PalmBitmapSize(width, height, depth), '\0');
     auto* block = reinterpret_cast<std::uint8_t*>(record.data());
-    WriteBitmapHeader(block, width, height, depth, transparentValue);
+    WriteBitmapHeader(block, width, height, depth,
+                      transparentValue(palette, depth, transparent, transparentColor));
     if (width == 0 || height == 0)
         return record;
-
     checkInside(source, left, width, height);
 
-    const int rowBytes = PalmRowBytes(width, depth);
-    std::uint8_t* out = block + pixelDataOffset(depth);
-
+    std::uint8_t* out =
+        block + (depth == 3 ? kBitmapHeaderSize + kDirectInfoSize : kBitmapHeaderSize);
     if (dither && DitherAppliesAt(depth)) {
         const std::vector<std::uint8_t> values =
             DitherPalmValues(source, left, width, height, depth);
@@ -376,38 +342,11 @@ QByteArray EncodePalmBitmap(TPalmPalette& palette, const QImage& source, int lef
     }
 
     const ReadableRows rows = readableRows(source, left, width, height);
-
     std::vector<std::uint8_t> values(depth < 2 ? std::size_t(width) : 0);
     for (int y = 0; y < height; ++y, out += rowBytes) {
         const auto* pixels =
             reinterpret_cast<const QRgb*>(rows.image.constScanLine(y)) + rows.column;
-        switch (depth) {
-        case -1:
-            palette.mapRow(pixels, width, values.data());
-            packRow<1>(values.data(), width, out);
-            break;
-        case 0:
-            palette.mapRow(pixels, width, values.data());
-            packRow<2>(values.data(), width, out);
-            break;
-        case 1:
-            palette.mapRow(pixels, width, values.data());
-            packRow<4>(values.data(), width, out);
-            break;
-        case 2:
-            palette.mapRow(pixels, width, out);
-            break;
-        default:
-            // The 5-6-5 value of ColorTo16Bit, high byte first.
-            for (int x = 0; x < width; ++x) {
-                const QRgb p = pixels[x];
-                const unsigned v = ((unsigned(qRed(p)) >> 3) << 11) |
-                                   ((unsigned(qGreen(p)) >> 2) << 5) | (unsigned(qBlue(p)) >> 3);
-                out[2 * x] = std::uint8_t(v >> 8);
-                out[2 * x + 1] = std::uint8_t(v);
-            }
-            break;
-        }
+        encodeRow(palette, pixels, width, depth, values.data(), out);
     }
     return record;
 }

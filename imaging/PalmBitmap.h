@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include "imaging/PalmBitmapFormat.h"
 #include "imaging/PalmPalette.h"
 #include "platform/WinColor.h"
 
@@ -12,12 +13,6 @@
 
 namespace vk
 {
-
-// Length in bytes of one row of pixel data at a colour depth index; rows are
-// not padded to an even length.
-int PalmRowBytes(int width, int depth);
-// Length of the whole Palm bitmap record.
-int PalmBitmapSize(int width, int height, int depth);
 
 // Fills the 16-byte header of a Palm bitmap (version 2) at `block` and, at
 // depth 3, the 8-byte direct-colour info after it. `transparent` is an index

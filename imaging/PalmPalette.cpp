@@ -1,11 +1,14 @@
 // SPDX-License-Identifier: MIT
 #include "imaging/PalmPalette.h"
 
+#include "imaging/PalmBitmapFormat.h"
+
 #include "platform/UserError.h"
 
 #include <QString>
 
 #include <algorithm>
+#include <bit>
 
 namespace vk
 {
@@ -214,7 +217,7 @@ inline std::uint8_t nearestEntry(const NearestTables& t, int red, int green, int
     int best = distance(red, green, blue, kColors[std::size_t(cube)]);
     int result = cube;
     do {
-        const int e = __builtin_ctz(extras);
+        const int e = std::countr_zero(extras);
         extras &= extras - 1;
         const int d = distance(red, green, blue, kColors[std::size_t(kFirstExtra + e)]);
         const bool nearer = d < best;
@@ -296,7 +299,7 @@ std::uint16_t TPalmPalette::ColorTo16Bit(WinColor color) const
 {
     std::uint8_t r, g, b;
     SplitColor(color, r, g, b);
-    return std::uint16_t(((r >> 3) << 11) | ((g >> 2) << 5) | (b >> 3));
+    return pack565(r, g, b);
 }
 
 WinColor TPalmPalette::IndexToColor(std::uint16_t value) const
@@ -323,10 +326,11 @@ WinColor TPalmPalette::IndexToColor(std::uint16_t value) const
         const auto g = std::uint8_t((15 - value) * 16 + 15);
         return MakeColor(g, g, g);
     }
-    case 3:
-        return MakeColor(std::uint8_t(((value >> 8) | 7) & 0xFF),
-                         std::uint8_t(((value >> 3) | 3) & 0xFF),
-                         std::uint8_t(((value << 3) | 7) & 0xFF));
+    case 3: {
+        std::uint8_t r, g, b;
+        unpack565(value, r, g, b);
+        return MakeColor(r, g, b);
+    }
     default:
         if (value > 255)
             throw outOfRange();

@@ -28,8 +28,7 @@ QComboBox* MakeStripDepthList(const char* name, QWidget* parent)
 {
     auto* list = new QComboBox(parent);
     list->setObjectName(QLatin1String(name));
-    list->addItems({tr("Use colors set in Orvella"), tr("4 Grayscale"), tr("16 Grayscale"),
-                    tr("256 Colors"), tr("65k Colors")});
+    list->addItems(depthListItems(kDepth1Bit));
     return list;
 }
 

@@ -52,8 +52,7 @@ TBackgroundsPage::TBackgroundsPage(TThemeDocument& doc, TDialogs& dialogs, QWidg
     colorsLabel->adjustSize();
     ComboBox1 = new QComboBox(this);
     ComboBox1->setObjectName(QStringLiteral("ComboBox1"));
-    ComboBox1->addItems(
-        {tr("4 Grayscale"), tr("16 Grayscale"), tr("256 Colors"), tr("65k Colors")});
+    ComboBox1->addItems(depthListItems(kDepth4Gray));
     ComboBox1->setGeometry(64, 8, 145, 24);
     colorsLabel->setBuddy(ComboBox1);
     backdither = new QCheckBox(tr("Dither"), this);
