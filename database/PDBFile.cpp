@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "database/PDBFile.h"
 
-#include "platform/BigEndian.h"
 #include "platform/SafeFile.h"
 #include "platform/Text8Bit.h"
 #include "platform/UserError.h"
@@ -10,45 +9,18 @@
 #include <QCoreApplication>
 #include <QIODevice>
 
-#include <cstring>
-
 namespace vk
 {
 
 namespace
 {
 
-constexpr int kNameFieldSize = 32;
-constexpr int kMaxNameLength = kNameFieldSize - 1;
-constexpr int kHeaderSize = 78;
-constexpr int kListEntrySize = 8;
-constexpr int kGapSize = 2;
+constexpr int kMaxNameLength = kPdbNameFieldSize - 1;
 
 // Largest total of record bytes: every record offset, even with the longest
 // record list, must fit the 32-bit offset field.
 constexpr std::uint64_t kMaxDataSize =
-    0xFFFFFFFFull - kHeaderSize - kGapSize - kListEntrySize * TPDBFile::kMaxRecords;
-
-void put16(char*& out, std::uint16_t value)
-{
-    putBigEndian16(out, value);
-    out += 2;
-}
-
-void put32(char*& out, std::uint32_t value)
-{
-    putBigEndian32(out, value);
-    out += 4;
-}
-
-// The text's single-byte characters, cut or padded with zero bytes to `size`.
-void putText(char*& out, const QString& text, int size)
-{
-    const QByteArray bytes = toWindows1252(text).left(size);
-    std::memcpy(out, bytes.constData(), std::size_t(bytes.size()));
-    std::memset(out + bytes.size(), 0, std::size_t(size - bytes.size()));
-    out += size;
-}
+    0xFFFFFFFFull - kPdbHeaderSize - kPdbGapSize - kPdbEntrySize * TPDBFile::kMaxRecords;
 
 // Throws RangeError when `count` records of `dataSize` bytes in all are more
 // than a database's 16-bit record count and 32-bit offsets can express.
@@ -123,37 +95,40 @@ bool TPDBFile::WriteHead(QIODevice& stream, const std::vector<std::uint32_t>& si
     checkFits(sizes.size(), dataSize);
 
     const auto n = std::uint32_t(sizes.size());
-    const qsizetype headSize = kHeaderSize + kListEntrySize * qsizetype(n) + kGapSize;
+    const qsizetype headSize = kPdbHeaderSize + kPdbEntrySize * qsizetype(n) + kPdbGapSize;
     QByteArray head(headSize, '\0');
-    char* out = head.data();
+    writePdbHeader(header(n), head.data());
 
-    putText(out, m_databaseName, kNameFieldSize);
-    put16(out, Attributes);
-    put16(out, Version);
-    put32(out, CreationDate);
-    put32(out, ModificationDate);
-    put32(out, BackupDate);
-    put32(out, ModificationNumber);
-    put32(out, AppInfoID);
-    put32(out, SortInfoID);
-    putText(out, DatabaseType, 4);
-    putText(out, Creator, 4);
-    put32(out, UniqueIDSeed);
-    put32(out, 0); // nextRecordListID: the one list is in this header
-    put16(out, std::uint16_t(n));
-
+    char* out = head.data() + kPdbHeaderSize;
     auto offset = std::uint32_t(headSize);
-    for (std::uint32_t i = 0; i < n; ++i) {
-        put32(out, offset);
-        // Attributes (no flags, category 0) in the top byte, the 24-bit
-        // unique ID in the rest; IDs count from 1.
-        put32(out, (i + 1) & 0x00FFFFFFu);
+    for (std::uint32_t i = 0; i < n; ++i, out += kPdbEntrySize) {
+        // No flags, category 0; unique IDs count from 1.
+        writePdbRecordEntry(PdbRecordEntry{offset, 0, i + 1}, out);
         offset += sizes[i];
     }
-    *out++ = 0x52; // 'R'
-    *out++ = 0x44; // 'D'
+    out[0] = 0x52; // 'R'
+    out[1] = 0x44; // 'D'
 
     return stream.write(head) == head.size();
+}
+
+PdbHeader TPDBFile::header(std::uint32_t recordCount) const
+{
+    PdbHeader h;
+    h.name = toWindows1252(m_databaseName);
+    h.attributes = Attributes;
+    h.version = Version;
+    h.creationDate = CreationDate;
+    h.modificationDate = ModificationDate;
+    h.backupDate = BackupDate;
+    h.modificationNumber = ModificationNumber;
+    h.appInfoID = AppInfoID;
+    h.sortInfoID = SortInfoID;
+    h.type = toWindows1252(DatabaseType);
+    h.creator = toWindows1252(Creator);
+    h.uniqueIDSeed = UniqueIDSeed;
+    h.numRecords = std::uint16_t(recordCount);
+    return h;
 }
 
 void TPDBFile::SaveToFile(const QString& path) const

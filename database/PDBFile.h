@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include "database/PDBFormat.h"
+
 #include <QString>
 #include <cstdint>
 #include <vector>
@@ -20,9 +22,8 @@ struct PDBRecord {
     std::uint32_t Size = 0;
 };
 
-// Collects the records of one Palm database and writes them as a .pdb file:
-// a 78-byte header, an 8-byte list entry per record, the two gap bytes "RD"
-// and the records' bytes back to back.
+// Collects the records of one Palm database and writes them as a .pdb file
+// (the layout of PDBFormat.h), with the two gap bytes "RD".
 //
 // Records are referenced, not copied: the caller keeps every added record's
 // bytes alive and in place until the file has been written, and bytes it
@@ -43,15 +44,13 @@ public:
     const QString& DatabaseName() const { return m_databaseName; }
     void setDatabaseName(const QString& name);
 
-    // Header values every database of this writer carries. The dates are a
-    // fixed moment (1996-01-18 05:18:40, seconds since 1904-01-01) so that
-    // building the same theme twice gives the same bytes.
-    const std::uint16_t Attributes = 0x0008; // backup flag
-    const std::uint16_t Version = 0;
-    const std::uint32_t CreationDate = 0xAD2388B0;
-    const std::uint32_t ModificationDate = 0xAD2388B0;
-    const std::uint32_t BackupDate = 0xAD2388B0;
-    const std::uint32_t ModificationNumber = 1;
+    // Header values every database of this writer carries (see PDBFormat.h).
+    const std::uint16_t Attributes = kWrittenAttributes;
+    const std::uint16_t Version = kWrittenVersion;
+    const std::uint32_t CreationDate = kWrittenDate;
+    const std::uint32_t ModificationDate = kWrittenDate;
+    const std::uint32_t BackupDate = kWrittenDate;
+    const std::uint32_t ModificationNumber = kWrittenModificationNumber;
     const std::uint32_t AppInfoID = 0;
     const std::uint32_t SortInfoID = 0;
     const std::uint32_t UniqueIDSeed = 0;
@@ -86,6 +85,8 @@ public:
     void SaveToFile(const QString& path) const;
 
 private:
+    PdbHeader header(std::uint32_t recordCount) const;
+
     QString m_databaseName;
     std::vector<PDBRecord> m_records;
     std::uint64_t m_dataSize = 0;

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "database/PDBReader.h"
 
-#include "platform/BigEndian.h"
+#include "database/PDBFormat.h"
 #include "platform/Text8Bit.h"
 #include "platform/UserError.h"
 
@@ -20,55 +20,45 @@ QString tr(const char* text)
     return QCoreApplication::translate("vk", text);
 }
 
-constexpr int kHeaderSize = 78;
-constexpr int kEntrySize = 8;
-constexpr std::uint16_t kResourceDatabase = 0x0001;
-
 [[noreturn]] void refuse(const QString& fileName, const QString& problem)
 {
     throw UserError(tr("%1 is not a valid Palm database: %2").arg(fileName, problem));
 }
 
-} // namespace
-
-TPalmDatabase ReadPalmDatabase(const QByteArray& bytes, const QString& fileName)
+TPalmDatabase fromHeader(const PdbHeader& h, qint64 fileSize)
 {
-    const qint64 size = bytes.size();
-    if (size < kHeaderSize)
-        refuse(
-            fileName,
-            tr("it is %1 bytes long, shorter than the %2-byte header").arg(size).arg(kHeaderSize));
-
     TPalmDatabase db;
-    db.FileSize = size;
-    const QByteArray name = bytes.left(32);
-    const qsizetype zero = name.indexOf('\0');
-    db.DatabaseName = fromWindows1252(zero < 0 ? name : name.left(zero));
-    db.Attributes = std::uint16_t(getBigEndian16(bytes, 32));
-    db.Version = std::uint16_t(getBigEndian16(bytes, 34));
-    db.CreationDate = getBigEndian32(bytes, 36);
-    db.ModificationDate = getBigEndian32(bytes, 40);
-    db.BackupDate = getBigEndian32(bytes, 44);
-    db.ModificationNumber = getBigEndian32(bytes, 48);
-    db.AppInfoID = getBigEndian32(bytes, 52);
-    db.SortInfoID = getBigEndian32(bytes, 56);
-    db.DatabaseType = bytes.mid(60, 4);
-    db.Creator = bytes.mid(64, 4);
-    db.UniqueIDSeed = getBigEndian32(bytes, 68);
-    const std::uint32_t nextRecordList = getBigEndian32(bytes, 72);
-    const int count = int(getBigEndian16(bytes, 76));
+    db.FileSize = fileSize;
+    db.DatabaseName = fromWindows1252(h.name);
+    db.Attributes = h.attributes;
+    db.Version = h.version;
+    db.CreationDate = h.creationDate;
+    db.ModificationDate = h.modificationDate;
+    db.BackupDate = h.backupDate;
+    db.ModificationNumber = h.modificationNumber;
+    db.AppInfoID = h.appInfoID;
+    db.SortInfoID = h.sortInfoID;
+    db.DatabaseType = h.type;
+    db.Creator = h.creator;
+    db.UniqueIDSeed = h.uniqueIDSeed;
+    return db;
+}
 
+// Refuses a header this reader cannot follow or whose blocks lie outside the
+// file; returns where the record list ends.
+qint64 checkHeader(const PdbHeader& h, qint64 size, const QString& fileName)
+{
     // Resource databases (.prc) have 10-byte entries of another meaning.
-    if (db.Attributes & kResourceDatabase)
+    if (h.attributes & kPdbResourceDatabase)
         refuse(fileName, tr("it is a resource database, not a record database"));
-    if (nextRecordList != 0)
+    if (h.nextRecordListID != 0)
         refuse(fileName, tr("its record list continues in a second list, which is not supported"));
 
-    const qint64 listEnd = kHeaderSize + qint64(kEntrySize) * count;
+    const qint64 listEnd = kPdbHeaderSize + qint64(kPdbEntrySize) * h.numRecords;
     if (listEnd > size)
         refuse(fileName, tr("its record list of %1 entries ends at byte %2, beyond the end of "
                             "the file (%3 bytes)")
-                             .arg(count)
+                             .arg(h.numRecords)
                              .arg(listEnd)
                              .arg(size));
 
@@ -80,13 +70,22 @@ TPalmDatabase ReadPalmDatabase(const QByteArray& bytes, const QString& fileName)
                                  .arg(listEnd)
                                  .arg(size));
     };
-    checkBlock(db.AppInfoID, QT_TRANSLATE_NOOP("vk", "application info block"));
-    checkBlock(db.SortInfoID, QT_TRANSLATE_NOOP("vk", "sort info block"));
+    checkBlock(h.appInfoID, QT_TRANSLATE_NOOP("vk", "application info block"));
+    checkBlock(h.sortInfoID, QT_TRANSLATE_NOOP("vk", "sort info block"));
+    return listEnd;
+}
 
-    QList<std::uint32_t> offsets(count);
+// The record list, every offset checked to lie past the list, inside the
+// file and not before the one of the record before.
+QList<PdbRecordEntry> readEntries(const QByteArray& bytes, int count, qint64 listEnd,
+                                  const QString& fileName)
+{
+    const qint64 size = bytes.size();
+    QList<PdbRecordEntry> entries;
+    entries.reserve(count);
     for (int i = 0; i < count; ++i) {
-        const qint64 entry = kHeaderSize + qint64(kEntrySize) * i;
-        const std::uint32_t offset = getBigEndian32(bytes, entry);
+        const PdbRecordEntry entry = readPdbRecordEntry(bytes, i);
+        const std::uint32_t offset = entry.offset;
         if (offset < listEnd)
             refuse(fileName, tr("record %1 starts at offset %2, inside the header and record "
                                 "list, which end at %3")
@@ -99,23 +98,40 @@ TPalmDatabase ReadPalmDatabase(const QByteArray& bytes, const QString& fileName)
                                  .arg(i)
                                  .arg(offset)
                                  .arg(size));
-        if (i > 0 && offset < offsets[i - 1])
+        if (i > 0 && offset < entries[i - 1].offset)
             refuse(fileName, tr("record %1 starts at offset %2, before record %3 (offset %4)")
                                  .arg(i)
                                  .arg(offset)
                                  .arg(i - 1)
-                                 .arg(offsets[i - 1]));
-        offsets[i] = offset;
+                                 .arg(entries[i - 1].offset));
+        entries.append(entry);
     }
+    return entries;
+}
 
+} // namespace
+
+TPalmDatabase ReadPalmDatabase(const QByteArray& bytes, const QString& fileName)
+{
+    const qint64 size = bytes.size();
+    if (size < kPdbHeaderSize)
+        refuse(fileName, tr("it is %1 bytes long, shorter than the %2-byte header")
+                             .arg(size)
+                             .arg(kPdbHeaderSize));
+
+    const PdbHeader header = readPdbHeader(bytes);
+    TPalmDatabase db = fromHeader(header, size);
+    const qint64 listEnd = checkHeader(header, size, fileName);
+    const QList<PdbRecordEntry> entries = readEntries(bytes, header.numRecords, listEnd, fileName);
+
+    const int count = int(entries.size());
     db.Records.reserve(count);
     for (int i = 0; i < count; ++i) {
-        const qint64 entry = kHeaderSize + qint64(kEntrySize) * i;
         TPDBReadRecord record;
-        record.Offset = offsets[i];
-        record.Attributes = std::uint8_t(bytes[entry + 4]);
-        record.UniqueID = getBigEndian32(bytes, entry + 4) & 0xFFFFFF;
-        const qint64 end = i + 1 < count ? qint64(offsets[i + 1]) : size;
+        record.Offset = entries[i].offset;
+        record.Attributes = entries[i].attributes;
+        record.UniqueID = entries[i].uniqueID;
+        const qint64 end = i + 1 < count ? qint64(entries[i + 1].offset) : size;
         record.Data = bytes.mid(qsizetype(record.Offset), qsizetype(end - record.Offset));
         db.Records.append(std::move(record));
     }
