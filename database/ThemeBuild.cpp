@@ -2,12 +2,12 @@
 #include "database/ThemeBuild.h"
 
 #include "database/PDBFile.h"
+#include "database/ThemeBuildPictures.h"
 #include "document/ThemeDocument.h"
 #include "imaging/PalmBitmap.h"
 #include "imaging/PalmPalette.h"
 #include "platform/BigEndian.h"
 #include "platform/PathParts.h"
-#include "platform/PictureFile.h"
 #include "platform/Text8Bit.h"
 #include "platform/UserError.h"
 
@@ -17,6 +17,7 @@
 #include <QHash>
 #include <QImage>
 #include <QList>
+#include <QThread>
 
 #include <exception>
 #include <stdexcept>
@@ -162,49 +163,11 @@ private:
     bool m_written = false;
 };
 
-// One background picture, loaded and encoded: its record, or why not. A
-// load error stops the build before the picture's progress text; any other
-// after it.
-struct EncodedPicture {
-    QByteArray record;
-    std::exception_ptr loadError;
-    std::exception_ptr encodeError;
-};
-
-EncodedPicture encodePicture(const QString& path, QSize size, int depth, bool dither)
-{
-    EncodedPicture result;
-    QImage image;
-    try {
-        image = LoadPictureFile(path);
-    } catch (...) {
-        result.loadError = std::current_exception();
-        return result;
-    }
-    try {
-        if (image.width() < size.width() || image.height() < size.height())
-            throw UserError(
-                tr("Picture %1 is %2 x %3 pixels, smaller than the %4 x %5 of a background")
-                    .arg(path)
-                    .arg(image.width())
-                    .arg(image.height())
-                    .arg(size.width())
-                    .arg(size.height()));
-        TPalmPalette palette;
-        result.record = EncodePalmBitmap(palette, image, 0, size.width(), size.height(), depth,
-                                         false, kWhite, dither);
-    } catch (...) {
-        result.encodeError = std::current_exception();
-    }
-    return result;
-}
-
 } // namespace
 
 void CreateThemeDatabase(const TThemeDocument& doc, TDatabaseSink& sink, TProgressSink* progress,
                          const TBuildOptions& options)
 {
-    (void)options;
     // Digits are written when the strip is present, whatever HasNumbers says;
     // symbols only after digits, since nothing else points to them.
     const bool digits = doc.NumbersImagePresent;
@@ -297,9 +260,15 @@ void CreateThemeDatabase(const TThemeDocument& doc, TDatabaseSink& sink, TProgre
     out.add(text);
 
     report(progress, tr("Adding images"));
-    for (const Picture& picture : pictures) {
-        EncodedPicture encoded =
-            encodePicture(picture.path, backSize, doc.BackDepth, doc.BackDither);
+    std::vector<QString> paths;
+    paths.reserve(pictures.size());
+    for (const Picture& picture : pictures)
+        paths.push_back(picture.path);
+    TBackgroundRecords records(std::move(paths), backSize, doc.BackDepth, doc.BackDither,
+                               options.threads > 0 ? options.threads : QThread::idealThreadCount());
+    for (std::size_t j = 0; j < pictures.size(); ++j) {
+        const Picture& picture = pictures[j];
+        const EncodedPicture& encoded = records.take(j);
         if (encoded.loadError)
             std::rethrow_exception(encoded.loadError);
         report(progress, tr("Adding %1").arg(fileNamePart(picture.key)));

@@ -637,6 +637,11 @@ TEST(ThemeBuildExample, WithoutTheDitheringKeyTheBytesAreAsTheyWere)
     EXPECT_EQ(file.size(), 95779);
     EXPECT_EQ(QCryptographicHash::hash(file, QCryptographicHash::Sha256).toHex(),
               "67e52bfbc91d1ab9f10c15547c03fa6fbf099f8315fa348719d232d20e580f2f");
+
+    // On one thread and on a pool, in memory: the same bytes.
+    for (const int threads : {1, 0})
+        EXPECT_EQ(BuildThemeInMemory(doc, nullptr, TBuildOptions{threads}), file)
+            << threads << " threads";
 }
 
 class ThemeBuildDither : public ThemeBuild, public ::testing::WithParamInterface<int>
@@ -675,6 +680,165 @@ TEST_P(ThemeBuildDither, ChangesOnlyTheBackgroundPictures)
 }
 
 INSTANTIATE_TEST_SUITE_P(Depths, ThemeBuildDither, ::testing::Values(0, 1, 2, 3));
+
+// Builds on one thread and on a pool give the same bytes and the same
+// progress texts, at every background depth.
+class ThemeBuildThreads : public ThemeBuild, public ::testing::WithParamInterface<int>
+{
+};
+
+TEST_P(ThemeBuildThreads, APoolGivesTheBytesOfOneThread)
+{
+    doc.BackDepth = GetParam();
+    for (int i = 0; i < 40; ++i) {
+        // Some pictures larger than a background, some named twice.
+        const QString path = picture(QString("p%1.bmp").arg(i), {160 + i % 3, 124 + i % 2}, i);
+        doc.Backgrounds.append(background(path, i % 3, i % 5, i % 24, 24));
+        if (i % 7 == 0)
+            doc.Backgrounds.append(background(path.toUpper(), 0, 0, 0, 1));
+    }
+    addStrips(true);
+
+    RecordingSink one, many;
+    const QByteArray single = BuildThemeInMemory(doc, &one, TBuildOptions{1});
+    const QByteArray pooled = BuildThemeInMemory(doc, &many, TBuildOptions{8});
+    EXPECT_EQ(pooled, single);
+    EXPECT_EQ(many.texts, one.texts);
+    ASSERT_EQ(one.texts.size(), 3 + 40 + 2);
+    EXPECT_EQ(one.texts[3 + 39], "Adding p39.bmp");
+
+    const Database db(single);
+    ASSERT_EQ(db.records.size(), 3 + 40 + 16);
+    for (int i = 0; i < 40; ++i)
+        EXPECT_EQ(db.records[3 + i],
+                  encoded(LoadPictureFile(dir.filePath(QString("p%1.bmp").arg(i))), 0, 160, 124,
+                          doc.BackDepth, false, 0))
+            << "picture " << i;
+}
+
+INSTANTIATE_TEST_SUITE_P(Depths, ThemeBuildThreads,
+                         ::testing::Values(kDepth4Gray, kDepth16Gray, kDepth256, kDepth65k));
+
+struct FirstFailureCase {
+    const char* what;
+    QStringList names; // "-" a missing file, "s" a picture too small
+    QString message;   // %1 the folder
+    QStringList lastTexts;
+};
+
+class ThemeBuildFirstFailure : public ThemeBuild,
+                               public ::testing::WithParamInterface<FirstFailureCase>
+{
+};
+
+TEST_P(ThemeBuildFirstFailure, NamesTheFirstFailingPictureInListOrder)
+{
+    const FirstFailureCase& c = GetParam();
+    for (int i = 0; i < 30; ++i)
+        picture(QString("ok%1.bmp").arg(i), {160, 124}, i);
+    picture("small.bmp", {100, 124}, 1);
+    for (const QString& name : c.names)
+        doc.Backgrounds.append(background(dir.filePath(name), 2, 4, 0, 24));
+
+    for (const int threads : {1, 2, 8}) {
+        RecordingSink texts;
+        try {
+            CreateThemeDatabase(doc, output, &texts, TBuildOptions{threads});
+            ADD_FAILURE() << "the build succeeded";
+        } catch (const UserError& e) {
+            EXPECT_EQ(e.text(), c.message.arg(dir.path())) << threads << " threads";
+        }
+        EXPECT_EQ(texts.texts.mid(texts.texts.size() - 2), c.lastTexts) << threads << " threads";
+        EXPECT_FALSE(QFile::exists(output));
+    }
+}
+
+QStringList okPictures(int from, int to)
+{
+    QStringList names;
+    for (int i = from; i < to; ++i)
+        names.append(QString("ok%1.bmp").arg(i));
+    return names;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ThemeBuildFirstFailure,
+    ::testing::Values(
+        // Later pictures fail sooner on a pool; the first in the list counts.
+        FirstFailureCase{"small_before_missing",
+                         okPictures(0, 20) + QStringList{"small.bmp"} + okPictures(20, 29) +
+                             QStringList{"gone.bmp"},
+                         "Picture %1/small.bmp is 100 x 124 pixels, smaller than the 160 x 124 of "
+                         "a background",
+                         {"Adding ok19.bmp", "Adding small.bmp"}},
+        FirstFailureCase{"missing_before_small",
+                         okPictures(0, 3) + QStringList{"gone.bmp", "small.bmp"},
+                         "Cannot open file %1/gone.bmp",
+                         {"Adding ok1.bmp", "Adding ok2.bmp"}}),
+    [](const auto& info) { return std::string(info.param.what); });
+
+TEST_F(ThemeBuild, SpellingsOfOneFileShareOneLoadAndKeepTheirRecords)
+{
+    const QString a = dir.filePath("a.bmp");
+    ASSERT_TRUE(QDir(dir.path()).mkdir("sub"));
+    ASSERT_TRUE(QFile::link(a, dir.filePath("link.bmp")));
+    const QStringList spellings = {a, dir.filePath("./a.bmp"), dir.filePath("sub/../a.bmp"),
+                                   dir.filePath("link.bmp"), dir.path() + "//a.bmp"};
+    for (const QString& path : spellings)
+        doc.Backgrounds.append(background(path, 2, 4, 0, 24));
+    doc.BackDepth = kDepth16Gray;
+    const QByteArray expected =
+        encoded(patterned({160, 124}, 1), 0, 160, 124, kDepth16Gray, false, 0);
+
+    // The file goes away once it has been read: every later spelling builds
+    // from that one load.
+    class RemoveOnceRead : public TProgressSink
+    {
+    public:
+        QString path;
+        void SetText(const QString& text) override
+        {
+            if (text == "Adding a.bmp")
+                QFile::remove(path);
+        }
+    } remover;
+    remover.path = a;
+
+    for (const int threads : {1, 4}) {
+        picture("a.bmp", {160, 124}, 1);
+        const Database db(BuildThemeInMemory(doc, &remover, TBuildOptions{threads}));
+        ASSERT_EQ(db.records.size(), 3 + 5) << threads << " threads";
+        for (int k = 0; k < 5; ++k) {
+            EXPECT_EQ(db.pictureRecord(k), 3 + k);
+            EXPECT_EQ(db.records[3 + k], expected) << spellings[k].toStdString();
+        }
+        EXPECT_FALSE(QFile::exists(a));
+    }
+}
+
+TEST_F(ThemeBuild, ManyFilesNamedTwiceFarApartStillBuildEveryRecord)
+{
+    // More records wait for their second spelling than are kept for it;
+    // those are made again, with the same bytes.
+    constexpr int kFiles = 240;
+    doc.BackDepth = kDepth65k;
+    for (int i = 0; i < kFiles; ++i)
+        doc.Backgrounds.append(
+            background(picture(QString("f%1.bmp").arg(i), {160, 124}, i), 2, 4, 0, 24));
+    for (int i = 0; i < kFiles; ++i)
+        doc.Backgrounds.append(background(dir.filePath(QString("./f%1.bmp").arg(i)), 0, 0, 0, 1));
+
+    const QByteArray single = BuildThemeInMemory(doc, nullptr, TBuildOptions{1});
+    EXPECT_EQ(BuildThemeInMemory(doc, nullptr, TBuildOptions{6}), single);
+    const Database db(single);
+    ASSERT_EQ(db.records.size(), 3 + 2 * kFiles);
+    for (const int i : {0, 100, kFiles - 1}) {
+        const QByteArray record = encoded(LoadPictureFile(dir.filePath(QString("f%1.bmp").arg(i))),
+                                          0, 160, 124, kDepth65k, false, 0);
+        EXPECT_EQ(db.records[3 + i], record) << i;
+        EXPECT_EQ(db.records[3 + kFiles + i], record) << i;
+    }
+}
 
 } // namespace
 } // namespace vk

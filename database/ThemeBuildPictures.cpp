@@ -1,0 +1,161 @@
+// SPDX-License-Identifier: MIT
+#include "database/ThemeBuildPictures.h"
+
+#include "imaging/PalmBitmap.h"
+#include "imaging/PalmPalette.h"
+#include "platform/FileIdentity.h"
+#include "platform/PictureFile.h"
+#include "platform/UserError.h"
+
+#include <QCoreApplication>
+#include <QHash>
+#include <QImage>
+
+#include <algorithm>
+
+namespace vk
+{
+
+namespace
+{
+
+// Records kept for a later path of the same file; past this a record is made
+// again when its next path comes up.
+constexpr std::size_t kKeptBytesBudget = 8u << 20;
+
+} // namespace
+
+EncodedPicture EncodeBackgroundPicture(const QString& path, QSize size, int depth, bool dither)
+{
+    EncodedPicture result;
+    QImage image;
+    try {
+        image = LoadPictureFile(path);
+    } catch (...) {
+        result.loadError = std::current_exception();
+        return result;
+    }
+    try {
+        if (image.width() < size.width() || image.height() < size.height())
+            throw UserError(
+                QCoreApplication::translate(
+                    "vk", "Picture %1 is %2 x %3 pixels, smaller than the %4 x %5 of a background")
+                    .arg(path)
+                    .arg(image.width())
+                    .arg(image.height())
+                    .arg(size.width())
+                    .arg(size.height()));
+        TPalmPalette palette;
+        result.record = EncodePalmBitmap(palette, image, 0, size.width(), size.height(), depth,
+                                         false, kWhite, dither);
+    } catch (...) {
+        result.encodeError = std::current_exception();
+    }
+    return result;
+}
+
+struct TBackgroundRecords::Job {
+    std::packaged_task<EncodedPicture()> task;
+    std::shared_future<EncodedPicture> result;
+    std::atomic<bool> claimed{false};
+    bool kept = false;
+
+    // Whoever comes first does the work: a worker, or the caller that needs
+    // the record now.
+    void runOnce()
+    {
+        if (!claimed.exchange(true))
+            task();
+    }
+};
+
+TBackgroundRecords::TBackgroundRecords(std::vector<QString> paths, QSize size, int depth,
+                                       bool dither, int threads)
+    : m_paths(std::move(paths)), m_size(size), m_depth(depth), m_dither(dither),
+      m_threads(std::max(1, threads)), m_cancelled(std::make_shared<std::atomic<bool>>(false))
+{
+    // Paths that name one file are one source, the first of them.
+    m_source.resize(m_paths.size());
+    m_lastUse.resize(m_paths.size());
+    QHash<QByteArray, std::size_t> sourceOf;
+    for (std::size_t i = 0; i < m_paths.size(); ++i) {
+        m_source[i] = i;
+        const QByteArray identity = FileIdentity(m_paths[i]);
+        if (!identity.isEmpty()) {
+            const auto found = sourceOf.constFind(identity);
+            if (found == sourceOf.constEnd())
+                sourceOf.insert(identity, i);
+            else
+                m_source[i] = found.value();
+        }
+        m_lastUse[m_source[i]] = i;
+    }
+    // Enough ahead to keep every worker busy while the caller writes.
+    m_window = m_threads > 1 ? std::size_t(4 * m_threads) : 0;
+    if (m_threads > 1)
+        m_pool.setMaxThreadCount(m_threads);
+}
+
+TBackgroundRecords::~TBackgroundRecords()
+{
+    m_cancelled->store(true);
+    m_pool.clear();
+    m_pool.waitForDone();
+}
+
+std::shared_ptr<TBackgroundRecords::Job> TBackgroundRecords::submit(std::size_t source)
+{
+    auto job = std::make_shared<Job>();
+    job->task = std::packaged_task<EncodedPicture()>(
+        [path = m_paths[source], size = m_size, depth = m_depth, dither = m_dither] {
+            return EncodeBackgroundPicture(path, size, depth, dither);
+        });
+    job->result = job->task.get_future().share();
+    if (m_threads > 1)
+        m_pool.start([job, cancelled = m_cancelled] {
+            if (!cancelled->load())
+                job->runOnce();
+        });
+    return job;
+}
+
+void TBackgroundRecords::runAhead()
+{
+    for (; m_ahead < m_paths.size() && m_ahead < m_window + m_next; ++m_ahead) {
+        const std::size_t source = m_source[m_ahead];
+        if (!m_jobs.contains(source))
+            m_jobs.emplace(source, submit(source));
+    }
+}
+
+const EncodedPicture& TBackgroundRecords::take(std::size_t index)
+{
+    m_next = index;
+    runAhead();
+    const std::size_t source = m_source[index];
+    auto it = m_jobs.find(source);
+    if (it == m_jobs.end())
+        it = m_jobs.emplace(source, submit(source)).first;
+    m_current = it->second;
+    m_current->runOnce();
+    const EncodedPicture& result = m_current->result.get();
+
+    // Keep the record while a later path of the same file needs it, within
+    // the budget; m_current holds it until the next call.
+    const std::size_t bytes = std::size_t(result.record.size());
+    if (m_lastUse[source] == index) {
+        if (m_current->kept)
+            m_keptBytes -= bytes;
+        m_jobs.erase(it);
+    } else if (!m_current->kept) {
+        if (m_keptBytes + bytes <= kKeptBytesBudget) {
+            m_current->kept = true;
+            m_keptBytes += bytes;
+        } else {
+            m_jobs.erase(it);
+        }
+    }
+    return result;
+}
+
+} // namespace vk
