@@ -4,6 +4,7 @@
 #include "database/ThemeBuild.h"
 #include "document/ProjectFile.h"
 #include "document/ThemeDocument.h"
+#include "platform/FailureText.h"
 #include "platform/PathParts.h"
 #include "platform/UserError.h"
 
@@ -21,26 +22,40 @@ QString tr(const char* text)
     return QCoreApplication::translate("vesterkit-build", text);
 }
 
-enum Option { Output };
+enum Option { Output, Check, Quiet };
 
 constexpr CommandOption kOptions[] = {
     {Output, QLatin1StringView("output"), 'o', true},
+    {Check, QLatin1StringView("check")},
+    {Quiet, QLatin1StringView("quiet"), 'q'},
 };
 
-// Writes each progress text of the build as a line, at once.
+// Writes each progress text of the build as a line, at once, after the
+// project's name when several are built.
 class StreamProgress : public TProgressSink
 {
 public:
-    explicit StreamProgress(QTextStream& stream) : m_stream(stream) {}
+    StreamProgress(QTextStream& stream, const QString& label) : m_stream(stream), m_label(label) {}
     void SetText(const QString& text) override
     {
+        if (!m_label.isEmpty())
+            m_stream << m_label << ": ";
         m_stream << text << '\n';
         m_stream.flush();
     }
 
 private:
     QTextStream& m_stream;
+    QString m_label;
 };
+
+// The number of records of a database's bytes (header bytes 76..77).
+int recordCount(const QByteArray& database)
+{
+    if (database.size() < 78)
+        return 0;
+    return (std::uint8_t(database[76]) << 8) | std::uint8_t(database[77]);
+}
 
 bool sameFile(const QString& a, const QString& b)
 {
@@ -54,22 +69,28 @@ VesterkitBuild::VesterkitBuild() : CommandLineTool(QLatin1StringView("vesterkit-
 
 QString VesterkitBuild::usageLine() const
 {
-    return tr("Usage: %1 [-o OUTPUT.pdb] PROJECT.ovt").arg(program());
+    return tr("Usage: %1 [-q] [--check | -o OUTPUT.pdb] PROJECT.ovt...").arg(program());
 }
 
 QString VesterkitBuild::helpText() const
 {
-    return tr("Compile an Orvella Vesterkit theme project into a Palm theme database.\n"
+    return tr("Compile Orvella Vesterkit theme projects into Palm theme databases, each\n"
+              "written beside its project with the extension \".pdb\".\n"
               "\n"
-              "  -o, --output=OUTPUT.pdb  write the database to OUTPUT.pdb; without it,\n"
-              "                           the project's path with the extension \".pdb\"\n"
+              "  -o, --output=OUTPUT.pdb  write the database to OUTPUT.pdb instead (one\n"
+              "                           project only)\n"
+              "      --check              check each project and build its database in\n"
+              "                           memory; write nothing\n"
+              "  -q, --quiet              leave out the progress lines\n"
               "      --help               display this help and exit\n"
               "      --version            output version information and exit\n"
               "\n"
-              "Progress is shown on standard error and the result on standard output.\n"
-              "Exit status is 0 when the database was written, 1 when the theme could\n"
-              "not be built (an existing database is then left as it was), and 2 when\n"
-              "the command line is wrong.\n");
+              "Progress is shown on standard error and each result on standard output;\n"
+              "with several projects, each progress line starts with its project.\n"
+              "Exit status is 0 when every database was written (or, with --check,\n"
+              "could be), 1 when a theme could not be built (an existing database is\n"
+              "then left as it was; the other projects are still built, and the last\n"
+              "line names the ones that failed), and 2 when the command line is wrong.\n");
 }
 
 std::span<const CommandOption> VesterkitBuild::options() const
@@ -80,28 +101,69 @@ std::span<const CommandOption> VesterkitBuild::options() const
 QString VesterkitBuild::takeArguments(const ParsedCommandLine& parsed)
 {
     output = parsed.last(Output);
+    check = parsed.has(Check);
+    quiet = parsed.has(Quiet);
     if (parsed.has(Output) && output.isEmpty())
         return tr("the output file name is empty");
     if (parsed.operands.isEmpty())
         return tr("missing project file");
-    if (parsed.operands.size() > 1)
-        return tr("extra operand '%1'").arg(parsed.operands[1]);
-    project = parsed.operands.front();
+    if (parsed.has(Output) && check)
+        return tr("--check writes nothing; it takes no output file");
+    if (parsed.has(Output) && parsed.operands.size() > 1)
+        return tr("an output file can be given for one project only, not %1")
+            .arg(parsed.operands.size());
+    projects = parsed.operands;
     return QString();
 }
 
-void VesterkitBuild::run(QTextStream& out, QTextStream& err)
+void VesterkitBuild::runOne(const QString& project, const QString& label, QTextStream& out,
+                            QTextStream& err) const
 {
     TThemeDocument document;
     LoadProject(document, project);
+    StreamProgress progress(err, label);
+    TProgressSink* const sink = quiet ? nullptr : &progress;
+    if (check) {
+        const QByteArray database = BuildThemeInMemory(document, sink);
+        out << tr("Theme \"%1\" from \"%2\" can be built: %3 bytes in %4 records")
+                   .arg(document.Name, project)
+                   .arg(database.size())
+                   .arg(recordCount(database))
+            << '\n';
+        return;
+    }
     const QString target =
         output.isEmpty() ? replaceExtension(project, QStringLiteral(".pdb")) : output;
     // A project named *.pdb would otherwise be replaced by its own database.
     if (sameFile(target, project))
         throw UserError(tr("The output file %1 is the project file").arg(target));
-    StreamProgress progress(err);
-    CreateThemeDatabase(document, target, &progress);
+    CreateThemeDatabase(document, target, sink);
     out << ThemeSavedMessage(document.Name, target) << '\n';
+}
+
+void VesterkitBuild::run(QTextStream& out, QTextStream& err)
+{
+    // One project fails as the whole run does: its message is the last line.
+    if (projects.size() == 1) {
+        runOne(projects.front(), QString(), out, err);
+        return;
+    }
+    QStringList failed;
+    for (const QString& project : projects) {
+        try {
+            runOne(project, project, out, err);
+        } catch (const std::exception&) {
+            err << program() << ": " << project << ": " << currentFailureText() << '\n';
+            failed.append(project);
+        }
+        out.flush();
+        err.flush();
+    }
+    if (!failed.isEmpty())
+        throw UserError(tr("%1 of %2 projects failed: %3")
+                            .arg(failed.size())
+                            .arg(projects.size())
+                            .arg(failed.join(QStringLiteral(", "))));
 }
 
 } // namespace vk

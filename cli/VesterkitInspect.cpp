@@ -12,6 +12,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QTimeZone>
 
 namespace vk
@@ -25,11 +28,12 @@ QString tr(const char* text)
     return QCoreApplication::translate("vesterkit-inspect", text);
 }
 
-enum Option { Extract, Force };
+enum Option { Extract, Force, Json };
 
 constexpr CommandOption kOptions[] = {
     {Extract, QLatin1StringView("extract"), 'x', true},
     {Force, QLatin1StringView("force"), 'f'},
+    {Json, QLatin1StringView("json")},
 };
 
 QString hex2(unsigned value)
@@ -209,6 +213,97 @@ QString picturesSummary(const TThemeDatabase& theme)
     return s;
 }
 
+// --- The same facts for scripts ---------------------------------------------
+
+// A colour as "#RRGGBB".
+QString hexColor(WinColor c)
+{
+    return QLatin1Char('#') + hex2(c & 0xFF) + hex2((c >> 8) & 0xFF) + hex2((c >> 16) & 0xFF);
+}
+
+QString isoDate(std::uint32_t seconds)
+{
+    const QDateTime epoch(QDate(1904, 1, 1), QTime(0, 0), QTimeZone::utc());
+    return epoch.addSecs(qint64(seconds)).toString(Qt::ISODate);
+}
+
+QJsonObject imageJson(const TThemeDatabase& theme, const TThemeImage& image)
+{
+    const TDecodedBitmap& b = image.Bitmap;
+    QJsonObject o{
+        {QStringLiteral("record"), image.Record},
+        {QStringLiteral("width"), b.picture.width()},
+        {QStringLiteral("height"), b.picture.height()},
+        {QStringLiteral("depth"), b.depth},
+        {QStringLiteral("depthName"), depthName(b.depth)},
+        {QStringLiteral("bytes"), theme.Database.Records[image.Record].Data.size()},
+        {QStringLiteral("transparent"), b.transparent},
+    };
+    if (b.transparent) {
+        if (b.depth != kDepth65k)
+            o.insert(QStringLiteral("transparentIndex"), b.transparentIndex);
+        o.insert(QStringLiteral("transparentColor"), hexColor(b.transparentColor));
+    }
+    return o;
+}
+
+QJsonArray imagesJson(const TThemeDatabase& theme, const QList<TThemeImage>& images)
+{
+    QJsonArray list;
+    for (const TThemeImage& image : images)
+        list.append(imageJson(theme, image));
+    return list;
+}
+
+QJsonObject headerJson(const TPalmDatabase& db, const QString& fileName)
+{
+    return QJsonObject{
+        {QStringLiteral("file"), fileName},
+        {QStringLiteral("fileSize"), db.FileSize},
+        {QStringLiteral("databaseName"), db.DatabaseName},
+        {QStringLiteral("type"), FourCharText(db.DatabaseType)},
+        {QStringLiteral("creator"), FourCharText(db.Creator)},
+        {QStringLiteral("attributes"), int(db.Attributes)},
+        {QStringLiteral("version"), int(db.Version)},
+        {QStringLiteral("modificationNumber"), qint64(db.ModificationNumber)},
+        {QStringLiteral("created"), isoDate(db.CreationDate)},
+        {QStringLiteral("modified"), isoDate(db.ModificationDate)},
+        {QStringLiteral("backedUp"), isoDate(db.BackupDate)},
+        {QStringLiteral("records"), db.Records.size()},
+    };
+}
+
+QJsonObject colorsJson(const TThemeDatabase& theme)
+{
+    TPalmPalette palette;
+    palette.mode = kDepth256;
+    static const char* const keys[4] = {"textBackground", "textColor", "selectedTextBackground",
+                                        "selectedTextColor"};
+    QJsonObject colors;
+    for (int i = 0; i < 4; ++i) {
+        const int index = theme.ColorIndexes[std::size_t(i)];
+        colors.insert(QLatin1String(keys[i]),
+                      QJsonObject{{QStringLiteral("index"), index},
+                                  {QStringLiteral("color"),
+                                   hexColor(palette.IndexToColor(std::uint16_t(index)))}});
+    }
+    return colors;
+}
+
+QJsonArray backgroundsJson(const TThemeDatabase& theme)
+{
+    QJsonArray list;
+    for (const TThemeBackgroundEntry& e : theme.Backgrounds)
+        list.append(QJsonObject{
+            {QStringLiteral("set"), e.SetIndex},
+            {QStringLiteral("page"), e.PageIndex},
+            {QStringLiteral("startHour"), e.StartHour},
+            {QStringLiteral("endHour"), e.EndHour},
+            {QStringLiteral("pictureRecord"), e.PictureRecord},
+        });
+    return list;
+}
+
 } // namespace
 
 QString themeSummary(const TThemeDatabase& theme, const QString& fileName)
@@ -223,11 +318,36 @@ QString themeSummary(const TThemeDatabase& theme, const QString& fileName)
     return s;
 }
 
+QJsonObject themeJson(const TThemeDatabase& theme, const QString& fileName)
+{
+    QJsonObject o = headerJson(theme.Database, fileName);
+    o.insert(QStringLiteral("highResolution"), theme.HighResolution);
+    o.insert(QStringLiteral("maxDepth"), theme.MaxDepth);
+    o.insert(QStringLiteral("maxDepthName"), depthName(theme.MaxDepth));
+    o.insert(QStringLiteral("defaultColors"), colorsJson(theme));
+    o.insert(QStringLiteral("infoText"), theme.Description);
+    o.insert(QStringLiteral("backgrounds"), backgroundsJson(theme));
+    o.insert(QStringLiteral("pictures"), imagesJson(theme, theme.Pictures));
+    o.insert(QStringLiteral("firstDigitRecord"), theme.FirstDigitRecord);
+    o.insert(QStringLiteral("digits"), imagesJson(theme, theme.Digits));
+    // The four narrow cells, then the two wide ones, as stored.
+    o.insert(QStringLiteral("symbols"), imagesJson(theme, theme.Symbols));
+    try {
+        const TThemeProject project = MakeThemeProject(theme, QString());
+        o.insert(QStringLiteral("extractable"), true);
+        o.insert(QStringLiteral("notes"), QJsonArray::fromStringList(project.Notes));
+    } catch (const UserError& e) {
+        o.insert(QStringLiteral("extractable"), false);
+        o.insert(QStringLiteral("notExtractableBecause"), e.text());
+    }
+    return o;
+}
+
 VesterkitInspect::VesterkitInspect() : CommandLineTool(QLatin1StringView("vesterkit-inspect")) {}
 
 QString VesterkitInspect::usageLine() const
 {
-    return tr("Usage: %1 [--extract FOLDER [--force]] THEME.pdb").arg(program());
+    return tr("Usage: %1 [--json | --extract FOLDER [--force]] THEME.pdb").arg(program());
 }
 
 QString VesterkitInspect::helpText() const
@@ -239,6 +359,8 @@ QString VesterkitInspect::helpText() const
               "                        the theme's name with \".ovt\", background-1.bmp ...,\n"
               "                        digits.bmp and symbols.bmp\n"
               "  -f, --force           replace files of those names already in FOLDER\n"
+              "      --json            describe the database as one JSON object, with\n"
+              "                        the same facts as the text\n"
               "      --help            display this help and exit\n"
               "      --version         output version information and exit\n"
               "\n"
@@ -260,8 +382,11 @@ QString VesterkitInspect::takeArguments(const ParsedCommandLine& parsed)
 {
     extractFolder = parsed.last(Extract);
     force = parsed.has(Force);
+    json = parsed.has(Json);
     if (parsed.has(Extract) && extractFolder.isEmpty())
         return tr("the folder name is empty");
+    if (json && parsed.has(Extract))
+        return tr("--json describes a database; it cannot be used with --extract");
     if (parsed.operands.isEmpty())
         return tr("missing theme database");
     if (parsed.operands.size() > 1)
@@ -273,7 +398,9 @@ QString VesterkitInspect::takeArguments(const ParsedCommandLine& parsed)
 void VesterkitInspect::run(QTextStream& out, QTextStream& err)
 {
     const TThemeDatabase theme = ReadThemeDatabaseFile(database);
-    if (extractFolder.isEmpty())
+    if (json)
+        out << QString::fromUtf8(QJsonDocument(themeJson(theme, database)).toJson());
+    else if (extractFolder.isEmpty())
         describe(theme, out);
     else
         extract(theme, out, err);

@@ -3,6 +3,7 @@
 
 #include "cli/ToolFrame.h"
 
+#include <QJsonObject>
 #include <QString>
 
 namespace vk
@@ -28,6 +29,7 @@ public:
     QString database;      // the theme database to read
     QString extractFolder; // where to write an editable project; empty to print only
     bool force = false;    // replace files that are already there
+    bool json = false;     // describe as JSON
 
 private:
     void describe(const TThemeDatabase& theme, QTextStream& out) const;
@@ -37,5 +39,10 @@ private:
 // The readable description of a theme database that vesterkit-inspect
 // prints: header, theme info, backgrounds and every picture record.
 QString themeSummary(const TThemeDatabase& theme, const QString& fileName);
+
+// The same facts as one JSON object, for scripts: the header, the theme info,
+// the backgrounds, every picture record, and whether (or why not) the
+// database can become a project, with the notes of the text.
+QJsonObject themeJson(const TThemeDatabase& theme, const QString& fileName);
 
 } // namespace vk

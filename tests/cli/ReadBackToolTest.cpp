@@ -9,6 +9,9 @@
 
 #include <QDir>
 #include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -304,6 +307,83 @@ TEST_F(VesterkitInspect, SummaryDescribesEveryRecord)
     EXPECT_TRUE(r.out.endsWith("bytes\n"));
 }
 
+TEST_F(VesterkitInspect, JsonHoldsTheFactsOfTheText)
+{
+    ASSERT_EQ(run(kBuild, {QStringLiteral("harbour.ovt")}).exitCode, 0);
+    const ProgramRun r = inspect({QStringLiteral("--json"), QStringLiteral("harbour.pdb")});
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+    EXPECT_EQ(r.err, QString());
+    QJsonParseError problem;
+    const QJsonDocument json = QJsonDocument::fromJson(r.out.toUtf8(), &problem);
+    ASSERT_TRUE(json.isObject()) << problem.errorString().toStdString();
+    const QJsonObject o = json.object();
+
+    EXPECT_EQ(o["file"].toString(), "harbour.pdb");
+    EXPECT_EQ(o["fileSize"].toInteger(), test::readAll(path("harbour.pdb")).size());
+    EXPECT_EQ(o["databaseName"].toString(), "Harbour");
+    EXPECT_EQ(o["type"].toString(), "Orvt");
+    EXPECT_EQ(o["creator"].toString(), "Orvl");
+    EXPECT_EQ(o["records"].toInt(), 21);
+    EXPECT_EQ(o["highResolution"].toBool(true), false);
+    EXPECT_EQ(o["maxDepth"].toInt(), 3);
+    EXPECT_EQ(o["maxDepthName"].toString(), "65k Colors");
+    const QJsonObject colors = o["defaultColors"].toObject();
+    EXPECT_EQ(colors["textColor"].toObject()["index"].toInt(), 215);
+    EXPECT_EQ(colors["selectedTextBackground"].toObject()["index"].toInt(), 202);
+    EXPECT_EQ(colors["selectedTextBackground"].toObject()["color"].toString(), "#003366");
+    EXPECT_EQ(o["infoText"].toString(), "Lighthouse and sailing boat, by day and by night");
+
+    const QJsonArray backgrounds = o["backgrounds"].toArray();
+    ASSERT_EQ(backgrounds.size(), 3);
+    EXPECT_EQ(
+        backgrounds[1].toObject(),
+        (QJsonObject{
+            {"set", 2}, {"page", 4}, {"startHour", 6}, {"endHour", 18}, {"pictureRecord", 4}}));
+    const QJsonArray pictures = o["pictures"].toArray();
+    ASSERT_EQ(pictures.size(), 2);
+    EXPECT_EQ(pictures[1].toObject(), (QJsonObject{{"record", 4},
+                                                   {"width", 160},
+                                                   {"height", 124},
+                                                   {"depth", 2},
+                                                   {"depthName", "256 Colors"},
+                                                   {"bytes", 19856},
+                                                   {"transparent", false}}));
+    EXPECT_EQ(o["firstDigitRecord"].toInt(), 5);
+    const QJsonArray digits = o["digits"].toArray();
+    ASSERT_EQ(digits.size(), 10);
+    EXPECT_EQ(digits[9].toObject(), (QJsonObject{{"record", 14},
+                                                 {"width", 24},
+                                                 {"height", 40},
+                                                 {"depth", 1},
+                                                 {"depthName", "16 Grayscale"},
+                                                 {"bytes", 496},
+                                                 {"transparent", true},
+                                                 {"transparentIndex", 0},
+                                                 {"transparentColor", "#FFFFFF"}}));
+    const QJsonArray symbols = o["symbols"].toArray();
+    ASSERT_EQ(symbols.size(), 6);
+    EXPECT_EQ(symbols[0].toObject(), (QJsonObject{{"record", 15},
+                                                  {"width", 8},
+                                                  {"height", 40},
+                                                  {"depth", 3},
+                                                  {"depthName", "65k Colors"},
+                                                  {"bytes", 664},
+                                                  {"transparent", true},
+                                                  {"transparentColor", "#FFFACD"}}));
+    EXPECT_EQ(symbols[5].toObject()["width"].toInt(), 48);
+    EXPECT_TRUE(o["extractable"].toBool());
+    EXPECT_EQ(o["notes"].toArray(), QJsonArray());
+
+    // What cannot be read fails as the text does, with nothing on standard output.
+    ASSERT_TRUE(test::writeAll(path("broken.pdb"), test::readAll(path("harbour.pdb")).left(100)));
+    const ProgramRun text = inspect({QStringLiteral("broken.pdb")});
+    const ProgramRun broken = inspect({QStringLiteral("--json"), QStringLiteral("broken.pdb")});
+    EXPECT_EQ(broken.exitCode, 1);
+    EXPECT_EQ(broken.out, QString());
+    EXPECT_EQ(broken.err, text.err);
+    EXPECT_FALSE(broken.err.isEmpty());
+}
+
 TEST_F(VesterkitInspect, ReplacesFilesOnlyWithForce)
 {
     ASSERT_EQ(run(kBuild, {QStringLiteral("harbour.ovt")}).exitCode, 0);
@@ -388,7 +468,8 @@ TEST_F(VesterkitInspect, UnreadableDatabasesFailWithoutWriting)
 
 TEST_F(VesterkitInspect, CommandLineMistakesExitWithStatus2)
 {
-    const char* usage = "Usage: vesterkit-inspect [--extract FOLDER [--force]] THEME.pdb\n";
+    const char* usage =
+        "Usage: vesterkit-inspect [--json | --extract FOLDER [--force]] THEME.pdb\n";
     const struct {
         QStringList arguments;
         const char* problem;
@@ -401,6 +482,8 @@ TEST_F(VesterkitInspect, CommandLineMistakesExitWithStatus2)
         {{"--bogus", "a.pdb"}, "unrecognized option '--bogus'"},
         {{"-q", "a.pdb"}, "invalid option -- 'q'"},
         {{"--force=yes", "a.pdb"}, "option '--force' doesn't allow an argument"},
+        {{"--json", "-x", "d", "a.pdb"},
+         "--json describes a database; it cannot be used with --extract"},
     };
     for (const auto& c : cases) {
         const ProgramRun r = inspect(c.arguments);

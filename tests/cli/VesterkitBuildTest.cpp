@@ -25,7 +25,8 @@ namespace
 
 const QString kProgram = QStringLiteral(VK_BINARY_DIR "/cli/vesterkit-build");
 const QString kExamples = QStringLiteral(VK_SOURCE_DIR "/examples/harbour");
-const QString kUsage = QStringLiteral("Usage: vesterkit-build [-o OUTPUT.pdb] PROJECT.ovt");
+const QString kUsage =
+    QStringLiteral("Usage: vesterkit-build [-q] [--check | -o OUTPUT.pdb] PROJECT.ovt...");
 
 struct ProgramRun {
     int exitCode = -1;
@@ -188,7 +189,11 @@ TEST_F(VesterkitBuildTest, WrongCommandLinesExitWithUsage)
         {{"--help=yes"}, "option '--help' doesn't allow an argument"},
         {{"-o", "", "harbour.ovt"}, "the output file name is empty"},
         {{}, "missing project file"},
-        {{"harbour.ovt", "harbour-hires.ovt"}, "extra operand 'harbour-hires.ovt'"},
+        {{"-o", "x.pdb", "harbour.ovt", "harbour-hires.ovt"},
+         "an output file can be given for one project only, not 2"},
+        {{"--check", "-o", "x.pdb", "harbour.ovt"},
+         "--check writes nothing; it takes no output file"},
+        {{"--check", "-q"}, "missing project file"},
     };
     const QStringList before = entries();
     for (const auto& c : cases) {
@@ -200,6 +205,100 @@ TEST_F(VesterkitBuildTest, WrongCommandLinesExitWithUsage)
         EXPECT_TRUE(r.out.isEmpty());
     }
     EXPECT_EQ(entries(), before);
+}
+
+// --- Several projects, --check and -q --------------------------------------
+
+// Each project of a batch is built beside itself as it would be alone; one
+// that fails stops neither the others nor the run's report of it.
+TEST_F(VesterkitBuildTest, BatchBuildsEachProjectAndNamesTheOnesThatFailed)
+{
+    ASSERT_TRUE(QDir(dir.path()).mkdir("sub"));
+    ASSERT_TRUE(QFile::copy(path("harbour-hires.ovt"), path("sub/hires.ovt")));
+    for (const char* picture : {"night-hires.bmp", "day-hires.bmp", "digits-hires.bmp"})
+        ASSERT_TRUE(QFile::copy(path(picture), path(QString("sub/") + picture)));
+    QByteArray broken = test::readAll(path("harbour.ovt"));
+    broken.replace("day.bmp", "gone.bmp");
+    ASSERT_TRUE(test::writeAll(path("broken.ovt"), broken));
+
+    Collect progress;
+    const QByteArray standard = buildInProcess(path("harbour.ovt"), progress);
+    const QByteArray hires = buildInProcess(path("sub/hires.ovt"), progress);
+
+    const ProgramRun r = run({"harbour.ovt", "broken.ovt", "sub/hires.ovt"});
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_EQ(r.out, ThemeSavedMessage("Harbour", "harbour.pdb") + "\n" +
+                         ThemeSavedMessage("Harbour HiRes", "sub/hires.pdb") + "\n");
+    EXPECT_EQ(test::readAll(path("harbour.pdb")), standard);
+    EXPECT_EQ(test::readAll(path("sub/hires.pdb")), hires);
+    EXPECT_FALSE(QFile::exists(path("broken.pdb")));
+
+    const QStringList lines = r.err.split('\n', Qt::SkipEmptyParts);
+    ASSERT_FALSE(lines.isEmpty());
+    EXPECT_EQ(lines.last(), "vesterkit-build: 1 of 3 projects failed: broken.ovt");
+    // The picture's path is the project's folder, as given, and its name.
+    EXPECT_TRUE(lines.contains("vesterkit-build: broken.ovt: Cannot open file gone.bmp"))
+        << r.err.toStdString();
+    // Progress lines say which project they belong to.
+    EXPECT_TRUE(lines.contains("harbour.ovt: Adding day.bmp")) << r.err.toStdString();
+    EXPECT_TRUE(lines.contains("sub/hires.ovt: Done")) << r.err.toStdString();
+    EXPECT_FALSE(lines.contains("broken.ovt: Done")) << r.err.toStdString();
+
+    // All good: status 0, and -q leaves standard error empty.
+    const ProgramRun good = run({"-q", "harbour.ovt", "sub/hires.ovt"});
+    EXPECT_EQ(good.exitCode, 0) << good.err.toStdString();
+    EXPECT_TRUE(good.err.isEmpty()) << good.err.toStdString();
+    EXPECT_EQ(good.out, r.out);
+}
+
+TEST_F(VesterkitBuildTest, CheckBuildsInMemoryAndWritesNothing)
+{
+    QByteArray broken = test::readAll(path("harbour.ovt"));
+    broken.replace("night.bmp", "gone.bmp");
+    ASSERT_TRUE(test::writeAll(path("broken.ovt"), broken));
+    // A high-resolution theme at 65k colours fails only in the build itself.
+    QByteArray tooDeep = test::readAll(path("harbour-hires.ovt"));
+    tooDeep.replace("backcolor=2", "backcolor=3");
+    ASSERT_TRUE(test::writeAll(path("deep.ovt"), tooDeep));
+    ASSERT_TRUE(test::writeAll(path("harbour.pdb"), "an earlier database"));
+    Collect progress;
+    const QByteArray standard = buildInProcess(path("harbour.ovt"), progress);
+    const QByteArray hires = buildInProcess(path("harbour-hires.ovt"), progress);
+    const QStringList before = entries();
+
+    const ProgramRun good = run({"--check", "harbour.ovt", "harbour-hires.ovt"});
+    EXPECT_EQ(good.exitCode, 0) << good.err.toStdString();
+    EXPECT_EQ(good.out, QString("Theme \"Harbour\" from \"harbour.ovt\" can be built: %1 bytes "
+                                "in 21 records\n"
+                                "Theme \"Harbour HiRes\" from \"harbour-hires.ovt\" can be "
+                                "built: %2 bytes in 21 records\n")
+                            .arg(standard.size())
+                            .arg(hires.size()));
+    EXPECT_TRUE(good.err.contains("harbour.ovt: Done")) << good.err.toStdString();
+
+    const ProgramRun one = run({"--check", "-q", "harbour.ovt"});
+    EXPECT_EQ(one.exitCode, 0);
+    EXPECT_TRUE(one.err.isEmpty()) << one.err.toStdString();
+
+    const ProgramRun bad = run({"--check", "-q", "broken.ovt", "harbour.ovt", "deep.ovt"});
+    EXPECT_EQ(bad.exitCode, 1);
+    EXPECT_TRUE(bad.out.contains("from \"harbour.ovt\" can be built")) << bad.out.toStdString();
+    EXPECT_FALSE(bad.out.contains("broken.ovt"));
+    const QStringList lines = bad.err.split('\n', Qt::SkipEmptyParts);
+    ASSERT_EQ(lines.size(), 3) << bad.err.toStdString();
+    EXPECT_EQ(lines[0], "vesterkit-build: broken.ovt: Cannot open file gone.bmp");
+    EXPECT_TRUE(lines[1].startsWith("vesterkit-build: deep.ovt: A high resolution theme cannot "
+                                    "have backgrounds with 65k colors"))
+        << lines[1].toStdString();
+    EXPECT_EQ(lines[2], "vesterkit-build: 2 of 3 projects failed: broken.ovt, deep.ovt");
+
+    // A single project fails as the whole run, with just its message.
+    const ProgramRun single = run({"--check", "-q", "broken.ovt"});
+    EXPECT_EQ(single.exitCode, 1);
+    EXPECT_EQ(single.err, "vesterkit-build: Cannot open file gone.bmp\n");
+
+    EXPECT_EQ(entries(), before);
+    EXPECT_EQ(test::readAll(path("harbour.pdb")), "an earlier database");
 }
 
 // --- Failures: message, exit status 1, and the old database untouched ---
