@@ -72,12 +72,10 @@ void ShowStripPreview(QLabel* preview, QLabel* none, const QImage& strip, bool p
     none->setVisible(!present);
 }
 
-void ShowTransparencyControls(int depth, bool& transparent, QCheckBox* check, QWidget* swatch,
+void ShowTransparencyControls(int depth, bool transparent, QCheckBox* check, QWidget* swatch,
                               QWidget* hint)
 {
     const bool clockColors = depth == kDepth1Bit;
-    if (clockColors)
-        transparent = false;
     {
         const QSignalBlocker blocker(check);
         check->setChecked(transparent);

@@ -39,11 +39,12 @@ FileDialogRequest StripBitmapRequest(const QString& dialog, const QString& title
 // "No ..." label in its place otherwise.
 void ShowStripPreview(QLabel* preview, QLabel* none, const QImage& strip, bool present);
 
-// Sets a strip's transparency controls for its colour depth. At one bit per
-// pixel the clock draws the strip in colours of its own, so there is no
-// transparent colour: the check box is cleared and disabled, the swatch and
-// its hint hidden, and `transparent` is kept to what the check box shows.
-void ShowTransparencyControls(int depth, bool& transparent, QCheckBox* check, QWidget* swatch,
+// Shows a strip's transparency flag and sets its controls for the colour
+// depth. At one bit per pixel the clock draws the strip in colours of its
+// own, so the user cannot ask for a transparent colour there: the check box
+// is disabled, the swatch and its hint hidden. Only showing: the flag is the
+// document's, and only the user's choice of depth clears it.
+void ShowTransparencyControls(int depth, bool transparent, QCheckBox* check, QWidget* swatch,
                               QWidget* hint);
 
 } // namespace vk

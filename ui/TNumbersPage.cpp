@@ -295,6 +295,10 @@ void TNumbersPage::Panel3Click()
 void TNumbersPage::ComboBox2Change()
 {
     m_doc.NumbersDepth = ComboBox2->currentIndex() - 1;
+    // The clock draws one-bit digits in colours of its own: choosing that
+    // depth drops the transparent colour.
+    if (m_doc.NumbersDepth == kDepth1Bit)
+        m_doc.NumbersTransparent = false;
     showDepthState();
 }
 

@@ -163,10 +163,10 @@ void TSymbolsPage::Button8Click()
 void TSymbolsPage::ComboBox3Change()
 {
     m_doc.SymbolsDepth = ComboBox3->currentIndex() - 1;
-    showDepthState();
     // At one bit per pixel this also drops the transparent colour and turns
     // the strip black and white; other depths keep its pixels.
     RunCommand(m_dialogs, this, [&] { m_doc.ApplySymbolsDepth(); });
+    showDepthState();
     showPreview();
 }
 

@@ -257,4 +257,11 @@ TEST_F(SymbolsPageTest, ShowingTheDocumentLeavesTheStripAlone)
     EXPECT_EQ(strip(), coloured);
     EXPECT_EQ(shown(), coloured);
     EXPECT_EQ(child<QComboBox>("ComboBox3")->currentIndex(), 0);
+
+    // Nor its transparent colour: the flag is shown, not taken away.
+    doc.SymbolsTransparent = true;
+    page.showDocument();
+    EXPECT_TRUE(doc.SymbolsTransparent);
+    EXPECT_TRUE(child<QCheckBox>("symtrans")->isChecked());
+    EXPECT_FALSE(child("symtrans")->isEnabled());
 }
