@@ -358,6 +358,23 @@ TEST_F(FailureTest, MissingPictures)
                   path("harbour.pdb"));
 }
 
+TEST_F(FailureTest, PicturesCutShort)
+{
+    // Qt's reader would give each of these whole, the missing part black.
+    const auto cut = [this](const QString& name, qsizetype bytes) {
+        const QByteArray whole = test::readAll(path(name));
+        ASSERT_GT(whole.size(), bytes);
+        ASSERT_TRUE(test::writeAll(path(name), whole.chopped(bytes)));
+    };
+    cut("day.bmp", 1);
+    expectFailure({path("harbour.ovt")}, path("day.bmp") + " is not a valid bitmap file",
+                  path("harbour.pdb"));
+    cut("digits-hires.bmp", 1);
+    expectFailure({path("harbour-hires.ovt")},
+                  path("digits-hires.bmp") + " is not a valid bitmap file",
+                  path("harbour-hires.pdb"));
+}
+
 TEST_F(FailureTest, OutputThatCannotBeCreated)
 {
     ASSERT_TRUE(test::writeAll(path("plain"), "a file, not a folder"));

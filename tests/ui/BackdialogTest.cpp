@@ -274,6 +274,14 @@ TEST_F(BackdialogTest, UnreadablePictureShowsTheReadingError)
     EXPECT_EQ(dialog.FilenameEdit1->text(), good);
     EXPECT_FALSE(dialog.Image1->isVisible());
     EXPECT_FALSE(dialog.Label5->isVisible());
+
+    // A picture cut short by its last byte is no whole picture either.
+    const QString cut = dir.filePath("cut.bmp");
+    ASSERT_TRUE(test::writeAll(cut, test::readAll(good).chopped(1)));
+    browseTo(cut);
+    ASSERT_EQ(dialogs.errors.size(), 2);
+    EXPECT_EQ(dialogs.errors[1], cut + " is not a valid bitmap file");
+    EXPECT_EQ(dialog.FilenameEdit1->text(), good);
 }
 
 TEST_F(BackdialogTest, ShowingChecksTheNamedPictureAndKeepsTheField)

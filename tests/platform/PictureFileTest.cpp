@@ -1,0 +1,232 @@
+// SPDX-License-Identifier: MIT
+#include "platform/PictureFile.h"
+#include "platform/UserError.h"
+#include "support/TestSupport.h"
+
+#include <QBuffer>
+#include <QImage>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <ostream>
+
+using namespace vk;
+
+namespace
+{
+
+void putLittleEndian(QByteArray& out, quint32 value, int bytes)
+{
+    for (int i = 0; i < bytes; ++i)
+        out.append(char((value >> (8 * i)) & 0xFF));
+}
+
+// A bitmap file put together byte by byte, for the kinds Qt does not write:
+// four bits per pixel, run-length coding, top-down rows, the OS/2 header.
+QByteArray handMadeBitmap(int width, int height, int bitsPerPixel, quint32 compression,
+                          const QList<QRgb>& palette, const QByteArray& pixels,
+                          bool os2Header = false)
+{
+    QByteArray info;
+    if (os2Header) {
+        putLittleEndian(info, 12, 4);
+        putLittleEndian(info, quint32(width), 2);
+        putLittleEndian(info, quint32(height), 2);
+        putLittleEndian(info, 1, 2);
+        putLittleEndian(info, quint32(bitsPerPixel), 2);
+    } else {
+        putLittleEndian(info, 40, 4);
+        putLittleEndian(info, quint32(width), 4);
+        putLittleEndian(info, quint32(height), 4);
+        putLittleEndian(info, 1, 2);
+        putLittleEndian(info, quint32(bitsPerPixel), 2);
+        putLittleEndian(info, compression, 4);
+        putLittleEndian(info, compression == 0 ? 0 : quint32(pixels.size()), 4);
+        putLittleEndian(info, 2835, 4);
+        putLittleEndian(info, 2835, 4);
+        putLittleEndian(info, quint32(palette.size()), 4);
+        putLittleEndian(info, 0, 4);
+    }
+    for (QRgb c : palette) {
+        info.append(char(qBlue(c)));
+        info.append(char(qGreen(c)));
+        info.append(char(qRed(c)));
+        if (!os2Header)
+            info.append('\0');
+    }
+    QByteArray file("BM");
+    const quint32 offset = 14 + quint32(info.size());
+    putLittleEndian(file, offset + quint32(pixels.size()), 4);
+    putLittleEndian(file, 0, 4);
+    putLittleEndian(file, offset, 4);
+    return file + info + pixels;
+}
+
+QByteArray qtBitmap(const QImage& image)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "BMP");
+    return bytes;
+}
+
+QImage gradient(QSize size, QImage::Format format)
+{
+    QImage image(size, QImage::Format_RGB32);
+    for (int y = 0; y < size.height(); ++y)
+        for (int x = 0; x < size.width(); ++x)
+            image.setPixel(x, y, qRgb(x * 7 % 256, y * 13 % 256, (x + y) % 2 ? 255 : 0));
+    return image.convertToFormat(format);
+}
+
+const QRgb kDark = qRgb(10, 20, 30);
+const QRgb kLight = qRgb(250, 240, 230);
+
+struct BitmapCase {
+    const char* name;
+    std::function<QByteArray()> file;
+    std::function<QImage()> expected; // the picture the whole file holds
+    int pixelBytes;                   // how many bytes of the file are pixel data
+};
+
+QImage twoTone(int width, int height, const std::function<bool(int, int)>& light)
+{
+    QImage image(width, height, QImage::Format_RGB32);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            image.setPixel(x, y, light(x, y) ? kLight : kDark);
+    return image;
+}
+
+const BitmapCase kCases[] = {
+    {"Rgb24", [] { return qtBitmap(gradient({240, 186}, QImage::Format_RGB32)); },
+     [] { return gradient({240, 186}, QImage::Format_RGB32); }, 133920},
+    // Qt writes 24 bits; an odd width pads every row.
+    {"Rgb24OddWidth", [] { return qtBitmap(gradient({37, 11}, QImage::Format_ARGB32)); },
+     [] { return gradient({37, 11}, QImage::Format_RGB32); }, 1232},
+    {"Indexed8",
+     [] {
+         return qtBitmap(gradient({161, 40}, QImage::Format_RGB32)
+                             .convertToFormat(QImage::Format_Indexed8, Qt::ThresholdDither));
+     },
+     [] {
+         return gradient({161, 40}, QImage::Format_RGB32)
+             .convertToFormat(QImage::Format_Indexed8, Qt::ThresholdDither)
+             .convertToFormat(QImage::Format_RGB32);
+     }, 6560},
+    {"Mono", [] { return qtBitmap(gradient({128, 40}, QImage::Format_Mono)); },
+     [] {
+         return gradient({128, 40}, QImage::Format_Mono).convertToFormat(QImage::Format_RGB32);
+     }, 640},
+    // Four bits per pixel, 3 x 2: rows of two bytes padded to four, bottom row first.
+    {"Uncompressed4Bit",
+     [] {
+         return handMadeBitmap(3, 2, 4, 0, {kDark, kLight},
+                               test::bytes({0x10, 0x10, 0, 0, 0x01, 0x00, 0, 0}));
+     },
+     [] { return twoTone(3, 2, [](int x, int y) { return y == 1 ? x % 2 == 0 : x == 1; }); }, 8},
+    // Top-down rows: a negative height.
+    {"TopDown24",
+     [] {
+         return handMadeBitmap(
+             1, -2, 24, 0, {},
+             test::bytes({qBlue(kLight), qGreen(kLight), qRed(kLight), 0, qBlue(kDark),
+                          qGreen(kDark), qRed(kDark), 0}));
+     },
+     [] { return twoTone(1, 2, [](int, int y) { return y == 0; }); }, 8},
+    {"Os2Header24",
+     [] {
+         return handMadeBitmap(2, 1, 24, 0, {},
+                               test::bytes({qBlue(kDark), qGreen(kDark), qRed(kDark),
+                                            qBlue(kLight), qGreen(kLight), qRed(kLight), 0, 0}),
+                               true);
+     },
+     [] { return twoTone(2, 1, [](int x, int) { return x == 1; }); }, 8},
+    // Run-length coded, 5 x 2: the bottom row a run of five light pixels,
+    // the top row dark, dark, light given one by one (padded to a whole
+    // word) and a run of two light, then the end code.
+    {"Rle8",
+     [] {
+         return handMadeBitmap(5, 2, 8, 1, {kDark, kLight},
+                               test::bytes({5, 1, 0, 0, 0, 3, 0, 0, 1, 0, 2, 1, 0, 1}));
+     },
+     [] { return twoTone(5, 2, [](int x, int y) { return y == 1 || x >= 2; }); }, 14},
+    {"Rle4",
+     [] {
+         return handMadeBitmap(4, 2, 4, 2, {kDark, kLight},
+                               test::bytes({4, 0x11, 0, 0, 0, 4, 0x00, 0x11, 0, 1}));
+     },
+     [] { return twoTone(4, 2, [](int x, int y) { return y == 1 || x >= 2; }); }, 10},
+};
+
+void PrintTo(const BitmapCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+class PictureFileTest : public ::testing::TestWithParam<BitmapCase>
+{
+protected:
+    QTemporaryDir dir;
+
+    QString file(const QByteArray& bytes)
+    {
+        const QString path = dir.filePath("picture.bmp");
+        EXPECT_TRUE(test::writeAll(path, bytes));
+        return path;
+    }
+
+    void expectRefused(const QByteArray& bytes, const char* what)
+    {
+        const QString path = file(bytes);
+        try {
+            LoadPictureFile(path);
+            ADD_FAILURE() << what << ": loaded";
+        } catch (const UserError& e) {
+            EXPECT_EQ(e.text(), path + " is not a valid bitmap file") << what;
+        }
+    }
+};
+
+TEST_P(PictureFileTest, LoadsAWholeFileAndRefusesOneCutShort)
+{
+    const QByteArray whole = GetParam().file();
+    const QImage loaded = LoadPictureFile(file(whole));
+    EXPECT_EQ(loaded.format(), QImage::Format_RGB32);
+    EXPECT_EQ(loaded, GetParam().expected());
+
+    // The last byte missing, the last 0.1 % missing, the last row missing
+    // and nothing but the headers: each loses pixels the header declares.
+    expectRefused(whole.chopped(1), "one byte short");
+    expectRefused(whole.chopped(std::max<qsizetype>(1, whole.size() / 1000)), "0.1 % short");
+    expectRefused(whole.chopped(std::max<qsizetype>(1, whole.size() / 4)), "a quarter short");
+    expectRefused(whole.left(whole.size() - GetParam().pixelBytes), "headers only");
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, PictureFileTest, ::testing::ValuesIn(kCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(PictureFile, NamesAMissingFileAndOneThatIsNoBitmap)
+{
+    QTemporaryDir dir;
+    const QString missing = dir.filePath("missing.bmp");
+    try {
+        LoadPictureFile(missing);
+        ADD_FAILURE() << "a missing file loaded";
+    } catch (const UserError& e) {
+        EXPECT_EQ(e.text(), "Cannot open file " + missing);
+    }
+    // A PNG under a bitmap's name is not taken for a picture.
+    const QString png = dir.filePath("png.bmp");
+    ASSERT_TRUE(QImage(4, 4, QImage::Format_RGB32).save(png, "PNG"));
+    try {
+        LoadPictureFile(png);
+        ADD_FAILURE() << "a PNG loaded";
+    } catch (const UserError& e) {
+        EXPECT_EQ(e.text(), png + " is not a valid bitmap file");
+    }
+}
+
+} // namespace
