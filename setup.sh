@@ -13,7 +13,7 @@ packages=(
     cmake g++ ninja-build pkg-config
     qt6-base-dev libgl-dev
     libgtest-dev libgmock-dev libbenchmark-dev
-    fonts-dejavu-core
+    fonts-dejavu-core fonts-urw-base35
 )
 
 missing_packages() {

@@ -1,13 +1,13 @@
 // SPDX-License-Identifier: MIT
 #include "document/ProjectFile.h"
 
+#include "document/FontFamilies.h"
 #include "platform/PathParts.h"
 #include "platform/PictureFile.h"
 #include "platform/ProfileFile.h"
 #include "platform/UserError.h"
 
 #include <QCoreApplication>
-#include <QFontDatabase>
 
 #include <algorithm>
 
@@ -98,22 +98,6 @@ void readEntry(BackgroundData& entry, QString text, const QString& projectPath)
     entry.EndHour = entryNumber(text.left(kEndHourTextLimit));
 }
 
-// The installed scalable font of that name, compared without regard to
-// letter case, spelled as the font list spells it; empty when there is none.
-QString installedScalableFont(const QString& name)
-{
-    if (name.isEmpty())
-        return QString();
-    const QStringList families = QFontDatabase::families();
-    for (const QString& family : families) {
-        if (family.compare(name, Qt::CaseInsensitive) != 0)
-            continue;
-        if (QFontDatabase::isSmoothlyScalable(family) || QFontDatabase::isScalable(family))
-            return family;
-    }
-    return QString();
-}
-
 } // namespace
 
 void SaveProject(TThemeDocument& document, const QString& path)
@@ -170,11 +154,17 @@ void SaveProject(TThemeDocument& document, const QString& path)
     document.FileName = path;
 }
 
-void LoadProject(TThemeDocument& document, const QString& path)
+ProjectLoadNotes LoadProject(TThemeDocument& document, const QString& path)
 {
     ProfileFile ini(path);
     if (!ini.load())
         throw UserError(QCoreApplication::translate("vk", "Cannot open file %1").arg(path));
+    // Any other file would load as an empty theme: a picture given by
+    // mistake, say. It is refused before the document is touched.
+    if (!ini.hasSection(kTheme) && !ini.hasSection(kBack) && !ini.hasSection(kNumbers) &&
+        !ini.hasSection(kSymbols))
+        throw UserError(QCoreApplication::translate("vk", "%1 is not a theme project").arg(path));
+    ProjectLoadNotes notes;
 
     document.ResetToDefaults();
     document.Name = ini.readString(kTheme, "name");
@@ -201,7 +191,8 @@ void LoadProject(TThemeDocument& document, const QString& path)
     document.HasNumbers = ini.readBool(kTheme, "numbers", false);
     if (document.HasNumbers) {
         document.NumbersDepth = ini.readInteger(kNumbers, "color", kDepth256);
-        document.NumbersFont = installedScalableFont(ini.readString(kNumbers, "font"));
+        const QString font = ini.readString(kNumbers, "font");
+        document.NumbersFont = InstalledScalableFamily(font);
         document.NumbersSize =
             std::clamp(ini.readInteger(kNumbers, "size", 40), kNumbersSizeMin, kNumbersSizeMax);
         document.NumbersXMove =
@@ -224,6 +215,8 @@ void LoadProject(TThemeDocument& document, const QString& path)
         } else {
             // With no installed font this only sizes the strip, which stays
             // not present although the theme has digits.
+            if (document.NumbersFont.isEmpty())
+                notes.missingFont = font;
             document.RenderNumbersImage();
         }
     }
@@ -251,6 +244,7 @@ void LoadProject(TThemeDocument& document, const QString& path)
     }
 
     document.FileName = path;
+    return notes;
 }
 
 } // namespace vk

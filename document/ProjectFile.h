@@ -14,11 +14,20 @@ namespace vk
 // FileName to path on success. Throws UserError naming the file.
 void SaveProject(TThemeDocument& document, const QString& path);
 
+// What a project load noticed that the user should hear about, although the
+// load went on.
+struct ProjectLoadNotes {
+    // The font the digits are to be drawn from, when it is not installed:
+    // the theme then has no digits until a font is chosen. Empty otherwise.
+    QString missingFont;
+};
+
 // Resets the document and fills it from a theme project file, then sets
 // FileName to path. Throws ConvertError for a background entry whose numbers
 // cannot be read, UserError for a project or strip file that cannot be read;
 // the document then keeps what was read before and FileName stays empty.
-// Nothing is written.
-void LoadProject(TThemeDocument& document, const QString& path);
+// A file with none of the project's sections is refused ("<path> is not a
+// theme project") before the document is touched. Nothing is written.
+ProjectLoadNotes LoadProject(TThemeDocument& document, const QString& path);
 
 } // namespace vk

@@ -115,6 +115,7 @@ ProfileFile::ProfileFile(QString path) : m_path(std::move(path)) {}
 bool ProfileFile::load()
 {
     m_lines.clear();
+    m_byteOrderMark.clear();
     if (!QFileInfo::exists(m_path))
         return false;
     QFile file(m_path);
@@ -124,7 +125,12 @@ bool ProfileFile::load()
     if (file.error() != QFileDevice::NoError)
         throw UserError(QCoreApplication::translate("vk", "Cannot open file %1").arg(m_path));
 
+    static const QByteArray kUtf8Mark("\xEF\xBB\xBF");
     qsizetype start = 0;
+    if (bytes.startsWith(kUtf8Mark)) {
+        m_byteOrderMark = kUtf8Mark;
+        start = kUtf8Mark.size();
+    }
     while (start < bytes.size()) {
         const qsizetype nl = bytes.indexOf('\n', start);
         if (nl < 0) {
@@ -149,10 +155,15 @@ void ProfileFile::save() const
 
 QByteArray ProfileFile::contents() const
 {
-    QByteArray out;
+    QByteArray out = m_byteOrderMark;
     for (const Line& line : m_lines)
         out += line.text + line.end;
     return out;
+}
+
+bool ProfileFile::hasSection(const QString& section) const
+{
+    return !sections(section).isEmpty();
 }
 
 QList<ProfileFile::Range> ProfileFile::sections(const QString& name) const

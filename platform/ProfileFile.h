@@ -31,7 +31,8 @@ public:
 
     // Reads the file. A missing file reads as empty and gives false. Throws
     // UserError "Cannot open file <path>" when the file exists but cannot be
-    // read.
+    // read. A UTF-8 byte-order mark at the start, which some text editors
+    // put there, is no part of the first line; save() writes it back.
     bool load();
 
     // Writes the contents to the file, replacing it only by a complete new
@@ -52,6 +53,9 @@ public:
 
     // readInteger with the default 1 or 0; any value other than 0 is true.
     bool readBool(const QString& section, const QString& key, bool defaultValue) const;
+
+    // Whether the file has a section of that name.
+    bool hasSection(const QString& section) const;
 
     // The key names of the first section of that name, in file order.
     QStringList sectionKeys(const QString& section) const;
@@ -93,6 +97,7 @@ private:
     void insertLine(qsizetype at, const QByteArray& text);
 
     QString m_path;
+    QByteArray m_byteOrderMark; // as the file began, or empty
     QList<Line> m_lines;
 };
 

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "ui/TNumbersPage.h"
 
+#include "document/FontFamilies.h"
 #include "document/ThemeDocument.h"
 #include "platform/PictureFile.h"
 #include "ui/RunCommand.h"
@@ -10,7 +11,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QFontComboBox>
+#include <QFont>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -86,14 +87,18 @@ TNumbersPage::TNumbersPage(TThemeDocument& doc, TDialogs& dialogs, QWidget* pare
     Panel3->setFixedSize(21, 21);
     Panel3->setColor(kWhite);
 
-    FontComboBox1 = new QFontComboBox(this);
+    // A pick list of the installed scalable font families under the plain
+    // names a project stores, each shown in its own face. Only a font the
+    // user picks counts (see the connection below); showDocument() shows
+    // the document's font, or none.
+    FontComboBox1 = new QComboBox(this);
     FontComboBox1->setObjectName(QStringLiteral("FontComboBox1"));
-    // A pick list of the installed scalable fonts, sorted by name. The list
-    // selects a font of its own whenever it is rebuilt; only a font the user
-    // picks counts (see the connection below), and showDocument() shows the
-    // document's font, or none.
     FontComboBox1->setEditable(false);
-    FontComboBox1->setFontFilters(QFontComboBox::ScalableFonts);
+    for (const QString& family : InstalledScalableFamilies()) {
+        FontComboBox1->addItem(family);
+        FontComboBox1->setItemData(FontComboBox1->count() - 1, QFont(family), Qt::FontRole);
+    }
+    FontComboBox1->setCurrentIndex(-1);
 
     SpinEdit1 = spinField("SpinEdit1", kNumbersSizeMin, kNumbersSizeMax, this);
     SpinEdit1->setValue(40);
@@ -352,8 +357,9 @@ void TNumbersPage::showFont()
 {
     {
         const QSignalBlocker blocker(FontComboBox1);
-        const int index =
-            m_doc.NumbersFont.isEmpty() ? -1 : FontComboBox1->findText(m_doc.NumbersFont);
+        const int index = m_doc.NumbersFont.isEmpty()
+                              ? -1
+                              : FontComboBox1->findText(m_doc.NumbersFont, Qt::MatchFixedString);
         FontComboBox1->setCurrentIndex(index);
     }
     if (m_doc.NumbersFont != m_shownFont)

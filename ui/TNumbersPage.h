@@ -6,7 +6,6 @@
 
 class QCheckBox;
 class QComboBox;
-class QFontComboBox;
 class QGroupBox;
 class QLabel;
 class QPushButton;
@@ -65,7 +64,7 @@ private:
     QComboBox* ComboBox2 = nullptr;
     TColorPanel* Panel2 = nullptr;
     TColorPanel* Panel3 = nullptr;
-    QFontComboBox* FontComboBox1 = nullptr;
+    QComboBox* FontComboBox1 = nullptr;
     QSpinBox* SpinEdit1 = nullptr;
     QSpinBox* SpinEdit2 = nullptr;
     QSpinBox* SpinEdit3 = nullptr;

@@ -406,15 +406,26 @@ INSTANTIATE_TEST_SUITE_P(
                       NumberKeyCase{"color=", &TThemeDocument::NumbersDepth, 2},
                       NumberKeyCase{"color=7", &TThemeDocument::NumbersDepth, 7}));
 
-TEST_F(ProjectFileTest, FontIsMatchedWithoutRegardToCase)
+TEST_F(ProjectFileTest, FontIsMatchedWithoutRegardToCaseOrFoundry)
 {
-    const QString project = writeProject("t.ovt", "[theme]\nnumbers=1\n"
-                                                  "[numbers]\nfont=  dejavu SANS \n");
-    LoadProject(doc, project);
-    EXPECT_EQ(doc.NumbersFont, kKnownFont);
-    EXPECT_TRUE(doc.HasNumbers);
-    EXPECT_TRUE(doc.NumbersImagePresent);
-    EXPECT_EQ(doc.NumbersImage.size(), QSize(240, 40));
+    TThemeDocument drawn;
+    drawn.NumbersFont = kKnownFont;
+    drawn.RenderNumbersImage();
+    // As typed by hand, and as Qt's per-foundry list used to save it.
+    for (const char* name : {"  dejavu SANS ", "DejaVu Sans [PfEd]", "dejavu sans [UKWN]"}) {
+        SCOPED_TRACE(name);
+        const QString project = writeProject(
+            "t.ovt", QByteArray("[theme]\nnumbers=1\n[numbers]\nfont=") + name + "\n");
+        const ProjectLoadNotes notes = LoadProject(doc, project);
+        EXPECT_EQ(notes.missingFont, "");
+        EXPECT_EQ(doc.NumbersFont, kKnownFont);
+        EXPECT_TRUE(doc.HasNumbers);
+        EXPECT_TRUE(doc.NumbersImagePresent);
+        EXPECT_EQ(doc.NumbersImage, drawn.NumbersImage);
+        // Saved under the plain name, which every machine understands.
+        SaveProject(doc, project);
+        EXPECT_TRUE(test::readAll(project).contains("\nfont=DejaVu Sans\n"));
+    }
 }
 
 TEST_F(ProjectFileTest, UnknownFontGivesDigitsWithoutAStrip)
@@ -422,7 +433,8 @@ TEST_F(ProjectFileTest, UnknownFontGivesDigitsWithoutAStrip)
     const QString project = writeProject("t.ovt", "[theme]\nnumbers=1\n"
                                                   "[numbers]\nfont=No Such Font Anywhere\n"
                                                   "imagefile=\n");
-    LoadProject(doc, project);
+    const ProjectLoadNotes notes = LoadProject(doc, project);
+    EXPECT_EQ(notes.missingFont, "No Such Font Anywhere");
     EXPECT_TRUE(doc.HasNumbers);
     EXPECT_FALSE(doc.NumbersImagePresent);
     EXPECT_TRUE(doc.NumbersFont.isEmpty());
@@ -431,6 +443,70 @@ TEST_F(ProjectFileTest, UnknownFontGivesDigitsWithoutAStrip)
     const QByteArray saved = test::readAll(project);
     EXPECT_TRUE(saved.contains("\nnumbers=1\n"));
     EXPECT_TRUE(saved.contains("\nfont=\n"));
+}
+
+TEST_F(ProjectFileTest, AFontIsMissingOnlyWhereTheDigitsNeedIt)
+{
+    writePicture("digits.bmp", {240, 40});
+    const struct {
+        QByteArray numbers;
+        const char* missing;
+    } cases[] = {
+        {"numbers=1\n[numbers]\nfont=Gone Font\nimagefile=digits.bmp\n", ""},
+        {"numbers=0\n[numbers]\nfont=Gone Font\n", ""},
+        {"numbers=1\n[numbers]\nfont=\n", ""},
+        {"numbers=1\n[numbers]\nfont=Gone Font [urw]\n", "Gone Font [urw]"},
+    };
+    for (const auto& c : cases) {
+        const QString project = writeProject("t.ovt", "[theme]\n" + c.numbers);
+        EXPECT_EQ(LoadProject(doc, project).missingFont, c.missing) << c.numbers.toStdString();
+    }
+}
+
+TEST_F(ProjectFileTest, AByteOrderMarkHidesNothing)
+{
+    // Some text editors put a UTF-8 byte-order mark before the first line.
+    const QString project = writeProject("t.ovt", "\xEF\xBB\xBF" + kExampleFile);
+    LoadProject(doc, project);
+    EXPECT_EQ(doc.Name, "Night");
+    EXPECT_EQ(doc.Description, "Dark theme");
+    EXPECT_TRUE(doc.HasNumbers);
+    EXPECT_TRUE(doc.HasSymbols);
+    ASSERT_EQ(doc.Backgrounds.size(), 1);
+
+    // Saving keeps the mark and adds no second [theme]: the file is the one
+    // saved from the same project without the mark, behind the mark.
+    SaveProject(doc, project);
+    const QString plain = writeProject("plain.ovt", kExampleFile);
+    TThemeDocument other;
+    LoadProject(other, plain);
+    SaveProject(other, plain);
+    EXPECT_EQ(test::readAll(project), "\xEF\xBB\xBF" + test::readAll(plain));
+}
+
+TEST_F(ProjectFileTest, AFileWithoutProjectSectionsIsRefused)
+{
+    const QString picture = writePicture("day.bmp", {160, 124});
+    const QString text = writeProject("notes.ovt", "[other]\nname=Night\n\nfree text\n");
+    const QString empty = writeProject("empty.ovt", "");
+    doc.Name = "Before";
+    doc.FileName = path("before.ovt");
+    for (const QString& file : {picture, text, empty}) {
+        try {
+            LoadProject(doc, file);
+            ADD_FAILURE() << file.toStdString() << " loaded";
+        } catch (const UserError& e) {
+            EXPECT_EQ(e.text(), file + " is not a theme project");
+        }
+        // The theme in hand is kept.
+        EXPECT_EQ(doc.Name, "Before");
+        EXPECT_EQ(doc.FileName, path("before.ovt"));
+    }
+    // One section of a project is enough, in any letter case.
+    for (const char* section : {"theme", "BACK", "Numbers", "symbols"}) {
+        const QString one = writeProject("one.ovt", QByteArray("[") + section + "]\n");
+        EXPECT_NO_THROW(LoadProject(doc, one)) << section;
+    }
 }
 
 TEST_F(ProjectFileTest, ReadingDropsBlanksAndQuotesThatSavingKeeps)

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "ui/TNumbersPage.h"
 
+#include "document/FontFamilies.h"
 #include "document/ThemeDocument.h"
 #include "support/StripPageTest.h"
 #include "ui/TColorPanel.h"
@@ -11,7 +12,6 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
-#include <QFontComboBox>
 #include <QGroupBox>
 #include <QImage>
 #include <QLabel>
@@ -42,7 +42,7 @@ protected:
     // Opens the font list and clicks the family in it.
     void chooseFont(const QString& family)
     {
-        auto* box = child<QFontComboBox>("FontComboBox1");
+        auto* box = child<QComboBox>("FontComboBox1");
         const int row = box->findText(family);
         ASSERT_GE(row, 0) << family.toStdString() << " is not offered";
         box->showPopup();
@@ -96,14 +96,16 @@ TEST_F(NumbersPageTest, StartsWithNoNumbersAndFieldsReady)
     EXPECT_EQ(depth->itemText(4), "65k Colors");
     EXPECT_EQ(depth->currentIndex(), 3); // 256 colours
 
-    auto* fonts = child<QFontComboBox>("FontComboBox1");
+    // The list is the installed scalable families under their plain names,
+    // which the document's own tests check; no font is chosen yet.
+    auto* fonts = child<QComboBox>("FontComboBox1");
     EXPECT_EQ(fonts->currentIndex(), -1);
     EXPECT_EQ(fonts->currentText(), "");
+    QStringList offered;
+    for (int i = 0; i < fonts->count(); ++i)
+        offered.append(fonts->itemText(i));
+    EXPECT_EQ(offered, InstalledScalableFamilies());
     EXPECT_GE(fonts->findText(kFont), 0);
-    for (int i = 1; i < fonts->count(); ++i)
-        EXPECT_LE(fonts->itemText(i - 1).compare(fonts->itemText(i), Qt::CaseInsensitive), 0)
-            << fonts->itemText(i - 1).toStdString() << " before "
-            << fonts->itemText(i).toStdString();
 
     // With no font chosen yet the spin fields are ready for one.
     EXPECT_TRUE(spinFieldsEnabled(true));
@@ -248,7 +250,7 @@ TEST_F(NumbersPageTest, LoadingAfterDrawingEmptiesTheFontAndDisablesTheSpinField
     chooseFont(kFont);
     loadImage(plainBitmap("green.bmp", kGreen, {300, 50}));
     EXPECT_EQ(doc.NumbersFont, "");
-    auto* fonts = child<QFontComboBox>("FontComboBox1");
+    auto* fonts = child<QComboBox>("FontComboBox1");
     EXPECT_EQ(fonts->currentIndex(), -1);
     EXPECT_EQ(fonts->currentText(), "");
     EXPECT_TRUE(spinFieldsEnabled(false));
@@ -278,7 +280,7 @@ TEST_F(NumbersPageTest, FailedLoadShowsTheErrorAndChangesNothing)
         EXPECT_EQ(doc.NumbersFont, kFont);
         EXPECT_EQ(doc.NumbersImageFile, "");
         EXPECT_EQ(strip(), drawn);
-        EXPECT_EQ(child<QFontComboBox>("FontComboBox1")->currentText(), kFont);
+        EXPECT_EQ(child<QComboBox>("FontComboBox1")->currentText(), kFont);
         EXPECT_TRUE(spinFieldsEnabled(true));
         EXPECT_EQ(shown(), drawn);
     }
@@ -299,7 +301,7 @@ TEST_F(NumbersPageTest, ClearHidesThePreviewButSaveWritesTheStripLastDrawn)
     EXPECT_FALSE(doc.HasNumbers);
     EXPECT_FALSE(child("Image1")->isVisible());
     EXPECT_TRUE(child("Label10")->isVisible());
-    EXPECT_EQ(child<QFontComboBox>("FontComboBox1")->currentIndex(), -1);
+    EXPECT_EQ(child<QComboBox>("FontComboBox1")->currentIndex(), -1);
     EXPECT_TRUE(spinFieldsEnabled(false));
 
     const QString path = dir.filePath("digits.bmp");
@@ -419,7 +421,7 @@ TEST_F(NumbersPageTest, ShowingTheDocumentDrawsNothing)
     const QImage reset = strip();
     page.showDocument();
     EXPECT_EQ(strip(), reset);
-    EXPECT_EQ(child<QFontComboBox>("FontComboBox1")->currentIndex(), -1);
+    EXPECT_EQ(child<QComboBox>("FontComboBox1")->currentIndex(), -1);
     EXPECT_TRUE(spinFieldsEnabled(false));
     EXPECT_EQ(child<QSpinBox>("SpinEdit1")->value(), 40);
     EXPECT_EQ(child<QComboBox>("ComboBox2")->currentIndex(), 3);
@@ -432,20 +434,29 @@ TEST_F(NumbersPageTest, ShowingTheDocumentFollowsFontAndResolution)
     doc.NumbersFont = kFont;
     doc.SetHighResolution(true);
     page.showDocument();
-    EXPECT_EQ(child<QFontComboBox>("FontComboBox1")->currentText(), kFont);
+    EXPECT_EQ(child<QComboBox>("FontComboBox1")->currentText(), kFont);
     EXPECT_TRUE(spinFieldsEnabled(true));
     EXPECT_EQ(child("Image1")->size(), QSize(360, 60));
     EXPECT_EQ(shown(), strip());
     EXPECT_EQ(child<QComboBox>("ComboBox2")->currentIndex(), 2); // 16 grays
 
-    // Clock colours from a project file: the check box cannot offer
-    // transparency, and the document follows what it shows.
+    // Clock colours with a transparent colour, as a project file may hold
+    // them: the check box cannot be changed at that depth, but it shows the
+    // flag the build uses, and showing it leaves the flag alone.
     doc.NumbersDepth = -1;
     doc.NumbersTransparent = true;
     page.showDocument();
     EXPECT_EQ(child<QComboBox>("ComboBox2")->currentIndex(), 0);
-    EXPECT_FALSE(child<QCheckBox>("usetrans")->isChecked());
+    EXPECT_TRUE(child<QCheckBox>("usetrans")->isChecked());
     EXPECT_FALSE(child("usetrans")->isEnabled());
     EXPECT_FALSE(child("Panel1")->isVisible());
+    EXPECT_TRUE(doc.NumbersTransparent);
+    page.showDocument();
+    EXPECT_TRUE(doc.NumbersTransparent);
+
+    // Only the user's choice of that depth drops it.
+    pickItem("ComboBox2", 2);
+    pickItem("ComboBox2", 0);
     EXPECT_FALSE(doc.NumbersTransparent);
+    EXPECT_FALSE(child<QCheckBox>("usetrans")->isChecked());
 }
