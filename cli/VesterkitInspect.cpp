@@ -177,7 +177,7 @@ QString backgroundsSummary(const TThemeDatabase& theme)
 {
     QString s = tr("Backgrounds:      %1\n").arg(theme.Backgrounds.size());
     for (int k = 0; k < theme.Backgrounds.size(); ++k) {
-        const TThemeBackgroundEntry& e = theme.Backgrounds[k];
+        const ThemeBackgroundEntry& e = theme.Backgrounds[k];
         s += tr("  %1: %2, %3, hours %4 to %5, picture record %6\n")
                  .arg(k + 1)
                  .arg(setText(e.SetIndex), pageText(e.PageIndex))
@@ -293,7 +293,7 @@ QJsonObject colorsJson(const TThemeDatabase& theme)
 QJsonArray backgroundsJson(const TThemeDatabase& theme)
 {
     QJsonArray list;
-    for (const TThemeBackgroundEntry& e : theme.Backgrounds)
+    for (const ThemeBackgroundEntry& e : theme.Backgrounds)
         list.append(QJsonObject{
             {QStringLiteral("set"), e.SetIndex},
             {QStringLiteral("page"), e.PageIndex},

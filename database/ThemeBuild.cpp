@@ -3,10 +3,10 @@
 
 #include "database/PDBFile.h"
 #include "database/ThemeBuildPictures.h"
+#include "database/ThemeFormat.h"
 #include "document/ThemeDocument.h"
 #include "imaging/PalmBitmap.h"
 #include "imaging/PalmPalette.h"
-#include "platform/BigEndian.h"
 #include "platform/PathParts.h"
 #include "platform/Text8Bit.h"
 #include "platform/UserError.h"
@@ -163,6 +163,109 @@ private:
     bool m_written = false;
 };
 
+// The three records before the pictures, and the distinct pictures in the
+// order of their first use, which is the order of their records.
+struct ThemeHead {
+    QByteArray table;
+    QByteArray info;
+    QByteArray text;
+    std::vector<Picture> pictures;
+};
+
+ThemeHead makeHead(const TThemeDocument& doc, bool digits)
+{
+    ThemeHead head;
+    QList<ThemeBackgroundEntry> entries;
+    QHash<QString, int> recordOfKey; // lower-cased path -> picture record index
+    int next = kFirstPictureRecord;
+    for (const BackgroundData& entry : doc.Backgrounds) {
+        const QString key = entry.ImageFile.toLower();
+        auto found = recordOfKey.constFind(key);
+        if (found == recordOfKey.constEnd()) {
+            found = recordOfKey.insert(key, next++);
+            head.pictures.push_back(Picture{entry.ImageFile, key});
+        }
+        entries.append(
+            {entry.SetIndex, entry.PageIndex, entry.StartHour, entry.EndHour, found.value()});
+    }
+    // The digit records follow the pictures.
+    head.table = writeBackgroundTable(digits ? next : 0, entries);
+
+    // The default text colours are always indexes of the 256-colour table,
+    // whatever depth the pictures have.
+    TPalmPalette palette;
+    palette.mode = kDepth256;
+    ThemeInfo info;
+    info.HighResolution = doc.HighResolution ? 1 : 0;
+    info.MaxDepth = std::uint8_t(themeMaxDepth(doc));
+    const WinColor colors[4] = {doc.ColorB, doc.ColorF, doc.ColorBI, doc.ColorFI};
+    for (int i = 0; i < 4; ++i)
+        info.ColorIndexes[std::size_t(i)] = palette.ColorToIndex(colors[i]);
+    head.info = writeThemeInfo(info);
+
+    head.text = toWindows1252(doc.Description);
+    head.text.append('\0');
+    return head;
+}
+
+// Every record's size, which follows from the pictures' sizes and depths
+// alone.
+std::vector<std::uint32_t> recordSizes(const TThemeDocument& doc, const ThemeHead& head,
+                                       bool digits, bool symbols)
+{
+    std::vector<std::uint32_t> sizes{std::uint32_t(head.table.size()),
+                                     std::uint32_t(head.info.size()),
+                                     std::uint32_t(head.text.size())};
+    const QSize back = doc.BackgroundSize();
+    sizes.insert(sizes.end(), head.pictures.size(),
+                 std::uint32_t(PalmBitmapSize(back.width(), back.height(), doc.BackDepth)));
+    const QSize cell = doc.NumbersCellSize();
+    if (digits)
+        sizes.insert(sizes.end(), kDigitCount,
+                     std::uint32_t(PalmBitmapSize(cell.width(), cell.height(), doc.NumbersDepth)));
+    for (int i = 0; symbols && i < kSymbolCount; ++i) {
+        const QRect c = symbolCell(i, doc.HighResolution);
+        sizes.push_back(std::uint32_t(PalmBitmapSize(c.width(), c.height(), doc.SymbolsDepth)));
+    }
+    return sizes;
+}
+
+void addPictures(const TThemeDocument& doc, const std::vector<Picture>& pictures,
+                 const TBuildOptions& options, RecordStream& out, TProgressSink* progress)
+{
+    std::vector<QString> paths;
+    paths.reserve(pictures.size());
+    for (const Picture& picture : pictures)
+        paths.push_back(picture.path);
+    TBackgroundRecords records(std::move(paths), doc.BackgroundSize(), doc.BackDepth,
+                               doc.BackDither,
+                               options.threads > 0 ? options.threads : QThread::idealThreadCount());
+    for (std::size_t j = 0; j < pictures.size(); ++j) {
+        const EncodedPicture& encoded = records.take(j);
+        if (encoded.loadError)
+            std::rethrow_exception(encoded.loadError);
+        report(progress, tr("Adding %1").arg(fileNamePart(pictures[j].key)));
+        if (encoded.encodeError)
+            std::rethrow_exception(encoded.encodeError);
+        out.add(encoded.record);
+    }
+}
+
+void addStrips(const TThemeDocument& doc, bool digits, bool symbols, RecordStream& out)
+{
+    TPalmPalette palette;
+    const QSize cell = doc.NumbersCellSize();
+    for (int i = 0; digits && i < kDigitCount; ++i)
+        out.add(EncodePalmBitmap(palette, doc.NumbersImage, i * cell.width(), cell.width(),
+                                 cell.height(), doc.NumbersDepth, doc.NumbersTransparent,
+                                 doc.NumbersTransColor));
+    for (int i = 0; symbols && i < kSymbolCount; ++i) {
+        const QRect c = symbolCell(i, doc.HighResolution);
+        out.add(EncodePalmBitmap(palette, doc.SymbolsImage, c.left(), c.width(), c.height(),
+                                 doc.SymbolsDepth, doc.SymbolsTransparent, doc.SymbolsTransColor));
+    }
+}
+
 } // namespace
 
 void CreateThemeDatabase(const TThemeDocument& doc, TDatabaseSink& sink, TProgressSink* progress,
@@ -175,128 +278,22 @@ void CreateThemeDatabase(const TThemeDocument& doc, TDatabaseSink& sink, TProgre
     checkBuildable(doc, digits, symbols);
 
     report(progress, tr("Start"));
-
     TPDBFile db;
     db.setDatabaseName(doc.Name);
-    db.DatabaseType = QStringLiteral("Orvt");
-    db.Creator = QStringLiteral("Orvl");
+    db.DatabaseType = QLatin1String(kThemeType);
+    db.Creator = QLatin1String(kThemeCreator);
 
     report(progress, tr("Adding info"));
-
-    // Record 0, the background table: FirstDigitRecord, BackgroundCount, then
-    // SetIndex, PageIndex, StartHour, EndHour and PictureRecord per entry.
-    const auto backgroundCount = int(doc.Backgrounds.size());
-    QByteArray table(4 + 6 * backgroundCount, '\0');
-    char* const tableBytes = table.data();
-    putBigEndian16(tableBytes + 2, std::uint16_t(backgroundCount));
-
-    std::vector<Picture> pictures;
-    QHash<QString, int> recordOfKey; // lower-cased path -> picture record index
-    int next = 3;
-    for (int k = 0; k < backgroundCount; ++k) {
-        const BackgroundData& entry = doc.Backgrounds[k];
-        char* at = tableBytes + 4 + 6 * k;
-        at[0] = char(entry.SetIndex);
-        at[1] = char(entry.PageIndex);
-        at[2] = char(entry.StartHour);
-        at[3] = char(entry.EndHour);
-        const QString key = entry.ImageFile.toLower();
-        auto found = recordOfKey.constFind(key);
-        if (found == recordOfKey.constEnd()) {
-            found = recordOfKey.insert(key, next++);
-            pictures.push_back(Picture{entry.ImageFile, key});
-        }
-        putBigEndian16(at + 4, std::uint16_t(found.value()));
-    }
-    // The digit records follow the pictures.
-    putBigEndian16(tableBytes, std::uint16_t(digits ? next : 0));
-
-    // Record 1, the theme info. The default text colours are always indexes of
-    // the 256-colour table, whatever depth the pictures have.
-    int maxDepth = doc.BackDepth;
-    if (digits && doc.NumbersDepth > maxDepth)
-        maxDepth = doc.NumbersDepth;
-    if (doc.HasSymbols && doc.SymbolsDepth > maxDepth)
-        maxDepth = doc.SymbolsDepth;
-
-    TPalmPalette palette;
-    palette.mode = kDepth256;
-    QByteArray info(12, '\0');
-    info[0] = char(doc.HighResolution ? 1 : 0);
-    info[1] = char(maxDepth);
-    info[3] = char(palette.ColorToIndex(doc.ColorB));
-    info[4] = char(palette.ColorToIndex(doc.ColorF));
-    info[5] = char(palette.ColorToIndex(doc.ColorBI));
-    info[6] = char(palette.ColorToIndex(doc.ColorFI));
-
-    // Record 2, the info text with its terminating zero.
-    QByteArray text = toWindows1252(doc.Description);
-    text.append('\0');
-
-    // Every picture record's size follows from its size and depth alone.
-    const QSize backSize = doc.BackgroundSize();
-    const int cellWidth = doc.NumbersCellSize().width();
-    const int height = doc.NumbersCellSize().height();
-    // The symbols strip holds two wide cells, then four narrow ones; the
-    // database lists the narrow cells first.
-    const int wide = doc.HighResolution ? 72 : 48;
-    const int narrow = doc.HighResolution ? 12 : 8;
-    std::vector<std::uint32_t> sizes{std::uint32_t(table.size()), std::uint32_t(info.size()),
-                                     std::uint32_t(text.size())};
-    sizes.insert(sizes.end(), pictures.size(),
-                 std::uint32_t(PalmBitmapSize(backSize.width(), backSize.height(), doc.BackDepth)));
-    if (digits)
-        sizes.insert(sizes.end(), 10,
-                     std::uint32_t(PalmBitmapSize(cellWidth, height, doc.NumbersDepth)));
-    if (symbols) {
-        sizes.insert(sizes.end(), 4,
-                     std::uint32_t(PalmBitmapSize(narrow, height, doc.SymbolsDepth)));
-        sizes.insert(sizes.end(), 2, std::uint32_t(PalmBitmapSize(wide, height, doc.SymbolsDepth)));
-    }
-
-    RecordStream out(sink, db, std::move(sizes));
-    out.add(table);
-    out.add(info);
-    out.add(text);
+    const ThemeHead head = makeHead(doc, digits);
+    RecordStream out(sink, db, recordSizes(doc, head, digits, symbols));
+    out.add(head.table);
+    out.add(head.info);
+    out.add(head.text);
 
     report(progress, tr("Adding images"));
-    std::vector<QString> paths;
-    paths.reserve(pictures.size());
-    for (const Picture& picture : pictures)
-        paths.push_back(picture.path);
-    TBackgroundRecords records(std::move(paths), backSize, doc.BackDepth, doc.BackDither,
-                               options.threads > 0 ? options.threads : QThread::idealThreadCount());
-    for (std::size_t j = 0; j < pictures.size(); ++j) {
-        const Picture& picture = pictures[j];
-        const EncodedPicture& encoded = records.take(j);
-        if (encoded.loadError)
-            std::rethrow_exception(encoded.loadError);
-        report(progress, tr("Adding %1").arg(fileNamePart(picture.key)));
-        if (encoded.encodeError)
-            std::rethrow_exception(encoded.encodeError);
-        out.add(encoded.record);
-    }
-
+    addPictures(doc, head.pictures, options, out, progress);
     report(progress, tr("Adding symbols"));
-
-    if (digits) {
-        for (int i = 0; i < 10; ++i)
-            out.add(EncodePalmBitmap(palette, doc.NumbersImage, i * cellWidth, cellWidth, height,
-                                     doc.NumbersDepth, doc.NumbersTransparent,
-                                     doc.NumbersTransColor));
-    }
-    if (symbols) {
-        const auto addSymbol = [&](int left, int width) {
-            out.add(EncodePalmBitmap(palette, doc.SymbolsImage, left, width, height,
-                                     doc.SymbolsDepth, doc.SymbolsTransparent,
-                                     doc.SymbolsTransColor));
-        };
-        for (int i = 0; i < 4; ++i)
-            addSymbol(2 * wide + i * narrow, narrow);
-        for (int i = 0; i < 2; ++i)
-            addSymbol(i * wide, wide);
-    }
-
+    addStrips(doc, digits, symbols, out);
     report(progress, tr("Done"));
     out.finish();
 }

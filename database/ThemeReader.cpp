@@ -24,8 +24,6 @@ QString tr(const char* text)
     return QCoreApplication::translate("vk", text);
 }
 
-constexpr int kFirstPictureRecord = 3;
-constexpr int kInfoSize = 12;
 // Table entries 230..255 repeat entries 215 and 210; no colour reduces to them.
 constexpr int kFirstForeignEntry = 230;
 
@@ -132,64 +130,60 @@ QString rgbText(WinColor c)
         .toUpper();
 }
 
-} // namespace
-
-TThemeDatabase ReadThemeDatabase(const TPalmDatabase& database, const QString& fileName)
+void checkTypeAndCreator(const TPalmDatabase& database, const QString& fileName)
 {
-    if (database.DatabaseType != QByteArrayLiteral("Orvt") ||
-        database.Creator != QByteArrayLiteral("Orvl"))
+    if (database.DatabaseType != QByteArray(kThemeType) ||
+        database.Creator != QByteArray(kThemeCreator))
         throw UserError(tr("%1 is not an Orvella theme database: its type and creator are "
-                           "'%2' and '%3', not 'Orvt' and 'Orvl'")
+                           "'%2' and '%3', not '%4' and '%5'")
                             .arg(fileName, FourCharText(database.DatabaseType),
-                                 FourCharText(database.Creator)));
+                                 FourCharText(database.Creator), QLatin1String(kThemeType),
+                                 QLatin1String(kThemeCreator)));
+}
 
-    const auto& records = database.Records;
-    const int count = int(records.size());
-    if (count < kFirstPictureRecord)
-        refuse(fileName, tr("it has %1 records; a theme has at least three").arg(count));
-
-    TThemeDatabase theme;
-    theme.Database = database;
-
-    // Record 0: FirstDigitRecord, BackgroundCount, six bytes per entry.
-    const QByteArray& table = records[0].Data;
-    if (table.size() < 4)
+// Record 0's head: FirstDigitRecord into `theme`; returns BackgroundCount.
+int readTableHead(const QByteArray& table, TThemeDatabase& theme, const QString& fileName)
+{
+    if (table.size() < kBackgroundTableHeadSize)
         refuse(fileName, tr("the background table (record 0) is %1 bytes long, shorter than "
                             "its 4-byte head")
                              .arg(table.size()));
-    theme.FirstDigitRecord = int(getBigEndian16(table, 0));
-    const int backgroundCount = int(getBigEndian16(table, 2));
-    if (table.size() != 4 + 6 * qint64(backgroundCount))
+    theme.FirstDigitRecord = readFirstDigitRecord(table);
+    const int backgroundCount = readBackgroundCount(table);
+    const qint64 needed = kBackgroundTableHeadSize + kBackgroundEntrySize * qint64(backgroundCount);
+    if (table.size() != needed)
         refuse(fileName, tr("the background table (record 0) is %1 bytes long, but %2 "
                             "backgrounds take %3")
                              .arg(table.size())
                              .arg(backgroundCount)
-                             .arg(4 + 6 * qint64(backgroundCount)));
+                             .arg(needed));
+    return backgroundCount;
+}
 
-    const int first = theme.FirstDigitRecord;
-    int pictureEnd = count; // one past the last picture record
-    if (first != 0) {
-        if (first < kFirstPictureRecord || first + 10 > count)
-            refuse(fileName, tr("the first digit record is %1, but the ten digits need "
-                                "records %1 to %2 of records 3 to %3")
-                                 .arg(first)
-                                 .arg(first + 9)
-                                 .arg(count - 1));
-        if (count != first + 10 && count != first + 16)
-            refuse(fileName, tr("the ten digit records are followed by %1 records; a theme "
-                                "has none or the six symbols there")
-                                 .arg(count - first - 10));
-        pictureEnd = first;
-    }
+// Checks where the digits start and what follows them; returns one past the
+// last picture record.
+int pictureRecordsEnd(int first, int count, const QString& fileName)
+{
+    if (first == 0)
+        return count;
+    if (first < kFirstPictureRecord || first + kDigitCount > count)
+        refuse(fileName, tr("the first digit record is %1, but the ten digits need "
+                            "records %1 to %2 of records 3 to %3")
+                             .arg(first)
+                             .arg(first + 9)
+                             .arg(count - 1));
+    if (count != first + kDigitCount && count != first + kDigitCount + kSymbolCount)
+        refuse(fileName, tr("the ten digit records are followed by %1 records; a theme "
+                            "has none or the six symbols there")
+                             .arg(count - first - kDigitCount));
+    return first;
+}
 
+void readBackgrounds(const QByteArray& table, int backgroundCount, int pictureEnd,
+                     TThemeDatabase& theme, const QString& fileName)
+{
     for (int k = 0; k < backgroundCount; ++k) {
-        const qsizetype at = 4 + 6 * qsizetype(k);
-        TThemeBackgroundEntry entry;
-        entry.SetIndex = std::uint8_t(table[at]);
-        entry.PageIndex = std::uint8_t(table[at + 1]);
-        entry.StartHour = std::uint8_t(table[at + 2]);
-        entry.EndHour = std::uint8_t(table[at + 3]);
-        entry.PictureRecord = int(getBigEndian16(table, at + 4));
+        const ThemeBackgroundEntry entry = readBackgroundEntry(table, k);
         if (entry.PictureRecord < kFirstPictureRecord || entry.PictureRecord >= pictureEnd)
             refuse(fileName,
                    pictureEnd > kFirstPictureRecord
@@ -204,40 +198,65 @@ TThemeDatabase ReadThemeDatabase(const TPalmDatabase& database, const QString& f
                              .arg(entry.PictureRecord));
         theme.Backgrounds.append(entry);
     }
+}
 
-    // Record 1: HighResolution, MaxDepth, reserved, four table indexes.
-    const QByteArray& info = records[1].Data;
-    if (info.size() != kInfoSize)
+void readInfo(const QByteArray& record, TThemeDatabase& theme, const QString& fileName)
+{
+    if (record.size() != kThemeInfoSize)
         refuse(fileName, tr("the theme info (record 1) is %1 bytes long instead of %2")
-                             .arg(info.size())
-                             .arg(kInfoSize));
-    const int highResolution = std::uint8_t(info[0]);
-    if (highResolution > 1)
+                             .arg(record.size())
+                             .arg(kThemeInfoSize));
+    const ThemeInfo info = readThemeInfo(record);
+    if (info.HighResolution > 1)
         refuse(fileName, tr("the theme info (record 1) gives the resolution %1; it is 0 or 1")
-                             .arg(highResolution));
-    theme.HighResolution = highResolution == 1;
-    theme.MaxDepth = std::uint8_t(info[1]);
+                             .arg(info.HighResolution));
+    theme.HighResolution = info.HighResolution == 1;
+    theme.MaxDepth = info.MaxDepth;
     if (theme.MaxDepth > kDepth65k)
         refuse(fileName,
                tr("the theme info (record 1) gives MaxDepth %1; it is 0 to 3").arg(theme.MaxDepth));
-    for (int i = 0; i < 4; ++i)
-        theme.ColorIndexes[std::size_t(i)] = std::uint8_t(info[3 + i]);
+    theme.ColorIndexes = info.ColorIndexes;
+}
 
-    // Record 2: the info text and its zero byte.
-    const QByteArray& text = records[2].Data;
+void decodePictures(const TPalmDatabase& database, int pictureEnd, TThemeDatabase& theme,
+                    const QString& fileName)
+{
+    for (int r = kFirstPictureRecord; r < pictureEnd; ++r)
+        theme.Pictures.append(decodeRecord(database, r, tr("background picture"), fileName));
+    const int first = theme.FirstDigitRecord;
+    if (first == 0)
+        return;
+    for (int i = 0; i < kDigitCount; ++i)
+        theme.Digits.append(decodeRecord(database, first + i, tr("digit %1").arg(i), fileName));
+    if (database.Records.size() == first + kDigitCount + kSymbolCount)
+        for (int i = 0; i < kSymbolCount; ++i)
+            theme.Symbols.append(
+                decodeRecord(database, first + kDigitCount + i, symbolLabel(i), fileName));
+}
+
+} // namespace
+
+TThemeDatabase ReadThemeDatabase(const TPalmDatabase& database, const QString& fileName)
+{
+    checkTypeAndCreator(database, fileName);
+    const int count = int(database.Records.size());
+    if (count < kFirstPictureRecord)
+        refuse(fileName, tr("it has %1 records; a theme has at least three").arg(count));
+
+    TThemeDatabase theme;
+    theme.Database = database;
+    const QByteArray& table = database.Records[kBackgroundTableRecord].Data;
+    const int backgroundCount = readTableHead(table, theme, fileName);
+    const int pictureEnd = pictureRecordsEnd(theme.FirstDigitRecord, count, fileName);
+    readBackgrounds(table, backgroundCount, pictureEnd, theme, fileName);
+    readInfo(database.Records[kThemeInfoRecord].Data, theme, fileName);
+
+    // Record 2: the info text up to its zero byte.
+    const QByteArray& text = database.Records[kInfoTextRecord].Data;
     const qsizetype zero = text.indexOf('\0');
     theme.Description = fromWindows1252(zero < 0 ? text : text.left(zero));
 
-    for (int r = kFirstPictureRecord; r < pictureEnd; ++r)
-        theme.Pictures.append(decodeRecord(database, r, tr("background picture"), fileName));
-    if (first != 0) {
-        for (int i = 0; i < 10; ++i)
-            theme.Digits.append(decodeRecord(database, first + i, tr("digit %1").arg(i), fileName));
-        if (count == first + 16)
-            for (int i = 0; i < 6; ++i)
-                theme.Symbols.append(
-                    decodeRecord(database, first + 10 + i, symbolLabel(i), fileName));
-    }
+    decodePictures(database, pictureEnd, theme, fileName);
     return theme;
 }
 
@@ -324,7 +343,7 @@ TThemeProject MakeThemeProject(const TThemeDatabase& theme, const QString& folde
 
     QHash<int, int> fileOfRecord; // picture record -> number of its file, from 1
     QList<int> recordsInUse;
-    for (const TThemeBackgroundEntry& entry : theme.Backgrounds) {
+    for (const ThemeBackgroundEntry& entry : theme.Backgrounds) {
         auto found = fileOfRecord.constFind(entry.PictureRecord);
         if (found == fileOfRecord.constEnd()) {
             found = fileOfRecord.insert(entry.PictureRecord, int(recordsInUse.size()) + 1);

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "database/PDBReader.h"
+#include "database/ThemeFormat.h"
 #include "document/ThemeDocument.h"
 #include "imaging/PalmBitmapDecode.h"
 
@@ -15,15 +16,6 @@
 namespace vk
 {
 
-// One entry of a theme database's background table.
-struct TThemeBackgroundEntry {
-    std::uint8_t SetIndex = 0;
-    std::uint8_t PageIndex = 0;
-    std::uint8_t StartHour = 0;
-    std::uint8_t EndHour = 0;
-    int PictureRecord = 0; // index of the record holding its picture
-};
-
 // One picture record of a theme database, decoded.
 struct TThemeImage {
     int Record = 0;
@@ -35,7 +27,7 @@ struct TThemeDatabase {
     TPalmDatabase Database;
     // Record 0, the background table.
     int FirstDigitRecord = 0; // 0 when the theme has no digits
-    QList<TThemeBackgroundEntry> Backgrounds;
+    QList<ThemeBackgroundEntry> Backgrounds;
     // Record 1, the theme info.
     bool HighResolution = false;
     int MaxDepth = 0;
