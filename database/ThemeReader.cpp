@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "database/ThemeReader.h"
 
+#include "database/PDBFormat.h"
 #include "imaging/PalmPalette.h"
 #include "platform/BigEndian.h"
 #include "platform/Text8Bit.h"
@@ -234,6 +235,241 @@ void decodePictures(const TPalmDatabase& database, int pictureEnd, TThemeDatabas
                 decodeRecord(database, first + kDigitCount + i, symbolLabel(i), fileName));
 }
 
+// Names a file in the project's folder; an empty folder leaves the name bare.
+class ProjectFolder
+{
+public:
+    explicit ProjectFolder(const QString& folder) : m_folder(folder), m_dir(folder) {}
+    QString file(const QString& name) const
+    {
+        return m_folder.isEmpty() ? name : m_dir.filePath(name);
+    }
+
+private:
+    QString m_folder;
+    QDir m_dir;
+};
+
+void takeTexts(const TThemeDatabase& theme, TThemeDocument& doc, QStringList& notes)
+{
+    doc.Name = projectText(theme.Database.DatabaseName);
+    doc.Description = projectText(theme.Description);
+    if (doc.Name != theme.Database.DatabaseName)
+        notes.append(tr("The theme name holds control characters; the project has \"?\" in "
+                        "their place."));
+    if (doc.Description != theme.Description)
+        notes.append(tr("The info text holds control characters; the project has \"?\" in "
+                        "their place."));
+    if (!survivesProjectFile(doc.Name))
+        notes.append(tr("The theme name starts or ends with a blank or is in quotes, which "
+                        "the project file does not keep."));
+    if (!survivesProjectFile(doc.Description))
+        notes.append(tr("The info text starts or ends with a blank or is in quotes, which the "
+                        "project file does not keep."));
+    if (toWindows1252(theme.Database.DatabaseName).size() > kPdbNameFieldSize - 1)
+        notes.append(tr("The database name fills all 32 bytes; a database built again keeps "
+                        "31 of them."));
+    const QByteArray& textRecord = theme.Database.Records[kInfoTextRecord].Data;
+    if (textRecord.indexOf('\0') != textRecord.size() - 1)
+        notes.append(tr("The info text record does not end with its only zero byte; a "
+                        "database built again holds the text and one zero byte."));
+}
+
+// The default text colours are table entries.
+void takeColors(const TThemeDatabase& theme, TThemeDocument& doc, QStringList& notes)
+{
+    TPalmPalette palette;
+    palette.mode = kDepth256;
+    WinColor* const colors[4] = {&doc.ColorB, &doc.ColorF, &doc.ColorBI, &doc.ColorFI};
+    for (int i = 0; i < 4; ++i) {
+        const int index = theme.ColorIndexes[std::size_t(i)];
+        *colors[i] = palette.IndexToColor(std::uint16_t(index));
+        if (index >= kFirstForeignEntry)
+            notes.append(tr("Default color %1 is table entry %2, which the same color (RGB "
+                            "%3) never maps to; a database built again holds entry %4.")
+                             .arg(i + 1)
+                             .arg(index)
+                             .arg(rgbText(*colors[i]))
+                             .arg(palette.ColorToIndex(*colors[i])));
+    }
+}
+
+// The one depth of the background pictures, each checked for its size.
+void takeBackDepth(const TThemeDatabase& theme, TThemeDocument& doc, QStringList& notes)
+{
+    const QSize backSize = doc.BackgroundSize();
+    int backDepth = -2;
+    for (const TThemeImage& picture : theme.Pictures) {
+        checkSize(picture, backSize, tr("background picture"));
+        if (picture.Bitmap.depth < kDepth4Gray)
+            throw UserError(tr("Record %1 is a background picture of 1 bit per pixel; theme "
+                               "backgrounds have 4 grays at least")
+                                .arg(picture.Record));
+        if (backDepth == -2)
+            backDepth = picture.Bitmap.depth;
+        else if (picture.Bitmap.depth != backDepth)
+            throw UserError(tr("The background pictures have different depths (%1 and %2); a "
+                               "theme project has one depth for them")
+                                .arg(depthName(backDepth), depthName(picture.Bitmap.depth)));
+        if (picture.Bitmap.transparent)
+            notes.append(tr("Background picture %1 has a transparent color, which a project "
+                            "cannot give a background; a database built again has none.")
+                             .arg(picture.Record));
+    }
+    // Without pictures the background depth shows only in MaxDepth, of which
+    // it is the largest part whenever it exceeds the strips' depths.
+    doc.BackDepth = backDepth >= kDepth4Gray ? backDepth : theme.MaxDepth;
+}
+
+// One file per picture record in use, in order of first use, which is the
+// order a build gives them.
+void takeBackgrounds(const TThemeDatabase& theme, const ProjectFolder& folder,
+                     TThemeProject& project)
+{
+    QHash<int, int> fileOfRecord; // picture record -> number of its file, from 1
+    QList<int> recordsInUse;
+    for (const ThemeBackgroundEntry& entry : theme.Backgrounds) {
+        auto found = fileOfRecord.constFind(entry.PictureRecord);
+        if (found == fileOfRecord.constEnd()) {
+            found = fileOfRecord.insert(entry.PictureRecord, int(recordsInUse.size()) + 1);
+            recordsInUse.append(entry.PictureRecord);
+        }
+        project.Document.Backgrounds.append(
+            BackgroundData{entry.SetIndex, entry.PageIndex, entry.StartHour, entry.EndHour,
+                           folder.file(QStringLiteral("background-%1.bmp").arg(found.value()))});
+    }
+    bool inOrder = true;
+    for (int n = 0; n < recordsInUse.size(); ++n) {
+        const int record = recordsInUse[n];
+        project.Pictures.append({folder.file(QStringLiteral("background-%1.bmp").arg(n + 1)),
+                                 theme.Pictures[record - kFirstPictureRecord].Bitmap.picture});
+        inOrder = inOrder && record == kFirstPictureRecord + n;
+    }
+    if (!inOrder)
+        project.Notes.append(tr("The backgrounds do not use the picture records in their order; "
+                                "a database built again numbers the pictures by first use."));
+    for (const TThemeImage& picture : theme.Pictures)
+        if (!fileOfRecord.contains(picture.Record))
+            project.Notes.append(tr("Picture record %1 is used by no background and is left out.")
+                                     .arg(picture.Record));
+}
+
+// The digit strip: ten cells side by side.
+void takeDigits(const TThemeDatabase& theme, const ProjectFolder& folder, TThemeProject& project)
+{
+    TThemeDocument& doc = project.Document;
+    if (theme.Digits.isEmpty()) {
+        doc.ClearNumbers();
+        return;
+    }
+    checkUniform(theme.Digits, QT_TRANSLATE_NOOP("vk", "digits"));
+    const QSize cell = doc.NumbersCellSize();
+    QImage strip(doc.NumbersStripSize(), QImage::Format_RGB32);
+    for (int i = 0; i < kDigitCount; ++i) {
+        checkSize(theme.Digits[i], cell, tr("digit %1").arg(i));
+        place(strip, theme.Digits[i].Bitmap.picture, i * cell.width());
+    }
+    const TDecodedBitmap& digit = theme.Digits.front().Bitmap;
+    doc.HasNumbers = true;
+    doc.NumbersDepth = digit.depth;
+    doc.NumbersTransparent = digit.transparent;
+    doc.NumbersTransColor = digit.transparent ? digit.transparentColor : kWhite;
+    doc.NumbersFont.clear();
+    doc.NumbersImage = strip;
+    doc.NumbersImagePresent = true;
+    doc.NumbersImageFile = folder.file(QStringLiteral("digits.bmp"));
+    project.Pictures.append({doc.NumbersImageFile, strip});
+}
+
+// The symbols strip, each cell put where symbolCell says.
+void takeSymbols(const TThemeDatabase& theme, const ProjectFolder& folder, TThemeProject& project)
+{
+    TThemeDocument& doc = project.Document;
+    if (theme.Symbols.isEmpty()) {
+        doc.ClearSymbols();
+        doc.SymbolsFile.clear();
+        return;
+    }
+    checkUniform(theme.Symbols, QT_TRANSLATE_NOOP("vk", "symbols"));
+    QImage strip(doc.SymbolsStripSize(), QImage::Format_RGB32);
+    for (int i = 0; i < kSymbolCount; ++i) {
+        const QRect cell = symbolCell(i, theme.HighResolution);
+        checkSize(theme.Symbols[i], cell.size(), symbolLabel(i));
+        place(strip, theme.Symbols[i].Bitmap.picture, cell.left());
+    }
+    const TDecodedBitmap& symbol = theme.Symbols.front().Bitmap;
+    doc.HasSymbols = true;
+    doc.SymbolsDepth = symbol.depth;
+    doc.SymbolsTransparent = symbol.transparent;
+    doc.SymbolsTransColor = symbol.transparent ? symbol.transparentColor : kWhite;
+    doc.SymbolsImage = strip;
+    doc.SymbolsFile = folder.file(QStringLiteral("symbols.bmp"));
+    project.Pictures.append({doc.SymbolsFile, strip});
+}
+
+// Pixels and transparent indexes of table entries 230..255 show as a colour
+// that maps back to another entry; bytes after the pixels are dropped.
+void noteForeignPixels(const TThemeDatabase& theme, QStringList& notes)
+{
+    int foreign = 0;
+    bool foreignTransparent = false;
+    for (const QList<TThemeImage>* group : {&theme.Pictures, &theme.Digits, &theme.Symbols})
+        for (const TThemeImage& image : *group) {
+            foreign += image.Bitmap.foreignPixels;
+            foreignTransparent |= image.Bitmap.depth == kDepth256 && image.Bitmap.transparent &&
+                                  image.Bitmap.transparentIndex >= kFirstForeignEntry;
+            if (image.Bitmap.extraBytes > 0)
+                notes.append(tr("Record %1 has %2 bytes after its pixels, which a database "
+                                "built again does not have.")
+                                 .arg(image.Record)
+                                 .arg(image.Bitmap.extraBytes));
+        }
+    if (foreign > 0)
+        notes.append(tr("%1 pixels are of table entries 230 to 255, which no color maps to; a "
+                        "database built again holds entry 215 or 210 for them.")
+                         .arg(foreign));
+    if (foreignTransparent)
+        notes.append(tr("A transparent index is one of the table entries 230 to 255, which no "
+                        "color maps to; a database built again holds entry 215 or 210."));
+}
+
+// MaxDepth as a build computes it from the project.
+void noteMaxDepth(const TThemeDatabase& theme, const TThemeDocument& doc, QStringList& notes)
+{
+    const int maxDepth = themeMaxDepth(doc);
+    if (maxDepth == theme.MaxDepth)
+        return;
+    if (theme.Digits.isEmpty() && theme.MaxDepth > maxDepth)
+        notes.append(tr("MaxDepth is %1, more than the pictures use: the theme had a "
+                        "symbols strip of that depth, which a database holds only together "
+                        "with digits. The project has no symbols, and a database built "
+                        "again has MaxDepth %2.")
+                         .arg(theme.MaxDepth)
+                         .arg(maxDepth));
+    else
+        notes.append(tr("MaxDepth is %1, but the pictures give %2, which a database built "
+                        "again holds.")
+                         .arg(theme.MaxDepth)
+                         .arg(maxDepth));
+}
+
+// The header and record list as the writer makes them.
+void noteForeignHeader(const TPalmDatabase& db, QStringList& notes)
+{
+    bool ownHeader = db.Attributes == kWrittenAttributes && db.Version == kWrittenVersion &&
+                     db.CreationDate == kWrittenDate && db.ModificationDate == kWrittenDate &&
+                     db.BackupDate == kWrittenDate &&
+                     db.ModificationNumber == kWrittenModificationNumber && db.AppInfoID == 0 &&
+                     db.SortInfoID == 0 && db.UniqueIDSeed == 0;
+    for (int i = 0; i < db.Records.size(); ++i)
+        ownHeader = ownHeader && db.Records[i].Attributes == 0 &&
+                    db.Records[i].UniqueID == std::uint32_t(i + 1);
+    if (!ownHeader)
+        notes.append(tr("The database header or record list has values of another writer "
+                        "(dates, attributes, record IDs); a database built again has "
+                        "Vesterkit's own."));
+}
+
 } // namespace
 
 TThemeDatabase ReadThemeDatabase(const TPalmDatabase& database, const QString& fileName)
@@ -268,223 +504,27 @@ TThemeDatabase ReadThemeDatabaseFile(const QString& path)
 TThemeProject MakeThemeProject(const TThemeDatabase& theme, const QString& folder)
 {
     TThemeProject project;
-    QStringList& notes = project.Notes;
-    const QDir dir(folder);
-    const auto inFolder = [&](const QString& name) {
-        return folder.isEmpty() ? name : dir.filePath(name);
-    };
-
+    const ProjectFolder files(folder);
     TThemeDocument& doc = project.Document;
     if (theme.HighResolution)
         doc.SetHighResolution(true);
 
-    doc.Name = projectText(theme.Database.DatabaseName);
-    doc.Description = projectText(theme.Description);
-    if (doc.Name != theme.Database.DatabaseName)
-        notes.append(tr("The theme name holds control characters; the project has \"?\" in "
-                        "their place."));
-    if (doc.Description != theme.Description)
-        notes.append(tr("The info text holds control characters; the project has \"?\" in "
-                        "their place."));
-    if (!survivesProjectFile(doc.Name))
-        notes.append(tr("The theme name starts or ends with a blank or is in quotes, which "
-                        "the project file does not keep."));
-    if (!survivesProjectFile(doc.Description))
-        notes.append(tr("The info text starts or ends with a blank or is in quotes, which the "
-                        "project file does not keep."));
-    if (toWindows1252(theme.Database.DatabaseName).size() > 31)
-        notes.append(tr("The database name fills all 32 bytes; a database built again keeps "
-                        "31 of them."));
-    const QByteArray& textRecord = theme.Database.Records[2].Data;
-    if (textRecord.indexOf('\0') != textRecord.size() - 1)
-        notes.append(tr("The info text record does not end with its only zero byte; a "
-                        "database built again holds the text and one zero byte."));
+    takeTexts(theme, doc, project.Notes);
+    takeColors(theme, doc, project.Notes);
+    takeBackDepth(theme, doc, project.Notes);
+    takeBackgrounds(theme, files, project);
+    takeDigits(theme, files, project);
+    takeSymbols(theme, files, project);
 
-    // The default text colours are table entries.
-    TPalmPalette palette;
-    palette.mode = kDepth256;
-    WinColor* const colors[4] = {&doc.ColorB, &doc.ColorF, &doc.ColorBI, &doc.ColorFI};
-    for (int i = 0; i < 4; ++i) {
-        const int index = theme.ColorIndexes[std::size_t(i)];
-        *colors[i] = palette.IndexToColor(std::uint16_t(index));
-        if (index >= kFirstForeignEntry)
-            notes.append(tr("Default color %1 is table entry %2, which the same color (RGB "
-                            "%3) never maps to; a database built again holds entry %4.")
-                             .arg(i + 1)
-                             .arg(index)
-                             .arg(rgbText(*colors[i]))
-                             .arg(palette.ColorToIndex(*colors[i])));
-    }
-
-    // Background pictures: one file per picture record in use, in order of
-    // first use, which is the order a build gives them.
-    const QSize backSize = doc.BackgroundSize();
-    int backDepth = -2;
-    for (const TThemeImage& picture : theme.Pictures) {
-        checkSize(picture, backSize, tr("background picture"));
-        if (picture.Bitmap.depth < kDepth4Gray)
-            throw UserError(tr("Record %1 is a background picture of 1 bit per pixel; theme "
-                               "backgrounds have 4 grays at least")
-                                .arg(picture.Record));
-        if (backDepth == -2)
-            backDepth = picture.Bitmap.depth;
-        else if (picture.Bitmap.depth != backDepth)
-            throw UserError(tr("The background pictures have different depths (%1 and %2); a "
-                               "theme project has one depth for them")
-                                .arg(depthName(backDepth), depthName(picture.Bitmap.depth)));
-        if (picture.Bitmap.transparent)
-            notes.append(tr("Background picture %1 has a transparent color, which a project "
-                            "cannot give a background; a database built again has none.")
-                             .arg(picture.Record));
-    }
-    // Without pictures the background depth shows only in MaxDepth, of which
-    // it is the largest part whenever it exceeds the strips' depths.
-    doc.BackDepth = backDepth >= kDepth4Gray ? backDepth : theme.MaxDepth;
-
-    QHash<int, int> fileOfRecord; // picture record -> number of its file, from 1
-    QList<int> recordsInUse;
-    for (const ThemeBackgroundEntry& entry : theme.Backgrounds) {
-        auto found = fileOfRecord.constFind(entry.PictureRecord);
-        if (found == fileOfRecord.constEnd()) {
-            found = fileOfRecord.insert(entry.PictureRecord, int(recordsInUse.size()) + 1);
-            recordsInUse.append(entry.PictureRecord);
-        }
-        BackgroundData data;
-        data.SetIndex = entry.SetIndex;
-        data.PageIndex = entry.PageIndex;
-        data.StartHour = entry.StartHour;
-        data.EndHour = entry.EndHour;
-        data.ImageFile = inFolder(QStringLiteral("background-%1.bmp").arg(found.value()));
-        doc.Backgrounds.append(data);
-    }
-    bool inOrder = true;
-    for (int n = 0; n < recordsInUse.size(); ++n) {
-        const int record = recordsInUse[n];
-        project.Pictures.append({inFolder(QStringLiteral("background-%1.bmp").arg(n + 1)),
-                                 theme.Pictures[record - kFirstPictureRecord].Bitmap.picture});
-        inOrder = inOrder && record == kFirstPictureRecord + n;
-    }
-    if (!inOrder)
-        notes.append(tr("The backgrounds do not use the picture records in their order; a "
-                        "database built again numbers the pictures by first use."));
-    for (const TThemeImage& picture : theme.Pictures)
-        if (!fileOfRecord.contains(picture.Record))
-            notes.append(tr("Picture record %1 is used by no background and is left out.")
-                             .arg(picture.Record));
-
-    // The digit strip: ten cells side by side.
-    const QSize cell = doc.NumbersCellSize();
-    if (!theme.Digits.isEmpty()) {
-        checkUniform(theme.Digits, QT_TRANSLATE_NOOP("vk", "digits"));
-        QImage strip(doc.NumbersStripSize(), QImage::Format_RGB32);
-        for (int i = 0; i < 10; ++i) {
-            checkSize(theme.Digits[i], cell, tr("digit %1").arg(i));
-            place(strip, theme.Digits[i].Bitmap.picture, i * cell.width());
-        }
-        const TDecodedBitmap& digit = theme.Digits.front().Bitmap;
-        doc.HasNumbers = true;
-        doc.NumbersDepth = digit.depth;
-        doc.NumbersTransparent = digit.transparent;
-        doc.NumbersTransColor = digit.transparent ? digit.transparentColor : kWhite;
-        doc.NumbersFont.clear();
-        doc.NumbersImage = strip;
-        doc.NumbersImagePresent = true;
-        doc.NumbersImageFile = inFolder(QStringLiteral("digits.bmp"));
-        project.Pictures.append({doc.NumbersImageFile, strip});
-    } else {
-        doc.ClearNumbers();
-    }
-
-    // The symbols strip: the two wide cells at its left, then the four
-    // narrow ones; the database lists the narrow cells first.
-    if (!theme.Symbols.isEmpty()) {
-        checkUniform(theme.Symbols, QT_TRANSLATE_NOOP("vk", "symbols"));
-        const int wide = theme.HighResolution ? 72 : 48;
-        const int narrow = theme.HighResolution ? 12 : 8;
-        QImage strip(doc.SymbolsStripSize(), QImage::Format_RGB32);
-        for (int i = 0; i < 6; ++i) {
-            const bool isNarrow = i < 4;
-            checkSize(theme.Symbols[i], QSize(isNarrow ? narrow : wide, cell.height()),
-                      symbolLabel(i));
-            place(strip, theme.Symbols[i].Bitmap.picture,
-                  isNarrow ? 2 * wide + i * narrow : (i - 4) * wide);
-        }
-        const TDecodedBitmap& symbol = theme.Symbols.front().Bitmap;
-        doc.HasSymbols = true;
-        doc.SymbolsDepth = symbol.depth;
-        doc.SymbolsTransparent = symbol.transparent;
-        doc.SymbolsTransColor = symbol.transparent ? symbol.transparentColor : kWhite;
-        doc.SymbolsImage = strip;
-        doc.SymbolsFile = inFolder(QStringLiteral("symbols.bmp"));
-        project.Pictures.append({doc.SymbolsFile, strip});
-    } else {
-        doc.ClearSymbols();
-        doc.SymbolsFile.clear();
-    }
-
-    // Pixels and transparent indexes of table entries 230..255 show as a
-    // colour that maps back to another entry.
-    int foreign = 0;
-    bool foreignTransparent = false;
-    for (const QList<TThemeImage>* group : {&theme.Pictures, &theme.Digits, &theme.Symbols})
-        for (const TThemeImage& image : *group) {
-            foreign += image.Bitmap.foreignPixels;
-            foreignTransparent |= image.Bitmap.depth == kDepth256 && image.Bitmap.transparent &&
-                                  image.Bitmap.transparentIndex >= kFirstForeignEntry;
-            if (image.Bitmap.extraBytes > 0)
-                notes.append(tr("Record %1 has %2 bytes after its pixels, which a database "
-                                "built again does not have.")
-                                 .arg(image.Record)
-                                 .arg(image.Bitmap.extraBytes));
-        }
-    if (foreign > 0)
-        notes.append(tr("%1 pixels are of table entries 230 to 255, which no color maps to; a "
-                        "database built again holds entry 215 or 210 for them.")
-                         .arg(foreign));
-    if (foreignTransparent)
-        notes.append(tr("A transparent index is one of the table entries 230 to 255, which no "
-                        "color maps to; a database built again holds entry 215 or 210."));
-
-    // MaxDepth as a build computes it from the project.
-    int maxDepth = doc.BackDepth;
-    if (doc.NumbersImagePresent)
-        maxDepth = std::max(maxDepth, doc.NumbersDepth);
-    if (doc.HasSymbols)
-        maxDepth = std::max(maxDepth, doc.SymbolsDepth);
-    if (maxDepth != theme.MaxDepth) {
-        if (theme.Digits.isEmpty() && theme.MaxDepth > maxDepth)
-            notes.append(tr("MaxDepth is %1, more than the pictures use: the theme had a "
-                            "symbols strip of that depth, which a database holds only together "
-                            "with digits. The project has no symbols, and a database built "
-                            "again has MaxDepth %2.")
-                             .arg(theme.MaxDepth)
-                             .arg(maxDepth));
-        else
-            notes.append(tr("MaxDepth is %1, but the pictures give %2, which a database built "
-                            "again holds.")
-                             .arg(theme.MaxDepth)
-                             .arg(maxDepth));
-    }
-
+    noteForeignPixels(theme, project.Notes);
+    noteMaxDepth(theme, doc, project.Notes);
     if (doc.HighResolution && doc.BackDepth == kDepth65k && !doc.Backgrounds.isEmpty())
-        notes.append(tr("A high resolution theme with 65k color backgrounds cannot be built; "
-                        "choose fewer colors for the backgrounds in the project."));
+        project.Notes.append(tr("A high resolution theme with 65k color backgrounds cannot be "
+                                "built; choose fewer colors for the backgrounds in the "
+                                "project."));
+    noteForeignHeader(theme.Database, project.Notes);
 
-    // The header and record list as the writer makes them.
-    const TPalmDatabase& db = theme.Database;
-    bool ownHeader = db.Attributes == 0x0008 && db.Version == 0 && db.CreationDate == 0xAD2388B0 &&
-                     db.ModificationDate == 0xAD2388B0 && db.BackupDate == 0xAD2388B0 &&
-                     db.ModificationNumber == 1 && db.AppInfoID == 0 && db.SortInfoID == 0 &&
-                     db.UniqueIDSeed == 0;
-    for (int i = 0; i < db.Records.size(); ++i)
-        ownHeader = ownHeader && db.Records[i].Attributes == 0 &&
-                    db.Records[i].UniqueID == std::uint32_t(i + 1);
-    if (!ownHeader)
-        notes.append(tr("The database header or record list has values of another writer "
-                        "(dates, attributes, record IDs); a database built again has "
-                        "Vesterkit's own."));
-
-    project.ProjectPath = inFolder(ProjectFileName(doc.Name));
+    project.ProjectPath = files.file(ProjectFileName(doc.Name));
     return project;
 }
 
