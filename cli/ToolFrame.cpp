@@ -2,6 +2,7 @@
 #include "cli/ToolFrame.h"
 
 #include "platform/FailureText.h"
+#include "platform/Licence.h"
 
 #include <QByteArray>
 #include <QCoreApplication>
@@ -83,7 +84,8 @@ ToolRequest readToolArguments(CommandLineTool& tool, const QStringList& argument
 QString toolVersionText(const CommandLineTool& tool)
 {
     return QCoreApplication::translate("vk::ToolFrame", "%1 (Orvella Vesterkit) %2\n")
-        .arg(tool.program(), QStringLiteral(VK_VERSION));
+               .arg(tool.program(), QStringLiteral(VK_VERSION)) +
+           LicenceNotice();
 }
 
 int runGuarded(QLatin1StringView program, QTextStream& err, const std::function<void()>& work)

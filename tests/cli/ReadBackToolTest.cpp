@@ -498,7 +498,11 @@ TEST_F(VesterkitInspect, CommandLineMistakesExitWithStatus2)
     EXPECT_TRUE(help.out.startsWith(usage));
     const ProgramRun version = inspect({"--version", "--bogus"});
     EXPECT_EQ(version.exitCode, 0);
-    EXPECT_EQ(version.out, "vesterkit-inspect (Orvella Vesterkit) 0.1.0\n");
+    EXPECT_EQ(version.out, "vesterkit-inspect (Orvella Vesterkit) 0.1.0\n"
+                           "Copyright (C) 2026 The Orvella Vesterkit developers\n"
+                           "License MIT: <https://opensource.org/license/mit>.\n"
+                           "This is free software: you are free to change and redistribute it.\n"
+                           "There is NO WARRANTY, to the extent permitted by law.\n");
 }
 
 TEST(VesterkitInspectArguments, OptionForms)

@@ -169,7 +169,9 @@ TEST_F(VesterkitBuildTest, HelpAndVersion)
     const ProgramRun version = run({"--vers"});
     EXPECT_EQ(version.exitCode, 0);
     EXPECT_TRUE(
-        QRegularExpression("^vesterkit-build \\(Orvella Vesterkit\\) \\d+\\.\\d+\\.\\d+\\n$")
+        QRegularExpression("^vesterkit-build \\(Orvella Vesterkit\\) \\d+\\.\\d+\\.\\d+\\n"
+                           "Copyright \\(C\\) 2026 The Orvella Vesterkit developers\\n"
+                           "License MIT: <https://opensource.org/license/mit>\\.\\n")
             .match(version.out)
             .hasMatch())
         << version.out.toStdString();
