@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
+#include "app/ApplicationIcon.h"
 #include "app/TForm1.h"
-#include "app/ToolIcons.h"
 #include "ui/QtDialogs.h"
 
 #include <QApplication>
@@ -12,7 +12,7 @@ int main(int argc, char** argv)
     QApplication::setApplicationName("Orvella Vesterkit");
     QApplication::setApplicationDisplayName("Orvella Vesterkit");
     QApplication::setDesktopFileName("vesterkit");
-    QApplication::setWindowIcon(vk::CreateThemeIcon());
+    QApplication::setWindowIcon(vk::ApplicationIcon());
 
     vk::QtDialogs dialogs;
     vk::TForm1 form(dialogs);
