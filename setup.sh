@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
 # Installs what the build needs when it is missing, builds, and then starts the
-# editor (`./setup.sh run`), runs every test (`./setup.sh test`) or only builds
-# (`./setup.sh build`).
+# editor (`./setup.sh run`), runs every test (`./setup.sh test`), only builds
+# (`./setup.sh build`), runs the benchmarks (`./setup.sh bench`), makes the
+# Debian package (`./setup.sh package`) or takes the pictures of the editor's
+# pages for the README and the metainfo (`./setup.sh screenshots`).
 set -euo pipefail
 
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
@@ -11,28 +13,33 @@ action="${1:-build}"
 
 packages=(
     cmake g++ ninja-build pkg-config
-    qt6-base-dev libgl-dev
+    qt6-base-dev libgl-dev librsvg2-bin
     libgtest-dev libgmock-dev libbenchmark-dev
     fonts-dejavu-core fonts-urw-base35
+    # what the packaging tests use: the .deb, the desktop files, manual pages
+    dpkg-dev desktop-file-utils appstream shared-mime-info xdg-utils
+    libfile-mimeinfo-perl libglib2.0-bin man-db bash
 )
 
 missing_packages() {
     local p
-    for p in "${packages[@]}"; do
+    for p in "$@"; do
         if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
             printf '%s\n' "$p"
         fi
     done
 }
 
+# install_missing [PACKAGE...]: the build's packages and the ones given.
 install_missing() {
+    local wanted=("${packages[@]}" "$@")
     if ! command -v dpkg-query >/dev/null 2>&1 || ! command -v apt-get >/dev/null 2>&1; then
         echo "This system has no apt. Please install the equivalents of these Debian packages:" >&2
-        printf '  %s\n' "${packages[@]}" >&2
+        printf '  %s\n' "${wanted[@]}" >&2
         return 0
     fi
     local missing
-    mapfile -t missing < <(missing_packages)
+    mapfile -t missing < <(missing_packages "${wanted[@]}")
     [ "${#missing[@]}" -eq 0 ] && return 0
     echo "Installing: ${missing[*]}"
     local sudo=()
@@ -52,7 +59,8 @@ build() {
     local generator=()
     command -v ninja >/dev/null 2>&1 && generator=(-G Ninja)
     if [ ! -f "$build_dir/CMakeCache.txt" ]; then
-        cmake -S "$here" -B "$build_dir" "${generator[@]}" -DCMAKE_BUILD_TYPE=RelWithDebInfo
+        cmake -S "$here" -B "$build_dir" "${generator[@]}" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+            -DBUILD_TESTING=ON -DVESTERKIT_BUILD_BENCHMARKS=ON
     fi
     cmake --build "$build_dir" --parallel "$(nproc 2>/dev/null || echo 2)"
 }
@@ -76,7 +84,8 @@ run)
 test)
     install_missing
     build
-    ctest --test-dir "$build_dir" --output-on-failure --parallel "$(nproc 2>/dev/null || echo 2)"
+    ctest --test-dir "$build_dir" --output-on-failure --no-tests=error \
+        --parallel "$(nproc 2>/dev/null || echo 2)"
     ;;
 bench)
     install_missing
@@ -85,8 +94,37 @@ bench)
         if [ -f "$b" ] && [ -x "$b" ]; then "$b"; fi
     done
     ;;
+package)
+    # A release build as a distribution makes one: its compiler and linker
+    # flags (hardening), installed under /usr, tests and benchmarks left out.
+    install_missing lintian
+    deb_dir="${VESTERKIT_PACKAGE_DIR:-$here/build-deb}"
+    eval "$(DEB_BUILD_MAINT_OPTIONS=hardening=+all dpkg-buildflags --export=sh)"
+    export CXXFLAGS="$CXXFLAGS $CPPFLAGS"
+    generator=()
+    command -v ninja >/dev/null 2>&1 && generator=(-G Ninja)
+    cmake -S "$here" -B "$deb_dir" "${generator[@]}" -DCMAKE_BUILD_TYPE=Release \
+        -DCMAKE_INSTALL_PREFIX=/usr -DBUILD_TESTING=OFF -DVESTERKIT_BUILD_BENCHMARKS=OFF
+    cmake --build "$deb_dir" --parallel "${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc 2>/dev/null || echo 2)}"
+    rm -f "$deb_dir"/vesterkit_*.deb
+    (cd "$deb_dir" && cpack -G DEB)
+    deb=("$deb_dir"/vesterkit_*.deb)
+    echo "Checking ${deb[0]} with lintian"
+    lintian --fail-on error --info "${deb[0]}"
+    echo "Package: ${deb[0]}"
+    ;;
+screenshots)
+    # Pictures of the four pages with the example open, from the editor's
+    # own window on a virtual display.
+    install_missing xvfb xauth
+    build
+    cmake --build "$build_dir" --target vesterkit-screenshots
+    xvfb-run -a -s "-screen 0 1024x768x24" \
+        "$build_dir/tools/vesterkit-screenshots" "$here/examples/harbour/harbour.ovt" \
+        "$here/docs/screenshots"
+    ;;
 *)
-    echo "usage: $0 [build|run|test|bench]" >&2
+    echo "usage: $0 [build|run|test|bench|package|screenshots]" >&2
     exit 2
     ;;
 esac

@@ -1,0 +1,94 @@
+// SPDX-License-Identifier: MIT
+// Saves a picture of each page of the editor's main window with a project
+// open, as a user sees it after File -> Open.
+
+#include "app/ApplicationIcon.h"
+#include "app/TForm1.h"
+#include "ui/QtDialogs.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QScreen>
+#include <QTabWidget>
+#include <QTextStream>
+#include <QTimer>
+#include <QWindow>
+
+#include <cstdio>
+#include <utility>
+
+namespace
+{
+
+void wait(int ms)
+{
+    QEventLoop loop;
+    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+// The real dialogs, except that Open answers with the given project.
+class OpenProject : public vk::QtDialogs
+{
+public:
+    explicit OpenProject(QString project) : m_project(std::move(project)) {}
+    std::optional<QString> openFile(QWidget*, const vk::FileDialogRequest&) override
+    {
+        return m_project;
+    }
+
+private:
+    QString m_project;
+};
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QApplication application(argc, argv);
+    QApplication::setApplicationName("Orvella Vesterkit");
+    QApplication::setDesktopFileName("vesterkit");
+    QApplication::setWindowIcon(vk::ApplicationIcon());
+    QTextStream err(stderr);
+    const QStringList arguments = QApplication::arguments();
+    if (arguments.size() != 3) {
+        err << "usage: vesterkit-screenshots PROJECT.ovt FOLDER\n";
+        return 2;
+    }
+    const QDir folder(arguments[2]);
+    if (!folder.exists() && !QDir().mkpath(folder.path())) {
+        err << "cannot make " << folder.path() << '\n';
+        return 1;
+    }
+
+    OpenProject dialogs(QFileInfo(arguments[1]).absoluteFilePath());
+    vk::TForm1 form(dialogs);
+    form.adjustSize();
+    form.show();
+    QElapsedTimer shown;
+    shown.start();
+    while (!(form.windowHandle() && form.windowHandle()->isExposed()) && shown.elapsed() < 5000)
+        wait(20);
+    if (!form.windowHandle()->isExposed()) {
+        err << "the window was not shown\n";
+        return 1;
+    }
+    form.Load1Click();
+
+    auto* pages = form.findChild<QTabWidget*>("PageControl1");
+    const char* names[] = {"theme", "backgrounds", "numbers", "symbols"};
+    for (int i = 0; i < pages->count() && i < 4; ++i) {
+        pages->setCurrentIndex(i);
+        wait(200); // let the page paint
+        const QPixmap picture = form.screen()->grabWindow(form.winId());
+        const QString file = folder.filePath(QString::fromLatin1(names[i]) + ".png");
+        if (picture.isNull() || !picture.save(file)) {
+            err << "cannot save " << file << '\n';
+            return 1;
+        }
+        QTextStream(stdout) << file << '\n';
+    }
+    return 0;
+}
