@@ -12,6 +12,7 @@
 #include "ui/TDialogs.h"
 #include "ui/TNumbersPage.h"
 #include "ui/TSymbolsPage.h"
+#include "ui/TThemePreview.h"
 #include "ui/Tprogress.h"
 
 #include <QAction>
@@ -161,6 +162,11 @@ void TForm1::buildMenu()
     file->addSeparator();
     add(file, "Exit1", tr("&Exit"), QKeySequence(), &TForm1::Exit1Click);
 
+    QMenu* view = menuBar()->addMenu(tr("&View"));
+    view->setObjectName("View1");
+    add(view, "Previewtheme1", tr("&Preview theme"), QKeySequence(Qt::Key_F5),
+        &TForm1::Previewtheme1Click);
+
     QMenu* help = menuBar()->addMenu(tr("&?"));
     help->setObjectName("N1");
     add(help, "About1", tr("&About"), QKeySequence(), &TForm1::About1Click);
@@ -295,6 +301,21 @@ void TForm1::Saveas1Click()
     if (!path)
         return;
     RunCommand(m_dialogs, this, [this, &path] { SaveProject(m_document, *path); });
+}
+
+void TForm1::Previewtheme1Click()
+{
+    if (!m_preview) {
+        // A window of its own beside the editor's; it follows the document
+        // while it is shown.
+        m_preview = new TThemePreview(m_document, this);
+        const QRect frame = frameGeometry();
+        m_preview->move(frame.right() + 8, frame.top());
+    }
+    m_preview->show();
+    m_preview->raise();
+    m_preview->activateWindow();
+    m_preview->refreshNow();
 }
 
 void TForm1::Createtheme1Click()

@@ -19,6 +19,7 @@ class TDialogs;
 class TNumbersPage;
 class Tprogress;
 class TSymbolsPage;
+class TThemePreview;
 
 // The editor's main window: tool buttons, menu and the four pages. It owns
 // the one theme document of the run.
@@ -32,6 +33,8 @@ public:
     TThemeDocument& document() { return m_document; }
     Tprogress& progress() { return *m_progress; }
     TBackgroundsPage& backgroundsPage() { return *m_backgrounds; }
+    // The theme preview window; null until it was first asked for.
+    TThemePreview* themePreview() { return m_preview; }
 
     // Shows the document's fields in every control of the window and its
     // pages.
@@ -43,6 +46,9 @@ public:
     void Save1Click();
     void Saveas1Click();
     void Createtheme1Click();
+    // View > Preview theme (F5): shows the theme preview window, made on
+    // first use, and brings it up to date.
+    void Previewtheme1Click();
     void Exit1Click();
     void About1Click();
 
@@ -76,6 +82,7 @@ private:
     TNumbersPage* m_numbers = nullptr;
     TSymbolsPage* m_symbols = nullptr;
     Tprogress* m_progress = nullptr;
+    TThemePreview* m_preview = nullptr;
 };
 
 } // namespace vk

@@ -1,11 +1,14 @@
 // SPDX-License-Identifier: MIT
 #include "app/TForm1.h"
+#include "database/ThemeBuild.h"
 #include "document/ProjectFile.h"
 #include "support/FakeDialogs.h"
 #include "support/TestSupport.h"
 #include "ui/TColorPanel.h"
+#include "ui/TThemePreview.h"
 #include "ui/Tprogress.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QDir>
@@ -270,6 +273,32 @@ TEST_F(MainWindowTest, ShortcutsRunTheCommands)
     doc.HasNumbers = true;
     QTest::keyClick(&form, Qt::Key_N, Qt::ControlModifier);
     EXPECT_EQ(dialogs.confirmations.size(), 1);
+}
+
+TEST_F(MainWindowTest, F5ShowsTheThemePreviewOfTheDocument)
+{
+    form.show();
+    QApplication::setActiveWindow(&form);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    EXPECT_EQ(form.themePreview(), nullptr);
+    doc.Backgrounds = {{2, 4, 0, 24, background("sea.bmp")}};
+
+    QTest::keyClick(&form, Qt::Key_F5);
+    TThemePreview* preview = form.themePreview();
+    ASSERT_NE(preview, nullptr);
+    EXPECT_TRUE(preview->isVisible());
+    EXPECT_FALSE(preview->isModal());
+    ASSERT_EQ(preview->shownPictures().size(), 1);
+    EXPECT_EQ(preview->database(), BuildThemeInMemory(doc));
+
+    // A new theme on the editor's side is followed; F5 again keeps the window.
+    doc.Backgrounds.clear();
+    preview->hide();
+    form.findChild<QAction*>("Previewtheme1")->trigger();
+    EXPECT_EQ(form.themePreview(), preview);
+    EXPECT_TRUE(preview->isVisible());
+    EXPECT_TRUE(preview->shownPictures().isEmpty());
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"sea.bmp"});
 }
 
 TEST_F(MainWindowTest, AboutNamesTheProgram)

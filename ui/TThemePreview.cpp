@@ -1,0 +1,299 @@
+// SPDX-License-Identifier: MIT
+#include "ui/TThemePreview.h"
+
+#include "database/PDBReader.h"
+#include "database/ThemeBuild.h"
+#include "database/ThemeReader.h"
+#include "document/ThemeDocument.h"
+#include "imaging/ColorDepth.h"
+#include "imaging/PalmBitmapDecode.h"
+#include "imaging/PalmPalette.h"
+#include "platform/FailureText.h"
+
+#include <QComboBox>
+#include <QDataStream>
+#include <QDateTime>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLocale>
+#include <QPixmap>
+#include <QScrollArea>
+#include <QSet>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include <exception>
+
+namespace vk
+{
+
+namespace
+{
+
+constexpr int kChecker = 4;
+constexpr QRgb kCheckerLight = qRgb(255, 255, 255);
+constexpr QRgb kCheckerDark = qRgb(204, 204, 204);
+
+QString setText(int set)
+{
+    if (set >= 2)
+        return TThemePreview::tr("both sets");
+    return TThemePreview::tr("set %1").arg(set + 1);
+}
+
+QString pageText(int page)
+{
+    if (page >= 4)
+        return TThemePreview::tr("all pages");
+    return TThemePreview::tr("page %1").arg(page + 1);
+}
+
+QLabel* heading(const QString& text, QWidget* parent)
+{
+    auto* label = new QLabel(text, parent);
+    QFont font = label->font();
+    font.setBold(true);
+    label->setFont(font);
+    return label;
+}
+
+} // namespace
+
+QImage TThemePreview::withCheckerboard(const TDecodedBitmap& bitmap)
+{
+    QImage picture = bitmap.picture.convertToFormat(QImage::Format_RGB32);
+    if (!bitmap.transparent)
+        return picture;
+    // A pixel is transparent when it is stored as the transparent value: the
+    // index at depths -1..2, the 5-6-5 value of the colour at 65k colours.
+    TPalmPalette palette;
+    palette.mode = bitmap.depth;
+    const bool direct = bitmap.depth == kDepth65k;
+    const std::uint32_t wanted = direct ? palette.ColorTo16Bit(bitmap.transparentColor)
+                                        : std::uint32_t(bitmap.transparentIndex);
+    for (int y = 0; y < picture.height(); ++y) {
+        auto* row = reinterpret_cast<QRgb*>(picture.scanLine(y));
+        for (int x = 0; x < picture.width(); ++x) {
+            const WinColor c = fromQRgb(row[x]);
+            const std::uint32_t value =
+                direct ? palette.ColorTo16Bit(c) : std::uint32_t(palette.ColorToIndex(c));
+            if (value == wanted)
+                row[x] = ((x / kChecker + y / kChecker) % 2) ? kCheckerDark : kCheckerLight;
+        }
+    }
+    return picture;
+}
+
+TThemePreview::TThemePreview(const TThemeDocument& doc, QWidget* parent)
+    : QWidget(parent, Qt::Window), m_doc(doc)
+{
+    setObjectName(QStringLiteral("ThemePreview"));
+    setWindowTitle(tr("Theme preview"));
+    resize(560, 520);
+
+    auto* layout = new QVBoxLayout(this);
+    auto* top = new QHBoxLayout;
+    m_summary = new QLabel(this);
+    m_summary->setObjectName(QStringLiteral("SizeLabel"));
+    m_summary->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    top->addWidget(m_summary, 1);
+    auto* zoomLabel = new QLabel(tr("Zoom:"), this);
+    top->addWidget(zoomLabel);
+    m_zoomBox = new QComboBox(this);
+    m_zoomBox->setObjectName(QStringLiteral("ZoomBox"));
+    for (int z = 1; z <= 4; ++z)
+        m_zoomBox->addItem(tr("%1\u00D7").arg(z), z);
+    m_zoomBox->setCurrentIndex(m_zoom - 1);
+    zoomLabel->setBuddy(m_zoomBox);
+    top->addWidget(m_zoomBox);
+    layout->addLayout(top);
+
+    m_scroll = new QScrollArea(this);
+    m_scroll->setObjectName(QStringLiteral("PreviewArea"));
+    m_scroll->setWidgetResizable(true);
+    layout->addWidget(m_scroll, 1);
+
+    connect(m_zoomBox, &QComboBox::currentIndexChanged, this, [this](int index) {
+        if (index < 0)
+            return;
+        m_zoom = index + 1;
+        showZoom();
+    });
+
+    m_follow = new QTimer(this);
+    m_follow->setInterval(kFollowInterval);
+    connect(m_follow, &QTimer::timeout, this, &TThemePreview::followDocument);
+}
+
+TThemePreview::~TThemePreview() = default;
+
+void TThemePreview::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    followDocument();
+    m_follow->start();
+}
+
+void TThemePreview::hideEvent(QHideEvent* event)
+{
+    m_follow->stop();
+    QWidget::hideEvent(event);
+}
+
+QByteArray TThemePreview::fingerprint() const
+{
+    // Everything the build reads, and when each background file last changed.
+    QByteArray bytes;
+    QDataStream s(&bytes, QIODevice::WriteOnly);
+    const TThemeDocument& d = m_doc;
+    s << d.Name << d.Description << d.HighResolution << d.ColorB << d.ColorF << d.ColorBI
+      << d.ColorFI << d.BackDepth << d.BackDither;
+    s << d.NumbersImagePresent << d.NumbersDepth << d.NumbersTransparent << d.NumbersTransColor
+      << d.NumbersImage.cacheKey() << d.NumbersImage.size();
+    s << d.HasSymbols << d.SymbolsDepth << d.SymbolsTransparent << d.SymbolsTransColor
+      << d.SymbolsImage.cacheKey() << d.SymbolsImage.size();
+    s << qint64(d.Backgrounds.size());
+    QSet<QString> files;
+    for (const BackgroundData& e : d.Backgrounds) {
+        s << e.SetIndex << e.PageIndex << e.StartHour << e.EndHour << e.ImageFile;
+        files.insert(e.ImageFile);
+    }
+    QStringList sorted(files.begin(), files.end());
+    sorted.sort();
+    for (const QString& file : sorted) {
+        const QFileInfo info(file);
+        s << file << info.exists() << info.size()
+          << (info.exists() ? info.lastModified().toMSecsSinceEpoch() : 0);
+    }
+    return bytes;
+}
+
+void TThemePreview::followDocument()
+{
+    if (fingerprint() != m_builtFrom)
+        rebuild();
+}
+
+void TThemePreview::refreshNow()
+{
+    rebuild();
+}
+
+void TThemePreview::clearContent()
+{
+    m_shown.clear();
+    if (QWidget* old = m_scroll->takeWidget())
+        old->deleteLater();
+    m_content = new QWidget;
+    m_content->setObjectName(QStringLiteral("PreviewContent"));
+    m_contentLayout = new QVBoxLayout(m_content);
+    m_contentLayout->setAlignment(Qt::AlignTop | Qt::AlignLeft);
+    m_scroll->setWidget(m_content);
+}
+
+void TThemePreview::rebuild()
+{
+    m_builtFrom = fingerprint();
+    clearContent();
+    m_database.clear();
+    m_error.clear();
+
+    TThemeDatabase theme;
+    try {
+        const QByteArray bytes = BuildThemeInMemory(m_doc);
+        theme = ReadThemeDatabase(ReadPalmDatabase(bytes, tr("the theme")), tr("the theme"));
+        m_database = bytes;
+    } catch (const std::exception&) {
+        m_error = currentFailureText();
+    }
+
+    if (!m_error.isEmpty()) {
+        m_summary->setText(tr("The theme cannot be built"));
+        auto* error = new QLabel(m_error, m_content);
+        error->setObjectName(QStringLiteral("ErrorLabel"));
+        error->setWordWrap(true);
+        error->setTextInteractionFlags(Qt::TextSelectableByMouse);
+        m_contentLayout->addWidget(error);
+        return;
+    }
+
+    const QLocale locale;
+    m_summary->setText(tr("%1 bytes, %2 records")
+                           .arg(locale.toString(qlonglong(m_database.size())))
+                           .arg(theme.Database.Records.size()));
+
+    const auto addPicture = [this](const TThemeImage& image, QLayout* into) {
+        auto* label = new QLabel(m_content);
+        label->setObjectName(QStringLiteral("Record%1").arg(image.Record));
+        label->setToolTip(tr("Record %1: %2 x %3, %4")
+                              .arg(image.Record)
+                              .arg(image.Bitmap.picture.width())
+                              .arg(image.Bitmap.picture.height())
+                              .arg(depthName(image.Bitmap.depth)));
+        into->addWidget(label);
+        m_shown.append(Shown{image.Record, withCheckerboard(image.Bitmap), label});
+    };
+
+    m_contentLayout->addWidget(heading(tr("Backgrounds"), m_content));
+    if (theme.Pictures.isEmpty())
+        m_contentLayout->addWidget(new QLabel(tr("No backgrounds"), m_content));
+    for (const TThemeImage& image : theme.Pictures) {
+        auto* row = new QHBoxLayout;
+        row->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+        addPicture(image, row);
+        QStringList uses;
+        for (const ThemeBackgroundEntry& e : theme.Backgrounds)
+            if (e.PictureRecord == image.Record)
+                uses << tr("%1, %2, %3 h to %4 h")
+                            .arg(setText(e.SetIndex), pageText(e.PageIndex))
+                            .arg(e.StartHour)
+                            .arg(e.EndHour);
+        auto* caption =
+            new QLabel(tr("Record %1, %2").arg(image.Record).arg(depthName(image.Bitmap.depth)) +
+                           QLatin1Char('\n') + uses.join(QLatin1Char('\n')),
+                       m_content);
+        caption->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+        row->addWidget(caption);
+        m_contentLayout->addLayout(row);
+    }
+
+    const auto addStrip = [&](const QString& title, const QList<TThemeImage>& cells,
+                              const QList<int>& order) {
+        m_contentLayout->addWidget(heading(title, m_content));
+        if (cells.isEmpty()) {
+            m_contentLayout->addWidget(new QLabel(tr("None"), m_content));
+            return;
+        }
+        auto* row = new QHBoxLayout;
+        row->setSpacing(1);
+        row->setAlignment(Qt::AlignLeft);
+        for (const int i : order)
+            addPicture(cells[i], row);
+        m_contentLayout->addLayout(row);
+        m_contentLayout->addWidget(new QLabel(tr("Records %1 to %2, %3")
+                                                  .arg(cells.front().Record)
+                                                  .arg(cells.back().Record)
+                                                  .arg(depthName(cells.front().Bitmap.depth)),
+                                              m_content));
+    };
+    addStrip(tr("Digits"), theme.Digits, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9});
+    // The database lists the four narrow symbols first; the strip has the
+    // two wide ones at its left.
+    addStrip(tr("Symbols"), theme.Symbols, {4, 5, 0, 1, 2, 3});
+
+    showZoom();
+}
+
+void TThemePreview::showZoom()
+{
+    for (const Shown& shown : m_shown) {
+        const QImage scaled = shown.picture.scaled(shown.picture.size() * m_zoom,
+                                                   Qt::IgnoreAspectRatio, Qt::FastTransformation);
+        shown.label->setPixmap(QPixmap::fromImage(scaled));
+        shown.label->setFixedSize(scaled.size());
+    }
+}
+
+} // namespace vk

@@ -1,0 +1,90 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include <QByteArray>
+#include <QImage>
+#include <QList>
+#include <QString>
+#include <QWidget>
+
+class QComboBox;
+class QLabel;
+class QScrollArea;
+class QTimer;
+class QVBoxLayout;
+
+namespace vk
+{
+
+class TThemeDocument;
+struct TDecodedBitmap;
+
+// "Theme preview": what the theme database holds, as the handheld gets it.
+// It builds the theme in memory with the build of "Create theme" (nothing is
+// written), reads every picture record back with the database reader and
+// shows each background with the set, page and hours it is shown in, the
+// digit strip and the symbols strip at their encoded depths, transparent
+// pixels as a checkerboard, and the database's size and record count. A
+// theme that cannot be built shows the build's error instead.
+//
+// Not modal; it follows the document on its own: while shown, it looks for
+// a change every moment (the fields, the strips and the background files)
+// and builds again when it finds one.
+class TThemePreview : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit TThemePreview(const TThemeDocument& doc, QWidget* parent = nullptr);
+    ~TThemePreview() override;
+
+    // Builds and shows the theme now, whether or not it changed.
+    void refreshNow();
+
+    // One picture record as shown: its record index and its picture at 1x,
+    // transparent pixels already drawn as the checkerboard.
+    struct Shown {
+        int record = 0;
+        QImage picture;
+        QLabel* label = nullptr; // shows the picture at the zoom
+    };
+    const QList<Shown>& shownPictures() const { return m_shown; }
+    // The database that was built; empty when the build failed.
+    const QByteArray& database() const { return m_database; }
+    // The build's error; empty when it succeeded.
+    const QString& errorText() const { return m_error; }
+    int zoom() const { return m_zoom; }
+
+    // How often the window looks for a change, in milliseconds.
+    static constexpr int kFollowInterval = 300;
+
+    // The picture of a decoded record with its transparent pixels replaced
+    // by the checkerboard (squares of 4 pixels, white and light gray).
+    static QImage withCheckerboard(const TDecodedBitmap& bitmap);
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+
+private:
+    void followDocument();
+    void rebuild();
+    void showZoom();
+    void clearContent();
+    QByteArray fingerprint() const;
+
+    const TThemeDocument& m_doc;
+    QLabel* m_summary = nullptr;
+    QComboBox* m_zoomBox = nullptr;
+    QScrollArea* m_scroll = nullptr;
+    QWidget* m_content = nullptr;
+    QVBoxLayout* m_contentLayout = nullptr;
+    QTimer* m_follow = nullptr;
+
+    QByteArray m_builtFrom; // fingerprint of the document last built
+    QByteArray m_database;
+    QString m_error;
+    QList<Shown> m_shown;
+    int m_zoom = 2;
+};
+
+} // namespace vk
