@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: MIT
 // The cost of a whole theme build beside the cost of only reading its
 // background pictures: 50 distinct high-resolution backgrounds at 256 colours,
-// with digits and symbols.
+// with digits and symbols, on one thread and on one per core; and entries
+// that name one large picture in many spellings beside entries that name it
+// in one.
 
 #include "database/PDBFile.h"
 #include "database/ThemeBuild.h"
@@ -13,6 +15,7 @@
 #include <QBuffer>
 #include <QImage>
 #include <QTemporaryDir>
+#include <QThread>
 
 #include <benchmark/benchmark.h>
 
@@ -90,6 +93,7 @@ Fixture& fixture()
     return f;
 }
 
+// The pictures read one after the other, as a one-thread build reads them.
 void BM_LoadPicturesOnly(benchmark::State& state)
 {
     Fixture& f = fixture();
@@ -138,14 +142,92 @@ void BM_SaveOnly(benchmark::State& state)
 }
 BENCHMARK(BM_SaveOnly)->Unit(benchmark::kMillisecond);
 
+// Argument: worker threads, 0 for one per core.
 void BM_WholeBuild(benchmark::State& state)
 {
     Fixture& f = fixture();
+    const TBuildOptions options{int(state.range(0))};
     for (auto _ : state)
-        CreateThemeDatabase(f.doc, f.output, nullptr);
+        CreateThemeDatabase(f.doc, f.output, nullptr, options);
     state.SetItemsProcessed(state.iterations() * kPictures);
     state.counters["file_bytes"] = double(QFileInfo(f.output).size());
+    state.counters["threads"] =
+        double(options.threads > 0 ? options.threads : QThread::idealThreadCount());
 }
-BENCHMARK(BM_WholeBuild)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WholeBuild)->Arg(1)->Arg(0)->ArgName("threads")->Unit(benchmark::kMillisecond);
+
+// The same into memory: the build without the file and its flush to disk.
+void BM_WholeBuildInMemory(benchmark::State& state)
+{
+    Fixture& f = fixture();
+    const TBuildOptions options{int(state.range(0))};
+    for (auto _ : state) {
+        QByteArray bytes = BuildThemeInMemory(f.doc, nullptr, options);
+        benchmark::DoNotOptimize(bytes.data());
+    }
+    state.SetItemsProcessed(state.iterations() * kPictures);
+}
+BENCHMARK(BM_WholeBuildInMemory)->Arg(1)->Arg(0)->ArgName("threads")->Unit(benchmark::kMillisecond);
+
+// One photograph far larger than a background (3000 x 2000 pixels, 18 MB as a
+// 24-bit bitmap), named by 1,000 entries: in 1,000 spellings of its path
+// ("./" steps) or all in one. The Part keeps one record per spelling, so the
+// first writes 1,000 records and the second one.
+constexpr int kEntries = 1000;
+
+struct SpellingsFixture {
+    QTemporaryDir dir;
+    TThemeDocument oneSpelling, manySpellings;
+    QString output;
+
+    SpellingsFixture()
+    {
+        const QString path = dir.filePath("photo.bmp");
+        photoLike({3000, 2000}, 7).convertToFormat(QImage::Format_RGB888).save(path, "BMP");
+        output = dir.filePath("spellings.pdb");
+        for (TThemeDocument* doc : {&oneSpelling, &manySpellings})
+            doc->BackDepth = kDepth256;
+        for (int i = 0; i < kEntries; ++i) {
+            BackgroundData entry;
+            entry.StartHour = std::uint8_t(i % 24);
+            entry.ImageFile = path;
+            oneSpelling.Backgrounds.append(entry);
+            entry.ImageFile = dir.path() + QStringLiteral("/.").repeated(i) + "/photo.bmp";
+            manySpellings.Backgrounds.append(entry);
+        }
+    }
+};
+
+SpellingsFixture& spellings()
+{
+    static SpellingsFixture f;
+    return f;
+}
+
+// Argument: 1 for 1,000 spellings, 0 for one.
+void BM_OnePicture1000Entries(benchmark::State& state)
+{
+    SpellingsFixture& f = spellings();
+    const TThemeDocument& doc = state.range(0) ? f.manySpellings : f.oneSpelling;
+    for (auto _ : state)
+        CreateThemeDatabase(doc, f.output, nullptr);
+    state.counters["file_bytes"] = double(QFileInfo(f.output).size());
+}
+BENCHMARK(BM_OnePicture1000Entries)
+    ->Arg(0)
+    ->Arg(1)
+    ->ArgName("spellings")
+    ->Unit(benchmark::kMillisecond);
+
+// Loading the photograph once, for scale.
+void BM_LoadLargePictureOnce(benchmark::State& state)
+{
+    SpellingsFixture& f = spellings();
+    for (auto _ : state) {
+        QImage image = LoadPictureFile(f.oneSpelling.Backgrounds[0].ImageFile);
+        benchmark::DoNotOptimize(image.constBits());
+    }
+}
+BENCHMARK(BM_LoadLargePictureOnce)->Unit(benchmark::kMillisecond);
 
 } // namespace
