@@ -1,14 +1,21 @@
 // SPDX-License-Identifier: MIT
 // The main() of every benchmark program: a Qt application on the offscreen
-// platform (fonts and pictures need one), then the benchmarks.
+// platform (fonts and pictures need one; the editor's benchmarks a widget
+// application), then the benchmarks.
+#ifdef VK_BENCH_WIDGETS
+#include <QApplication>
+using Application = QApplication;
+#else
 #include <QGuiApplication>
+using Application = QGuiApplication;
+#endif
 #include <benchmark/benchmark.h>
 
 int main(int argc, char** argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
+    Application app(argc, argv);
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;

@@ -28,10 +28,19 @@ Tprogress::Tprogress(QWidget* parent)
 void Tprogress::SetText(const QString& text)
 {
     Label1->setText(text);
+    if (m_painted.isValid() && m_painted.elapsed() < kFrameMilliseconds)
+        return;
     Label1->repaint();
     // Let the window system map and paint the window, but take no input:
     // the build goes on as soon as the text is on screen.
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    m_painted.start();
+}
+
+void Tprogress::showEvent(QShowEvent* event)
+{
+    m_painted.invalidate();
+    QWidget::showEvent(event);
 }
 
 QString Tprogress::text() const

@@ -3,6 +3,7 @@
 
 #include "database/ThemeBuild.h"
 
+#include <QElapsedTimer>
 #include <QWidget>
 
 class QLabel;
@@ -18,13 +19,23 @@ class Tprogress : public QWidget, public TProgressSink
 public:
     explicit Tprogress(QWidget* parent = nullptr);
 
-    // Shows the text at once; the build runs on this thread and takes no
-    // other input meanwhile, so the label is painted right away.
+    // Takes the text into the label and paints it, at most about 30 times a
+    // second: a build of thousands of pictures would otherwise spend more
+    // time painting than building. The first text after the window is shown
+    // is painted at once, and so is any text after a pause. The build runs on
+    // this thread and takes no other input meanwhile.
     void SetText(const QString& text) override;
     QString text() const;
 
+    // The shortest time between two paints, in milliseconds.
+    static constexpr int kFrameMilliseconds = 33;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
 private:
     QLabel* Label1;
+    QElapsedTimer m_painted;
 };
 
 } // namespace vk

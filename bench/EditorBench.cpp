@@ -1,0 +1,200 @@
+// SPDX-License-Identifier: MIT
+// The editor's interactive steps, each with the paint that follows it: the
+// digit strip redrawn for a new font size at both resolutions, the resolution
+// switched with a font-drawn strip, the background dialog's preview of a
+// 240 x 186 picture, the largest project opened into the window; and Create
+// theme on the largest theme beside the same build as the compiler runs it.
+
+#include "LargestTheme.h"
+
+#include "app/TForm1.h"
+#include "database/ThemeBuild.h"
+#include "ui/TBackgroundsPage.h"
+#include "ui/TDialogs.h"
+#include "ui/Tbackdialog.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QFile>
+#include <QImage>
+#include <QSpinBox>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTextStream>
+
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+
+namespace
+{
+
+using namespace vk;
+
+// Answers every dialog at once: the open and save dialogs with `path`.
+class AnsweringDialogs : public TDialogs
+{
+public:
+    QString path;
+    QString lastError;
+    std::optional<QString> openFile(QWidget*, const FileDialogRequest&) override { return path; }
+    std::optional<QString> saveFile(QWidget*, const FileDialogRequest&) override { return path; }
+    std::optional<WinColor> chooseColor(QWidget*) override { return std::nullopt; }
+    bool confirm(QWidget*, const QString&) override { return true; }
+    void information(QWidget*, const QString&) override {}
+    void error(QWidget*, const QString& text) override { lastError = text; }
+};
+
+// The editor's window, shown (on the offscreen platform), with a project open.
+struct Editor {
+    AnsweringDialogs dialogs;
+    TForm1 form{dialogs};
+
+    explicit Editor(const QString& project)
+    {
+        form.show();
+        open(project);
+    }
+
+    void open(const QString& project)
+    {
+        dialogs.path = project;
+        form.Load1Click();
+        QCoreApplication::processEvents();
+    }
+
+    QTabWidget& pages() { return *form.findChild<QTabWidget*>(); }
+    template <typename T> T& control(const char* name)
+    {
+        return *form.findChild<T*>(QString::fromLatin1(name));
+    }
+    // Every paint the last step asked for.
+    static void paint() { QCoreApplication::processEvents(); }
+};
+
+const QString kHarbour = QStringLiteral(VK_SOURCE_DIR "/examples/harbour/harbour.ovt");
+
+// Argument: 1 for a high-resolution theme. The strip is drawn from its font.
+void BM_DigitStripFontSizeChange(benchmark::State& state)
+{
+    Editor editor(kHarbour);
+    if (state.range(0))
+        editor.control<QCheckBox>("CheckBox3").click();
+    editor.pages().setCurrentIndex(2); // Numbers
+    Editor::paint();
+    auto& size = editor.control<QSpinBox>("SpinEdit1");
+    int value = size.value();
+    for (auto _ : state) {
+        value = value == 36 ? 37 : 36;
+        size.setValue(value);
+        Editor::paint();
+    }
+    if (!editor.form.document().NumbersImagePresent)
+        state.SkipWithError("no font-drawn strip: is DejaVu Sans installed?");
+}
+BENCHMARK(BM_DigitStripFontSizeChange)
+    ->Arg(0)
+    ->Arg(1)
+    ->ArgName("high")
+    ->Unit(benchmark::kMillisecond);
+
+void BM_SwitchResolutionWithFontStrip(benchmark::State& state)
+{
+    Editor editor(kHarbour);
+    auto& highResolution = editor.control<QCheckBox>("CheckBox3");
+    for (auto _ : state) {
+        highResolution.click();
+        Editor::paint();
+    }
+}
+BENCHMARK(BM_SwitchResolutionWithFontStrip)->Unit(benchmark::kMillisecond);
+
+// A 240 x 186 photograph-like picture reduced to 256 colours for the preview.
+void BM_BackgroundDialogPreview(benchmark::State& state)
+{
+    QTemporaryDir dir;
+    QImage photo(240, 186, QImage::Format_RGB32);
+    for (int y = 0; y < photo.height(); ++y)
+        for (int x = 0; x < photo.width(); ++x)
+            photo.setPixel(x, y,
+                           qRgb(int(128 + 100 * std::sin(x * 0.05)), (x * y) & 255,
+                                int(128 + 100 * std::cos(y * 0.07))));
+    const QString path = dir.filePath("photo.bmp");
+    photo.save(path, "BMP");
+
+    Editor editor(kHarbour);
+    Tbackdialog& dialog = editor.form.backgroundsPage().backdialog();
+    dialog.RequiredWidth = 240;
+    dialog.RequiredHeight = 186;
+    dialog.PreviewDepth = kDepth256;
+    for (auto _ : state) {
+        bool action = true;
+        dialog.FilenameEdit1AfterDialog(path, action);
+        Editor::paint();
+        if (!action)
+            state.SkipWithError("the preview refused the picture");
+    }
+}
+BENCHMARK(BM_BackgroundDialogPreview)->Unit(benchmark::kMillisecond);
+
+// Open, then the Backgrounds page with its grid on screen. Each time the
+// window held a small project before, so the grid is filled afresh.
+void BM_OpenLargestProject(benchmark::State& state)
+{
+    bench::LargestTheme& theme = bench::largestTheme();
+    Editor editor(kHarbour);
+    for (auto _ : state) {
+        state.PauseTiming();
+        editor.open(kHarbour);
+        editor.pages().setCurrentIndex(1);
+        Editor::paint();
+        state.ResumeTiming();
+        editor.open(theme.project);
+        editor.pages().setCurrentIndex(1); // Backgrounds
+        Editor::paint();
+    }
+    state.counters["backgrounds"] = double(editor.form.document().Backgrounds.size());
+}
+BENCHMARK(BM_OpenLargestProject)->Unit(benchmark::kMillisecond);
+
+void BM_CreateThemeInEditor(benchmark::State& state)
+{
+    bench::LargestTheme& theme = bench::largestTheme();
+    Editor editor(theme.project);
+    for (auto _ : state)
+        editor.form.CreateThemeDatabase(theme.output);
+}
+BENCHMARK(BM_CreateThemeInEditor)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// What vesterkit-build does with the same theme: every progress text a line,
+// flushed at once (to a discarding file here).
+class LineProgress : public TProgressSink
+{
+public:
+    LineProgress() : m_file(QStringLiteral("/dev/null"))
+    {
+        (void)m_file.open(QIODevice::WriteOnly);
+        m_stream.setDevice(&m_file);
+    }
+    void SetText(const QString& text) override
+    {
+        m_stream << text << '\n';
+        m_stream.flush();
+    }
+
+private:
+    QFile m_file;
+    QTextStream m_stream;
+};
+
+void BM_CompileLargestTheme(benchmark::State& state)
+{
+    bench::LargestTheme& theme = bench::largestTheme();
+    Editor editor(theme.project); // the same document as the editor builds
+    LineProgress progress;
+    for (auto _ : state)
+        CreateThemeDatabase(editor.form.document(), theme.output, &progress);
+}
+BENCHMARK(BM_CompileLargestTheme)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+} // namespace

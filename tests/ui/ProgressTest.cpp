@@ -1,0 +1,78 @@
+// SPDX-License-Identifier: MIT
+#include "ui/Tprogress.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QEvent>
+#include <QLabel>
+#include <QThread>
+
+#include <gtest/gtest.h>
+
+using namespace vk;
+
+namespace
+{
+
+// Counts the paints of one widget.
+class PaintCounter : public QObject
+{
+public:
+    int paints = 0;
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint)
+            ++paints;
+        return false;
+    }
+};
+
+struct ProgressTest : ::testing::Test {
+    Tprogress progress;
+    PaintCounter counter;
+    QLabel* label = nullptr;
+
+    void SetUp() override
+    {
+        label = progress.findChild<QLabel*>("Label1");
+        ASSERT_NE(label, nullptr);
+        progress.show();
+        QCoreApplication::processEvents();
+        label->installEventFilter(&counter);
+    }
+};
+
+} // namespace
+
+TEST_F(ProgressTest, ManyTextsInQuickSuccessionArePaintedAtFrameRate)
+{
+    QElapsedTimer clock;
+    clock.start();
+    for (int i = 0; i < 20000; ++i)
+        progress.SetText(QString("Adding picture%1.bmp").arg(i));
+    const qint64 elapsed = clock.elapsed();
+
+    // The label holds the last text; it is painted at once and then at most
+    // once a frame.
+    EXPECT_EQ(progress.text(), "Adding picture19999.bmp");
+    EXPECT_GE(counter.paints, 1);
+    EXPECT_LE(counter.paints, 2 + elapsed / Tprogress::kFrameMilliseconds) << elapsed << " ms";
+}
+
+TEST_F(ProgressTest, ATextAfterAPauseAndTheFirstAfterShowingArePaintedAtOnce)
+{
+    progress.SetText("Start");
+    const int first = counter.paints;
+    EXPECT_GE(first, 1);
+
+    QThread::msleep(Tprogress::kFrameMilliseconds + 5);
+    progress.SetText("Adding info");
+    EXPECT_GT(counter.paints, first);
+
+    progress.hide();
+    progress.show();
+    const int shown = counter.paints;
+    progress.SetText("Start");
+    EXPECT_GT(counter.paints, shown);
+    EXPECT_EQ(progress.text(), "Start");
+}
