@@ -2,6 +2,9 @@
 #include "ui/StripControls.h"
 
 #include "document/ThemeDocument.h"
+#include "imaging/PalmBitmap.h"
+#include "imaging/PalmPalette.h"
+#include "ui/Checkerboard.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -48,6 +51,38 @@ StripPreview MakeStripPreview(QWidget* parent, const char* pictureName, const ch
     preview.picture->installEventFilter(mouse);
     preview.picture->hide();
     return preview;
+}
+
+QCheckBox* MakeHandheldViewBox(const char* name, QWidget* parent)
+{
+    auto* box = new QCheckBox(tr("Show as the handheld gets it"), parent);
+    box->setObjectName(QLatin1String(name));
+    box->setToolTip(tr("Show the strip reduced to its colors, as the theme database holds it; "
+                       "a click in it still picks the color of the strip as edited"));
+    return box;
+}
+
+QImage HandheldStrip(const QImage& strip, int depth, bool transparent, WinColor transparentColor)
+{
+    QImage shown = ReducedPicture(strip, depth, false);
+    if (!transparent || depth == kDepth1Bit || transparentColor > kWhite)
+        return shown;
+    TPalmPalette palette;
+    palette.mode = depth;
+    const bool direct = depth == kDepth65k;
+    const unsigned wanted =
+        direct ? palette.ColorTo16Bit(transparentColor) : palette.ColorToIndex(transparentColor);
+    const QImage source = strip.convertToFormat(QImage::Format_RGB32);
+    for (int y = 0; y < shown.height(); ++y) {
+        const auto* in = reinterpret_cast<const QRgb*>(source.constScanLine(y));
+        auto* out = reinterpret_cast<QRgb*>(shown.scanLine(y));
+        for (int x = 0; x < shown.width(); ++x) {
+            const WinColor c = fromQRgb(in[x]);
+            if ((direct ? palette.ColorTo16Bit(c) : palette.ColorToIndex(c)) == wanted)
+                out[x] = CheckerboardColor(x, y);
+        }
+    }
+    return shown;
 }
 
 FileDialogRequest StripBitmapRequest(const QString& dialog, const QString& title)

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include "platform/WinColor.h"
 #include "ui/TDialogs.h"
 
 #include <QImage>
@@ -34,6 +35,16 @@ StripPreview MakeStripPreview(QWidget* parent, const char* pictureName, const ch
 // The open or save dialog of a strip page for Windows bitmaps, with no file
 // name preset.
 FileDialogRequest StripBitmapRequest(const QString& dialog, const QString& title);
+
+// The check box "Show as the handheld gets it" of a strip page. It only
+// changes what the preview shows; nothing of it is kept in the theme.
+QCheckBox* MakeHandheldViewBox(const char* name, QWidget* parent);
+
+// A strip as the handheld gets it: every pixel reduced to the colour depth
+// and shown as the colour of its pixel value, exactly as the build encodes
+// it; with a transparent colour (not at one bit per pixel), the pixels that
+// the handheld leaves out show the checkerboard.
+QImage HandheldStrip(const QImage& strip, int depth, bool transparent, WinColor transparentColor);
 
 // Shows a strip unscaled in its preview label while it is present, and the
 // "No ..." label in its place otherwise.

@@ -128,6 +128,7 @@ TNumbersPage::TNumbersPage(TThemeDocument& doc, TDialogs& dialogs, QWidget* pare
     m_previewGroup = preview.group;
     Image1 = preview.picture;
     Label10 = preview.none;
+    numbershandheld = MakeHandheldViewBox("numbershandheld", this);
 
     loadbutton = new QPushButton(tr("Load Image"), this);
     loadbutton->setObjectName(QStringLiteral("loadbutton"));
@@ -195,6 +196,7 @@ TNumbersPage::TNumbersPage(TThemeDocument& doc, TDialogs& dialogs, QWidget* pare
     page->addLayout(sizeRow);
     page->addLayout(transRow);
     page->addWidget(m_previewGroup);
+    page->addWidget(numbershandheld);
     page->addLayout(buttonRow);
     page->addStretch();
 
@@ -206,6 +208,7 @@ TNumbersPage::TNumbersPage(TThemeDocument& doc, TDialogs& dialogs, QWidget* pare
     connect(Panel2, &TColorPanel::clicked, this, [this] { Panel2Click(); });
     connect(Panel3, &TColorPanel::clicked, this, [this] { Panel3Click(); });
     connect(ComboBox2, &QComboBox::activated, this, [this] { ComboBox2Change(); });
+    connect(numbershandheld, &QCheckBox::toggled, this, [this] { showPreview(); });
     connect(usetrans, &QCheckBox::toggled, this, [this] { usetransClick(); });
     connect(loadbutton, &QPushButton::clicked, this, [this] { loadbuttonClick(); });
     connect(Button10, &QPushButton::clicked, this, [this] { Button10Click(); });
@@ -305,6 +308,7 @@ void TNumbersPage::ComboBox2Change()
     if (m_doc.NumbersDepth == kDepth1Bit)
         m_doc.NumbersTransparent = false;
     showDepthState();
+    showPreview();
 }
 
 void TNumbersPage::Image1MouseDown(QPoint at)
@@ -315,6 +319,7 @@ void TNumbersPage::Image1MouseDown(QPoint at)
         return;
     m_doc.NumbersTransColor = color;
     Panel1->setColor(color);
+    showPreview();
 }
 
 void TNumbersPage::loadbuttonClick()
@@ -351,6 +356,7 @@ void TNumbersPage::Button1Click()
 void TNumbersPage::usetransClick()
 {
     m_doc.NumbersTransparent = usetrans->isChecked();
+    showPreview();
 }
 
 void TNumbersPage::showFont()
@@ -375,7 +381,15 @@ void TNumbersPage::showDepthState()
 
 void TNumbersPage::showPreview()
 {
-    ShowStripPreview(Image1, Label10, m_doc.NumbersImage, m_doc.NumbersImagePresent);
+    // A click in the preview still reads the strip as edited, which has the
+    // same size.
+    const bool handheld =
+        numbershandheld->isChecked() && m_doc.NumbersImagePresent && !m_doc.NumbersImage.isNull();
+    ShowStripPreview(Image1, Label10,
+                     handheld ? HandheldStrip(m_doc.NumbersImage, m_doc.NumbersDepth,
+                                              m_doc.NumbersTransparent, m_doc.NumbersTransColor)
+                              : m_doc.NumbersImage,
+                     m_doc.NumbersImagePresent);
 }
 
 void TNumbersPage::setSpinFieldsEnabled(bool enabled)

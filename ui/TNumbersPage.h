@@ -76,6 +76,7 @@ private:
     QGroupBox* m_previewGroup = nullptr;
     QLabel* Image1 = nullptr;
     QLabel* Label10 = nullptr;
+    QCheckBox* numbershandheld = nullptr; // "Show as the handheld gets it"
     QPushButton* loadbutton = nullptr;
     QPushButton* Button10 = nullptr;
     QPushButton* Button1 = nullptr;

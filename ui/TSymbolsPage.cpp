@@ -48,6 +48,7 @@ TSymbolsPage::TSymbolsPage(TThemeDocument& doc, TDialogs& dialogs, QWidget* pare
     m_previewGroup = preview.group;
     Image2 = preview.picture;
     Label17 = preview.none;
+    symbolshandheld = MakeHandheldViewBox("symbolshandheld", this);
 
     Button5 = new QPushButton(tr("Load Image"), this);
     Button5->setObjectName(QStringLiteral("Button5"));
@@ -92,12 +93,14 @@ TSymbolsPage::TSymbolsPage(TThemeDocument& doc, TDialogs& dialogs, QWidget* pare
     page->addLayout(transRow);
     page->addLayout(exchangeRow);
     page->addWidget(m_previewGroup);
+    page->addWidget(symbolshandheld);
     page->addLayout(buttonRow);
     page->addStretch();
 
     // Code that shows the document blocks these signals, so they carry only
     // what the user does.
     connect(ComboBox3, &QComboBox::activated, this, [this] { ComboBox3Change(); });
+    connect(symbolshandheld, &QCheckBox::toggled, this, [this] { showPreview(); });
     connect(symtrans, &QCheckBox::toggled, this, [this] { symtransClick(); });
     connect(Button5, &QPushButton::clicked, this, [this] { Button5Click(); });
     connect(Button6, &QPushButton::clicked, this, [this] { Button6Click(); });
@@ -178,11 +181,13 @@ void TSymbolsPage::Image2MouseDown(QPoint at)
         return;
     m_doc.SymbolsTransColor = color;
     Panel4->setColor(color);
+    showPreview();
 }
 
 void TSymbolsPage::symtransClick()
 {
     m_doc.SymbolsTransparent = symtrans->isChecked();
+    showPreview();
 }
 
 void TSymbolsPage::showDepthState()
@@ -193,7 +198,15 @@ void TSymbolsPage::showDepthState()
 
 void TSymbolsPage::showPreview()
 {
-    ShowStripPreview(Image2, Label17, m_doc.SymbolsImage, m_doc.HasSymbols);
+    // A click in the preview still reads the strip as edited, which has the
+    // same size.
+    const bool handheld =
+        symbolshandheld->isChecked() && m_doc.HasSymbols && !m_doc.SymbolsImage.isNull();
+    ShowStripPreview(Image2, Label17,
+                     handheld ? HandheldStrip(m_doc.SymbolsImage, m_doc.SymbolsDepth,
+                                              m_doc.SymbolsTransparent, m_doc.SymbolsTransColor)
+                              : m_doc.SymbolsImage,
+                     m_doc.HasSymbols);
 }
 
 } // namespace vk

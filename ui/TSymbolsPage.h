@@ -58,6 +58,7 @@ private:
     QGroupBox* m_previewGroup = nullptr;
     QLabel* Image2 = nullptr;
     QLabel* Label17 = nullptr;
+    QCheckBox* symbolshandheld = nullptr; // "Show as the handheld gets it"
     QPushButton* Button5 = nullptr;
     QPushButton* Button6 = nullptr;
     QPushButton* Button7 = nullptr;

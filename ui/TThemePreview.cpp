@@ -9,6 +9,7 @@
 #include "imaging/PalmBitmapDecode.h"
 #include "imaging/PalmPalette.h"
 #include "platform/FailureText.h"
+#include "ui/Checkerboard.h"
 
 #include <QComboBox>
 #include <QDataStream>
@@ -31,10 +32,6 @@ namespace vk
 
 namespace
 {
-
-constexpr int kChecker = 4;
-constexpr QRgb kCheckerLight = qRgb(255, 255, 255);
-constexpr QRgb kCheckerDark = qRgb(204, 204, 204);
 
 QString setText(int set)
 {
@@ -80,7 +77,7 @@ QImage TThemePreview::withCheckerboard(const TDecodedBitmap& bitmap)
             const std::uint32_t value =
                 direct ? palette.ColorTo16Bit(c) : std::uint32_t(palette.ColorToIndex(c));
             if (value == wanted)
-                row[x] = ((x / kChecker + y / kChecker) % 2) ? kCheckerDark : kCheckerLight;
+                row[x] = CheckerboardColor(x, y);
         }
     }
     return picture;

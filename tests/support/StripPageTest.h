@@ -1,12 +1,18 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include "database/PDBReader.h"
+#include "database/ThemeBuild.h"
+#include "database/ThemeReader.h"
 #include "document/ThemeDocument.h"
+#include "imaging/PalmPalette.h"
 #include "platform/WinColor.h"
 #include "support/FakeDialogs.h"
+#include "ui/Checkerboard.h"
 
 #include <QComboBox>
 #include <QImage>
+#include <QList>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QWidget>
@@ -43,6 +49,59 @@ inline QPoint firstPixelOf(const QImage& image, WinColor color)
             if (pixelAt(image, x, y) == color)
                 return {x, y};
     return {-1, -1};
+}
+
+// Where each cell of a strip lies: digits 0..9 one after the other; the
+// database's narrow symbols 1..4 after the two wide ones, which come last.
+inline QList<int> cellLefts(const QList<TThemeImage>& cells, bool symbols)
+{
+    QList<int> lefts;
+    const int wide = symbols ? cells[4].Bitmap.picture.width() : 0;
+    for (int i = 0; i < cells.size(); ++i) {
+        const int w = cells[i].Bitmap.picture.width();
+        if (!symbols)
+            lefts << i * w;
+        else
+            lefts << (i < 4 ? 2 * wide + i * w : (i - 4) * w);
+    }
+    return lefts;
+}
+
+// Checks that `shown` holds, cell by cell, what the database reader decodes
+// from a build of `doc`, except that the pixels stored as the transparent
+// value show the checkerboard of the strip. Returns how many did.
+inline int expectShowsTheBuiltCells(const TThemeDocument& doc, const QImage& shown, bool symbols)
+{
+    const TThemeDatabase theme =
+        ReadThemeDatabase(ReadPalmDatabase(BuildThemeInMemory(doc), "t"), "t");
+    const QList<TThemeImage>& cells = symbols ? theme.Symbols : theme.Digits;
+    EXPECT_EQ(cells.size(), symbols ? 6 : 10);
+    if (cells.isEmpty())
+        return 0;
+    const QList<int> lefts = cellLefts(cells, symbols);
+    int transparent = 0;
+    int wrong = 0;
+    for (int i = 0; i < cells.size(); ++i) {
+        const TDecodedBitmap& cell = cells[i].Bitmap;
+        TPalmPalette palette;
+        palette.mode = cell.depth;
+        for (int y = 0; y < cell.picture.height(); ++y)
+            for (int x = 0; x < cell.picture.width(); ++x) {
+                const WinColor c = fromQRgb(cell.picture.pixel(x, y));
+                const bool isTransparent =
+                    cell.transparent &&
+                    (cell.depth == kDepth65k
+                         ? palette.ColorTo16Bit(c) == palette.ColorTo16Bit(cell.transparentColor)
+                         : palette.ColorToIndex(c) == cell.transparentIndex);
+                const QRgb want =
+                    isTransparent ? CheckerboardColor(lefts[i] + x, y) : cell.picture.pixel(x, y);
+                transparent += isTransparent;
+                if (shown.pixel(lefts[i] + x, y) != want && wrong++ < 5)
+                    ADD_FAILURE() << "cell " << i << " at " << x << "," << y;
+            }
+    }
+    EXPECT_EQ(wrong, 0);
+    return transparent;
 }
 
 // A strip page on a theme document of its own, shown, with scripted dialogs.

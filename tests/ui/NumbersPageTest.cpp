@@ -390,6 +390,52 @@ TEST_F(NumbersPageTest, ClickingThePreviewPicksTheTransparentColourWithAnyButton
     EXPECT_EQ(child<TColorPanel>("Panel1")->color(), kRed);
 }
 
+TEST_F(NumbersPageTest, HandheldViewShowsTheDigitsAsBuiltWhileClicksReadTheEditedStrip)
+{
+    constexpr WinColor kNavy = 0x800000;
+    dialogs.colorReplies = {kNavy};
+    click("Panel2");
+    chooseFont(kFont);
+    pickItem("ComboBox2", 2); // 16 grays
+    child<QCheckBox>("usetrans")->setChecked(true);
+    ASSERT_TRUE(doc.NumbersTransparent);
+    const QImage edited = strip();
+    ASSERT_EQ(shown(), edited);
+
+    auto* handheld = child<QCheckBox>("numbershandheld");
+    EXPECT_EQ(handheld->text(), "Show as the handheld gets it");
+    EXPECT_FALSE(handheld->isChecked());
+    handheld->click();
+    const QImage grays = shown();
+    EXPECT_NE(grays, edited);
+    // The white around the digits is left out.
+    EXPECT_GT(test::expectShowsTheBuiltCells(doc, grays, false), 1000);
+
+    // Another depth on the page shows at once; the document's strip stays.
+    pickItem("ComboBox2", 3); // 256 colours
+    const QImage colours = shown();
+    EXPECT_NE(colours, grays);
+    EXPECT_GT(test::expectShowsTheBuiltCells(doc, colours, false), 1000);
+    EXPECT_EQ(strip(), edited);
+
+    // A click picks the colour of the strip as edited, not the gray shown.
+    pickItem("ComboBox2", 2);
+    const QPoint digit = firstPixelOf(doc.NumbersImage, kNavy);
+    ASSERT_NE(digit, QPoint(-1, -1));
+    ASSERT_NE(fromQRgb(shown().pixel(digit)), kNavy);
+    pressPreview(Qt::LeftButton, digit);
+    EXPECT_EQ(doc.NumbersTransColor, kNavy);
+    // Now the digits are what the handheld leaves out, with whatever else
+    // falls into the same gray.
+    const int left = test::expectShowsTheBuiltCells(doc, shown(), false);
+    EXPECT_GE(left, test::countColor(edited, kNavy));
+    EXPECT_LT(left, 24 * 40 * 10 - 1000);
+
+    handheld->click();
+    EXPECT_EQ(shown(), edited);
+    EXPECT_EQ(strip(), edited);
+}
+
 TEST_F(NumbersPageTest, ShowingTheDocumentDrawsNothing)
 {
     chooseFont(kFont);

@@ -183,6 +183,35 @@ TEST_F(SymbolsPageTest, ClickingThePreviewPicksTheTransparentColourWhileDisabled
     EXPECT_EQ(doc.SymbolsTransColor, kWhite);
 }
 
+TEST_F(SymbolsPageTest, HandheldViewShowsTheSymbolsAsBuilt)
+{
+    // The digits must be there for the symbols to be built.
+    doc.NumbersImage = QImage(doc.NumbersStripSize(), QImage::Format_RGB32);
+    doc.NumbersImage.fill(Qt::white);
+    doc.NumbersImagePresent = true;
+    loadImage(colouredBitmap());
+    pickItem("ComboBox3", 1); // 4 grays
+    child<QCheckBox>("symtrans")->setChecked(true);
+    const QImage edited = strip();
+    ASSERT_EQ(shown(), edited);
+
+    auto* handheld = child<QCheckBox>("symbolshandheld");
+    EXPECT_EQ(handheld->text(), "Show as the handheld gets it");
+    handheld->click();
+    // White is the transparent colour; at 4 grays so are the light gray and
+    // the red, whose brightest component is full.
+    EXPECT_EQ(test::expectShowsTheBuiltCells(doc, shown(), true), 128 * 40);
+
+    pickItem("ComboBox3", 4); // 65k colours: the light gray is itself again
+    EXPECT_EQ(test::expectShowsTheBuiltCells(doc, shown(), true), 128 * 40 - 96 * 40);
+
+    pressPreview(Qt::LeftButton, QPoint(50, 10));
+    EXPECT_EQ(doc.SymbolsTransColor, kLightGray);
+    EXPECT_EQ(test::expectShowsTheBuiltCells(doc, shown(), true), 48 * 40);
+    handheld->click();
+    EXPECT_EQ(shown(), edited);
+}
+
 TEST_F(SymbolsPageTest, FailedLoadShowsTheErrorAndChangesNothing)
 {
     QFile junk(dir.filePath("junk.bmp"));
