@@ -32,12 +32,13 @@ void quietHandler(QtMsgType type, const QMessageLogContext& context, const QStri
         qtDefaultHandler(type, context, message);
 }
 
-// Fonts and pictures need a GUI application, which needs a platform; without
-// a display the offscreen one does. Call before the application is created.
+// Fonts and pictures need a GUI application, which needs a platform. The
+// tools never open a window, so they always take the offscreen one, whatever
+// the environment names: a platform named but absent (xcb without a display)
+// would make Qt abort. Call before the application is created.
 void prepareHeadlessQt()
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    qputenv("QT_QPA_PLATFORM", "offscreen");
     qtDefaultHandler = qInstallMessageHandler(quietHandler);
 }
 

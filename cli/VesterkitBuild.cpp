@@ -120,7 +120,13 @@ void VesterkitBuild::runOne(const QString& project, const QString& label, QTextS
                             QTextStream& err) const
 {
     TThemeDocument document;
-    LoadProject(document, project);
+    const ProjectLoadNotes notes = LoadProject(document, project);
+    // The build goes on without the digits, as the editor's does.
+    if (!notes.missingFont.isEmpty())
+        err << program() << ": "
+            << tr("warning: the font \"%1\" is not installed; %2 is built without digits")
+                   .arg(notes.missingFont, project)
+            << '\n';
     StreamProgress progress(err, label);
     TProgressSink* const sink = quiet ? nullptr : &progress;
     if (check) {

@@ -74,12 +74,17 @@ protected:
         return names;
     }
 
+    // Named to the program as its Qt platform when not empty.
+    QString platform;
+
     // Runs a program in the folder without a display or a Qt platform.
     ProgramRun run(const QString& program, const QStringList& arguments) const
     {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         for (const char* name : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"})
             env.remove(QString::fromLatin1(name));
+        if (!platform.isEmpty())
+            env.insert("QT_QPA_PLATFORM", platform);
         QProcess process;
         process.setProcessEnvironment(env);
         process.setWorkingDirectory(dir.path());
@@ -273,6 +278,20 @@ TEST_F(VesterkitInspect, SymbolsWithoutDigitsChangeOnlyMaxDepth)
     QDir(path("out")).removeRecursively();
     const auto [alone, again] = roundTrip(doc, nullptr);
     EXPECT_EQ(again, alone);
+}
+
+TEST_F(VesterkitInspect, APlatformNamedButAbsentIsNoObstacle)
+{
+    ASSERT_EQ(run(kBuild, {QStringLiteral("harbour.ovt")}).exitCode, 0);
+    const ProgramRun plain = inspect({QStringLiteral("harbour.pdb")});
+    ASSERT_EQ(plain.exitCode, 0);
+    // The environment names platforms that need a display there is not.
+    for (const char* named : {"xcb", "wayland"}) {
+        platform = QString::fromLatin1(named);
+        const ProgramRun r = inspect({QStringLiteral("harbour.pdb")});
+        EXPECT_EQ(r.exitCode, 0) << named << r.err.toStdString();
+        EXPECT_EQ(r.out, plain.out) << named;
+    }
 }
 
 TEST_F(VesterkitInspect, SummaryDescribesEveryRecord)

@@ -56,6 +56,9 @@ protected:
             ASSERT_TRUE(QFile::copy(source.filePath(name), path(name))) << name.toStdString();
     }
 
+    // Set for the program on top of the bare environment of run().
+    QList<std::pair<QString, QString>> extraEnvironment;
+
     QString path(const QString& name) const { return dir.filePath(name); }
 
     QStringList entries() const
@@ -71,6 +74,8 @@ protected:
         for (const char* name :
              {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY", "XDG_RUNTIME_DIR"})
             env.remove(QString::fromLatin1(name));
+        for (const auto& [name, value] : extraEnvironment)
+            env.insert(name, value);
         QProcess process;
         process.setProcessEnvironment(env);
         process.setWorkingDirectory(dir.path());
@@ -176,6 +181,41 @@ TEST_F(VesterkitBuildTest, HelpAndVersion)
             .hasMatch())
         << version.out.toStdString();
     EXPECT_TRUE(version.err.isEmpty());
+}
+
+TEST_F(VesterkitBuildTest, APlatformNamedButAbsentIsNoObstacle)
+{
+    // No display, yet the environment names a platform that needs one: the
+    // compiler never opens a window and builds all the same.
+    Collect progress;
+    const QByteArray expected = buildInProcess(path("harbour.ovt"), progress);
+    for (const char* platform : {"xcb", "wayland", "no-such-platform"}) {
+        extraEnvironment = {{"QT_QPA_PLATFORM", platform}};
+        QFile::remove(path("harbour.pdb"));
+        const ProgramRun r = run({"harbour.ovt"});
+        EXPECT_EQ(r.exitCode, 0) << platform << r.err.toStdString();
+        EXPECT_EQ(test::readAll(path("harbour.pdb")), expected) << platform;
+    }
+}
+
+TEST_F(VesterkitBuildTest, AFontThatIsNotInstalledIsWarnedOfAndTheDigitsLeftOut)
+{
+    QByteArray text = test::readAll(path("harbour.ovt"));
+    ASSERT_TRUE(text.contains("\nfont=DejaVu Sans\n"));
+    text.replace("\nfont=DejaVu Sans\n", "\nfont=No Such Font 8472\n");
+    ASSERT_TRUE(test::writeAll(path("nofont.ovt"), text));
+    Collect progress;
+    const QByteArray expected = buildInProcess(path("nofont.ovt"), progress);
+    EXPECT_EQ(recordCount(expected), 3 + 2); // no digits, so no symbols either
+
+    const ProgramRun r = run({"nofont.ovt"});
+    EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
+    EXPECT_TRUE(r.err.startsWith("vesterkit-build: warning: the font \"No Such Font 8472\" is not "
+                                 "installed; nofont.ovt is built without digits\n"))
+        << r.err.toStdString();
+    EXPECT_EQ(test::readAll(path("nofont.pdb")), expected);
+    // An installed font draws the digits without a word.
+    EXPECT_FALSE(run({"harbour.ovt"}).err.contains("warning"));
 }
 
 TEST_F(VesterkitBuildTest, WrongCommandLinesExitWithUsage)
@@ -341,6 +381,13 @@ TEST_F(FailureTest, MissingProject)
 {
     expectFailure({path("nothere.ovt")}, "Cannot open file " + path("nothere.ovt"),
                   path("nothere.pdb"));
+}
+
+TEST_F(FailureTest, AFileThatIsNoProject)
+{
+    // A picture given by mistake would otherwise build an empty theme.
+    expectFailure({"day.bmp"}, "day.bmp is not a theme project", path("day.pdb"));
+    expectFailure({"make-pictures.py"}, "make-pictures.py is not a theme project", QString());
 }
 
 TEST_F(FailureTest, BadBackgroundEntry)
