@@ -27,6 +27,8 @@
 #include <QTabWidget>
 #include <QToolButton>
 
+#include <algorithm>
+
 namespace vk
 {
 
@@ -53,6 +55,20 @@ public:
     BusyCursor(const BusyCursor&) = delete;
     BusyCursor& operator=(const BusyCursor&) = delete;
 };
+
+// The typing limit of a name field holds for typing only: a longer text
+// from a project file is shown and kept whole, and the field refuses only
+// typing that would make it longer still. Qt's own limit would cut it.
+void keepTypingLimit(QLineEdit* edit, int limit)
+{
+    edit->setMaxLength(std::max<int>(limit, edit->text().size()));
+}
+
+void showLimitedText(QLineEdit* edit, const QString& text, int limit)
+{
+    edit->setMaxLength(std::max<int>(limit, text.size()));
+    edit->setText(text);
+}
 
 QLabel* label(const QString& text, QWidget* parent, int x, int y)
 {
@@ -179,15 +195,20 @@ void TForm1::buildThemePage(QWidget* page)
     Edit1->setObjectName("Edit1");
     Edit1->setGeometry(80, 8, 305, 21);
     Edit1->setMaxLength(kNameTypingLimit);
-    connect(Edit1, &QLineEdit::textEdited, this, [this](const QString& t) { m_document.Name = t; });
+    connect(Edit1, &QLineEdit::textEdited, this, [this](const QString& t) {
+        m_document.Name = t;
+        keepTypingLimit(Edit1, kNameTypingLimit);
+    });
 
     label(tr("Info:"), page, 8, 44)->setObjectName("Label2");
     Edit2 = new QLineEdit(page);
     Edit2->setObjectName("Edit2");
     Edit2->setGeometry(80, 40, 305, 21);
     Edit2->setMaxLength(kDescriptionTypingLimit);
-    connect(Edit2, &QLineEdit::textEdited, this,
-            [this](const QString& t) { m_document.Description = t; });
+    connect(Edit2, &QLineEdit::textEdited, this, [this](const QString& t) {
+        m_document.Description = t;
+        keepTypingLimit(Edit2, kDescriptionTypingLimit);
+    });
 
     auto* group = new QGroupBox(tr("Default text color"), page);
     group->setObjectName("GroupBox2");
@@ -234,8 +255,8 @@ void TForm1::showThemePage()
 
 void TForm1::showDocument()
 {
-    Edit1->setText(m_document.Name);
-    Edit2->setText(m_document.Description);
+    showLimitedText(Edit1, m_document.Name, kNameTypingLimit);
+    showLimitedText(Edit2, m_document.Description, kDescriptionTypingLimit);
     Panel5->setColor(m_document.ColorB);
     Panel6->setColor(m_document.ColorBI);
     Panel7->setColor(m_document.ColorF);
@@ -269,12 +290,18 @@ void TForm1::Load1Click()
     const std::optional<QString> path = m_dialogs.openFile(this, request);
     if (!path)
         return;
+    openProject(*path);
+}
+
+void TForm1::openProject(const QString& path)
+{
     // Whether the load ends normally or not, the window shows what the
     // document holds; an error is shown after that.
     QString failure;
+    ProjectLoadNotes notes;
     try {
         BusyCursor busy;
-        LoadProject(m_document, *path);
+        notes = LoadProject(m_document, path);
     } catch (const UserError& e) {
         failure = e.text();
     }
@@ -282,6 +309,12 @@ void TForm1::Load1Click()
     showDocument();
     if (!failure.isEmpty())
         m_dialogs.error(this, failure);
+    else if (!notes.missingFont.isEmpty())
+        m_dialogs.information(
+            this, tr("The font \"%1\" is not installed, so the theme has no digits. Choose "
+                     "a font on the Numbers page, or install the font and open the theme "
+                     "again.")
+                      .arg(notes.missingFont));
 }
 
 void TForm1::Save1Click()

@@ -43,6 +43,10 @@ public:
     // The commands of the menu and the tool buttons.
     void New1Click();
     void Load1Click();
+    // Opens a project as Open does once its dialog is confirmed: loads it,
+    // shows what the document then holds, and tells of a failure or of a
+    // font that is not installed. The editor's command line uses it too.
+    void openProject(const QString& path);
     void Save1Click();
     void Saveas1Click();
     void Createtheme1Click();

@@ -220,6 +220,93 @@ TEST_F(MainWindowTest, AFailedOpenShowsTheErrorAndWhatWasRead)
     EXPECT_EQ(currentPage(), 0);
 }
 
+TEST_F(MainWindowTest, LongTextsFromAProjectAreShownAndKeptWhole)
+{
+    const QString name(47, 'n');
+    const QString info = QString(150, 'i');
+    ASSERT_TRUE(test::writeAll(path("long.ovt"),
+                               ("[theme]\nname=" + name + "\ndescription=" + info + "\n").toLatin1()));
+    dialogs.fileReplies = {path("long.ovt")};
+    form.Load1Click();
+    auto* edit1 = control<QLineEdit>("Edit1");
+    auto* edit2 = control<QLineEdit>("Edit2");
+    EXPECT_EQ(edit1->text(), name);
+    EXPECT_EQ(edit2->text(), info);
+
+    // Saved as it came, though shown in fields with typing limits.
+    form.Save1Click();
+    TThemeDocument saved;
+    LoadProject(saved, path("long.ovt"));
+    EXPECT_EQ(saved.Name, name);
+    EXPECT_EQ(saved.Description, info);
+
+    // Typing cannot make the text longer; it can shorten it or change it.
+    edit1->setFocus();
+    edit1->end(false);
+    QTest::keyClicks(edit1, "x");
+    EXPECT_EQ(edit1->text(), name);
+    EXPECT_EQ(doc.Name, name);
+    QTest::keyClick(edit1, Qt::Key_Backspace);
+    EXPECT_EQ(doc.Name, QString(46, 'n'));
+    QTest::keyClicks(edit1, "x");
+    EXPECT_EQ(doc.Name, QString(46, 'n'));
+    edit1->home(false);
+    edit1->cursorForward(true, 1); // the first letter selected
+    QTest::keyClicks(edit1, "N");
+    EXPECT_EQ(doc.Name, "N" + QString(45, 'n'));
+    form.Save1Click();
+    LoadProject(saved, path("long.ovt"));
+    EXPECT_EQ(saved.Name, "N" + QString(45, 'n'));
+
+    // Once it is short, the usual limit holds again.
+    edit1->selectAll();
+    QTest::keyClicks(edit1, QString(40, 'a'));
+    EXPECT_EQ(doc.Name, QString(30, 'a'));
+    edit2->selectAll();
+    QTest::keyClicks(edit2, QString(140, 'b'));
+    EXPECT_EQ(doc.Description, QString(128, 'b'));
+}
+
+TEST_F(MainWindowTest, OpenTellsOfAFontThatIsNotInstalled)
+{
+    ASSERT_TRUE(test::writeAll(path("f.ovt"), "[theme]\nname=Fonts\nnumbers=1\n"
+                                              "[numbers]\nfont=No Such Font 8472\n"));
+    dialogs.fileReplies = {path("f.ovt")};
+    form.Load1Click();
+    EXPECT_TRUE(dialogs.errors.isEmpty());
+    ASSERT_EQ(dialogs.informations.size(), 1);
+    EXPECT_TRUE(dialogs.informations[0].startsWith(
+        "The font \"No Such Font 8472\" is not installed, so the theme has no digits."))
+        << dialogs.informations[0].toStdString();
+    // The theme is there as loaded.
+    EXPECT_EQ(doc.FileName, path("f.ovt"));
+    EXPECT_EQ(control<QLineEdit>("Edit1")->text(), "Fonts");
+    EXPECT_TRUE(doc.HasNumbers);
+
+    // An installed font, named as Qt's per-foundry list once spelled it.
+    ASSERT_TRUE(test::writeAll(path("g.ovt"), "[theme]\nnumbers=1\n"
+                                              "[numbers]\nfont=dejavu sans [PfEd]\n"));
+    dialogs.fileReplies = {path("g.ovt")};
+    form.Load1Click();
+    EXPECT_EQ(dialogs.informations.size(), 1);
+    EXPECT_EQ(doc.NumbersFont, "DejaVu Sans");
+    EXPECT_TRUE(doc.NumbersImagePresent);
+}
+
+TEST_F(MainWindowTest, OpenRefusesAFileThatIsNoProjectAndKeepsTheTheme)
+{
+    doc.Name = "Mine";
+    doc.FileName = path("mine.ovt");
+    form.showDocument();
+    const QString picture = background("day.bmp");
+    dialogs.fileReplies = {picture};
+    form.Load1Click();
+    EXPECT_EQ(dialogs.errors, QStringList{picture + " is not a theme project"});
+    EXPECT_EQ(doc.Name, "Mine");
+    EXPECT_EQ(doc.FileName, path("mine.ovt"));
+    EXPECT_EQ(control<QLineEdit>("Edit1")->text(), "Mine");
+}
+
 TEST_F(MainWindowTest, ColourPanelsChangeOnlyWhenConfirmed)
 {
     QTest::mouseClick(control<QWidget>("Panel7"), Qt::LeftButton); // cancelled
