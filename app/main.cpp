@@ -1,25 +1,84 @@
 // SPDX-License-Identifier: MIT
 #include "app/ApplicationIcon.h"
+#include "app/EditorCommandLine.h"
 #include "app/TForm1.h"
 #include "ui/QtDialogs.h"
 
 #include <QApplication>
-#include <QScreen>
+#include <QProcessEnvironment>
+#include <QTextStream>
+
+#include <cstdio>
+#include <cstdlib>
+
+namespace
+{
+
+QtMessageHandler qtDefaultHandler = nullptr;
+
+// A display that is named but cannot be reached (a stale DISPLAY, say) makes
+// Qt give up with a fatal message and abort; the editor says why instead.
+void startHandler(QtMsgType type, const QMessageLogContext& context, const QString& message)
+{
+    if (type == QtFatalMsg) {
+        QTextStream(stderr) << vk::NoDisplayText() << '\n';
+        std::_Exit(1);
+    }
+    if (qtDefaultHandler)
+        qtDefaultHandler(type, context, message);
+}
+
+void setNames()
+{
+    QCoreApplication::setApplicationName(QStringLiteral("Orvella Vesterkit"));
+    QCoreApplication::setApplicationVersion(QStringLiteral(VK_VERSION));
+}
+
+} // namespace
 
 int main(int argc, char** argv)
 {
+    // The command line is read before Qt looks for a display, so that --help
+    // and --version work without one.
+    vk::EditorRequest request;
+    QStringList arguments;
+    {
+        QCoreApplication reader(argc, argv);
+        setNames();
+        arguments = QCoreApplication::arguments();
+        request = vk::ParseEditorArguments(arguments);
+    }
+    QTextStream out(stdout);
+    QTextStream err(stderr);
+    switch (request.action) {
+    case vk::EditorRequest::Action::Help:
+    case vk::EditorRequest::Action::Version:
+        out << request.text;
+        return 0;
+    case vk::EditorRequest::Action::Misuse:
+        err << "vesterkit: " << request.text << '\n'
+            << QCoreApplication::translate("vesterkit",
+                                           "Try 'vesterkit --help' for more information.")
+            << '\n';
+        return 2;
+    case vk::EditorRequest::Action::Open:
+        break;
+    }
+    if (!vk::EditorDisplayAvailable(arguments, QProcessEnvironment::systemEnvironment())) {
+        err << vk::NoDisplayText() << '\n';
+        return 1;
+    }
+
+    qtDefaultHandler = qInstallMessageHandler(startHandler);
     QApplication application(argc, argv);
-    QApplication::setApplicationName("Orvella Vesterkit");
+    qInstallMessageHandler(qtDefaultHandler);
+    setNames();
     QApplication::setApplicationDisplayName("Orvella Vesterkit");
     QApplication::setDesktopFileName("vesterkit");
     QApplication::setWindowIcon(vk::ApplicationIcon());
 
     vk::QtDialogs dialogs;
     vk::TForm1 form(dialogs);
-    // Centred on the screen at start.
-    form.adjustSize();
-    if (const QScreen* screen = form.screen())
-        form.move(screen->availableGeometry().center() - form.rect().center());
-    form.show();
+    vk::ShowEditor(form, request);
     return QApplication::exec();
 }

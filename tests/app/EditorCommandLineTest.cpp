@@ -1,0 +1,191 @@
+// SPDX-License-Identifier: MIT
+#include "app/EditorCommandLine.h"
+#include "app/TForm1.h"
+#include "support/FakeDialogs.h"
+#include "support/TestSupport.h"
+
+#include <QDir>
+#include <QLineEdit>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+#include <gtest/gtest.h>
+
+using namespace vk;
+
+namespace
+{
+
+const QString kEditor = QStringLiteral(VK_BINARY_DIR "/app/vesterkit");
+const QString kExamples = QStringLiteral(VK_SOURCE_DIR "/examples/harbour");
+
+struct ProgramRun {
+    int exitCode = -1;
+    QString out;
+    QString err;
+};
+
+// Runs the editor with neither a display nor a Qt platform, plus `extra`.
+ProgramRun runEditor(const QStringList& arguments,
+                     const QList<std::pair<QString, QString>>& extra = {})
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    for (const char* name : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"})
+        env.remove(QString::fromLatin1(name));
+    for (const auto& [name, value] : extra)
+        env.insert(name, value);
+    QProcess process;
+    process.setProcessEnvironment(env);
+    process.start(kEditor, arguments);
+    ProgramRun result;
+    if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit) {
+        ADD_FAILURE() << "vesterkit did not finish normally";
+        process.kill();
+        return result;
+    }
+    result.exitCode = process.exitCode();
+    result.out = QString::fromLocal8Bit(process.readAllStandardOutput());
+    result.err = QString::fromLocal8Bit(process.readAllStandardError());
+    return result;
+}
+
+TEST(EditorCommandLine, HelpAndVersionNeedNoDisplay)
+{
+    for (const char* option : {"--help", "-h"}) {
+        const ProgramRun help = runEditor({option});
+        EXPECT_EQ(help.exitCode, 0) << option << help.err.toStdString();
+        EXPECT_TRUE(help.out.startsWith("Usage: ")) << help.out.toStdString();
+        EXPECT_TRUE(help.out.contains("[options] [PROJECT.ovt]")) << help.out.toStdString();
+        EXPECT_TRUE(help.out.contains("vesterkit-build"));
+        // Qt's own options are understood but not offered.
+        EXPECT_FALSE(help.out.contains("platform"));
+    }
+    const ProgramRun version = runEditor({"--version"});
+    EXPECT_EQ(version.exitCode, 0) << version.err.toStdString();
+    EXPECT_TRUE(version.out.startsWith("vesterkit (Orvella Vesterkit) " VK_TEST_VERSION "\n"))
+        << version.out.toStdString();
+    EXPECT_TRUE(version.out.contains("MIT licence"));
+    EXPECT_TRUE(version.err.isEmpty());
+}
+
+TEST(EditorCommandLine, WithoutADisplayTheEditorSaysSoInOneLine)
+{
+    const QString line = NoDisplayText() + "\n";
+    EXPECT_TRUE(line.contains("vesterkit-build"));
+    const QList<std::pair<QString, QString>> environments[] = {
+        {},
+        {{"QT_QPA_PLATFORM", "xcb"}},
+        {{"QT_QPA_PLATFORM", "wayland"}},
+        {{"QT_QPA_PLATFORM", "wayland;xcb"}},
+        // A display named but not there: X refuses the connection.
+        {{"QT_QPA_PLATFORM", "xcb"}, {"DISPLAY", ":97"}},
+    };
+    for (const auto& extra : environments) {
+        const ProgramRun r = runEditor({QDir(kExamples).filePath("harbour.ovt")}, extra);
+        EXPECT_EQ(r.exitCode, 1) << r.err.toStdString();
+        EXPECT_TRUE(r.err.endsWith(line)) << r.err.toStdString();
+        EXPECT_TRUE(r.out.isEmpty());
+    }
+}
+
+TEST(EditorCommandLine, MistakesExitWithStatus2)
+{
+    const struct {
+        QStringList arguments;
+        const char* problem;
+    } cases[] = {
+        {{"--bogus"}, "Unknown option 'bogus'."},
+        {{"a.ovt", "b.ovt"}, "only one project can be opened, not 2"},
+        {{"-platform"}, "Missing value after '-platform'."},
+    };
+    for (const auto& c : cases) {
+        const ProgramRun r = runEditor(c.arguments);
+        EXPECT_EQ(r.exitCode, 2) << c.problem;
+        EXPECT_EQ(r.err, QString("vesterkit: %1\nTry 'vesterkit --help' for more information.\n")
+                             .arg(c.problem));
+    }
+}
+
+TEST(EditorCommandLine, ReadsOneProjectAndLetsQtOptionsThrough)
+{
+    const struct {
+        QStringList arguments;
+        QString project;
+    } cases[] = {
+        {{"vesterkit"}, ""},
+        {{"vesterkit", "/t/night.ovt"}, "/t/night.ovt"},
+        {{"vesterkit", "night.ovt"}, QDir::current().absoluteFilePath("night.ovt")},
+        {{"vesterkit", "-platform", "offscreen", "/t/a.ovt", "-style", "fusion"}, "/t/a.ovt"},
+        {{"vesterkit", "--", "-odd.ovt"}, QDir::current().absoluteFilePath("-odd.ovt")},
+    };
+    for (const auto& c : cases) {
+        const EditorRequest r = ParseEditorArguments(c.arguments);
+        EXPECT_EQ(r.action, EditorRequest::Action::Open) << c.arguments.join(' ').toStdString();
+        EXPECT_EQ(r.project, c.project) << c.arguments.join(' ').toStdString();
+    }
+}
+
+TEST(EditorCommandLine, KnowsWhichPlatformsFindTheirDisplay)
+{
+    const auto available = [](const QStringList& arguments,
+                              const QList<std::pair<QString, QString>>& variables) {
+        QProcessEnvironment env;
+        for (const auto& [name, value] : variables)
+            env.insert(name, value);
+        return EditorDisplayAvailable(QStringList{"vesterkit"} + arguments, env);
+    };
+    EXPECT_FALSE(available({}, {}));
+    EXPECT_TRUE(available({}, {{"DISPLAY", ":0"}}));
+    EXPECT_TRUE(available({}, {{"WAYLAND_DISPLAY", "wayland-0"}}));
+    EXPECT_FALSE(available({}, {{"QT_QPA_PLATFORM", "xcb"}, {"WAYLAND_DISPLAY", "wayland-0"}}));
+    EXPECT_TRUE(available({}, {{"QT_QPA_PLATFORM", "wayland;xcb"}, {"DISPLAY", ":0"}}));
+    EXPECT_TRUE(available({}, {{"QT_QPA_PLATFORM", "offscreen"}}));
+    EXPECT_TRUE(available({}, {{"QT_QPA_PLATFORM", "vnc:size=800x600"}}));
+    EXPECT_TRUE(available({"-platform", "offscreen"}, {{"QT_QPA_PLATFORM", "xcb"}}));
+    EXPECT_FALSE(available({"--platform", "xcb"}, {{"QT_QPA_PLATFORM", "offscreen"}}));
+}
+
+// The project of the command line opens as File > Open opens a chosen file.
+class EditorStartTest : public ::testing::Test
+{
+protected:
+    QTemporaryDir dir;
+    test::FakeDialogs dialogs;
+    TForm1 form{dialogs};
+
+    void start(const QString& project)
+    {
+        ShowEditor(form, ParseEditorArguments({"vesterkit", project}));
+        EXPECT_TRUE(form.isVisible());
+        QTest::qWait(0); // the project opens once the window is shown
+        QCoreApplication::processEvents();
+    }
+};
+
+TEST_F(EditorStartTest, OpensTheProjectOnceTheWindowIsShown)
+{
+    for (const QString& name : QDir(kExamples).entryList(QDir::Files))
+        ASSERT_TRUE(QFile::copy(QDir(kExamples).filePath(name), dir.filePath(name)));
+    start(dir.filePath("harbour.ovt"));
+    EXPECT_EQ(form.document().FileName, dir.filePath("harbour.ovt"));
+    EXPECT_EQ(form.findChild<QLineEdit*>("Edit1")->text(), "Harbour");
+    EXPECT_TRUE(dialogs.errors.isEmpty());
+    EXPECT_TRUE(dialogs.fileRequests.isEmpty());
+}
+
+TEST_F(EditorStartTest, TellsWhatOpenTells)
+{
+    // A file that is missing: the Open dialog would not offer it.
+    start(dir.filePath("gone.ovt"));
+    EXPECT_EQ(dialogs.errors, QStringList{"Cannot open file " + dir.filePath("gone.ovt")});
+    EXPECT_TRUE(form.document().FileName.isEmpty());
+
+    ASSERT_TRUE(test::writeAll(dir.filePath("f.ovt"), "[theme]\nnumbers=1\n"
+                                                      "[numbers]\nfont=No Such Font 8472\n"));
+    start(dir.filePath("f.ovt"));
+    ASSERT_EQ(dialogs.informations.size(), 1);
+    EXPECT_TRUE(dialogs.informations[0].contains("\"No Such Font 8472\" is not installed"));
+    EXPECT_EQ(form.document().FileName, dir.filePath("f.ovt"));
+}
+
+} // namespace
