@@ -5,6 +5,9 @@
 # (`./setup.sh build`), runs the benchmarks (`./setup.sh bench`), makes the
 # Debian package (`./setup.sh package`) or takes the pictures of the editor's
 # pages for the README and the metainfo (`./setup.sh screenshots`).
+# `./setup.sh format` formats every source with the committed .clang-format;
+# `./setup.sh format-check` only reports the files that differ. With
+# VESTERKIT_WERROR=1 a compiler warning fails the build (CI sets it).
 set -euo pipefail
 
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
@@ -58,9 +61,15 @@ install_missing() {
 build() {
     local generator=()
     command -v ninja >/dev/null 2>&1 && generator=(-G Ninja)
+    local options=()
+    if [ -n "${VESTERKIT_WERROR:-}" ]; then
+        options+=(-DVESTERKIT_WERROR="$([ "$VESTERKIT_WERROR" = 0 ] && echo OFF || echo ON)")
+    fi
     if [ ! -f "$build_dir/CMakeCache.txt" ]; then
         cmake -S "$here" -B "$build_dir" "${generator[@]}" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-            -DBUILD_TESTING=ON -DVESTERKIT_BUILD_BENCHMARKS=ON
+            -DBUILD_TESTING=ON -DVESTERKIT_BUILD_BENCHMARKS=ON "${options[@]}"
+    elif [ "${#options[@]}" -gt 0 ]; then
+        cmake "$build_dir" "${options[@]}" >/dev/null
     fi
     cmake --build "$build_dir" --parallel "$(nproc 2>/dev/null || echo 2)"
 }
@@ -123,8 +132,18 @@ screenshots)
         "$build_dir/tools/vesterkit-screenshots" "$here/examples/harbour/harbour.ovt" \
         "$here/docs/screenshots"
     ;;
+format | format-check)
+    install_missing clang-format
+    mapfile -t sources < <(git -C "$here" ls-files '*.cpp' '*.h')
+    cd "$here"
+    if [ "$action" = format ]; then
+        clang-format -i "${sources[@]}"
+    else
+        clang-format --dry-run --Werror "${sources[@]}"
+    fi
+    ;;
 *)
-    echo "usage: $0 [build|run|test|bench|package|screenshots]" >&2
+    echo "usage: $0 [build|run|test|bench|package|screenshots|format|format-check]" >&2
     exit 2
     ;;
 esac

@@ -28,12 +28,15 @@ struct QtOption {
     bool takesValue;
 };
 constexpr QtOption kQtOptions[] = {
-    {"platform", true},   {"platformpluginpath", true}, {"platformtheme", true},
-    {"plugin", true},     {"qwindowgeometry", true},    {"qwindowicon", true},
-    {"qwindowtitle", true}, {"reverse", false},         {"session", true},
-    {"display", true},    {"geometry", true},           {"style", true},
-    {"stylesheet", true}, {"widgetcount", false},       {"nograb", false},
-    {"dograb", false},    {"sync", false},
+    {"platform", true},        {"platformpluginpath", true},
+    {"platformtheme", true},   {"plugin", true},
+    {"qwindowgeometry", true}, {"qwindowicon", true},
+    {"qwindowtitle", true},    {"reverse", false},
+    {"session", true},         {"display", true},
+    {"geometry", true},        {"style", true},
+    {"stylesheet", true},      {"widgetcount", false},
+    {"nograb", false},         {"dograb", false},
+    {"sync", false},
 };
 
 QString versionText()
@@ -101,9 +104,9 @@ EditorRequest ParseEditorArguments(const QStringList& arguments)
     const QStringList projects = parser.positionalArguments();
     if (!understood || projects.size() > 1) {
         request.action = EditorRequest::Action::Misuse;
-        request.text = !understood ? parser.errorText()
-                                   : tr("only one project can be opened, not %1")
-                                         .arg(projects.size());
+        request.text = !understood
+                           ? parser.errorText()
+                           : tr("only one project can be opened, not %1").arg(projects.size());
         return request;
     }
     // The open dialog gives a full path; so does the command line.
@@ -141,9 +144,8 @@ void ShowEditor(TForm1& form, const EditorRequest& request)
         form.move(screen->availableGeometry().center() - form.rect().center());
     form.show();
     if (!request.project.isEmpty())
-        QTimer::singleShot(0, &form, [&form, project = request.project] {
-            form.openProject(project);
-        });
+        QTimer::singleShot(0, &form,
+                           [&form, project = request.project] { form.openProject(project); });
 }
 
 QString NoDisplayText()

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "app/TForm1.h"
 
+#include "app/TThemePreview.h"
 #include "app/ToolIcons.h"
 #include "database/ThemeBuild.h"
 #include "document/ProjectFile.h"
@@ -12,7 +13,6 @@
 #include "ui/TDialogs.h"
 #include "ui/TNumbersPage.h"
 #include "ui/TSymbolsPage.h"
-#include "ui/TThemePreview.h"
 #include "ui/Tprogress.h"
 
 #include <QAction>

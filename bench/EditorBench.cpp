@@ -15,6 +15,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QDialog>
 #include <QFile>
 #include <QImage>
 #include <QSpinBox>
@@ -43,6 +44,7 @@ public:
     bool confirm(QWidget*, const QString&) override { return true; }
     void information(QWidget*, const QString&) override {}
     void error(QWidget*, const QString& text) override { lastError = text; }
+    int runModal(QDialog&) override { return QDialog::Rejected; }
 };
 
 // The editor's window, shown (on the offscreen platform), with a project open.
@@ -168,7 +170,7 @@ BENCHMARK(BM_CreateThemeInEditor)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // What vesterkit-build does with the same theme: every progress text a line,
 // flushed at once (to a discarding file here).
-class LineProgress : public TProgressSink
+class LineProgress : public ProgressSink
 {
 public:
     LineProgress() : m_file(QStringLiteral("/dev/null"))

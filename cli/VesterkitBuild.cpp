@@ -32,7 +32,7 @@ constexpr CommandOption kOptions[] = {
 
 // Writes each progress text of the build as a line, at once, after the
 // project's name when several are built.
-class StreamProgress : public TProgressSink
+class StreamProgress : public ProgressSink
 {
 public:
     StreamProgress(QTextStream& stream, const QString& label) : m_stream(stream), m_label(label) {}
@@ -128,7 +128,7 @@ void VesterkitBuild::runOne(const QString& project, const QString& label, QTextS
                    .arg(notes.missingFont, project)
             << '\n';
     StreamProgress progress(err, label);
-    TProgressSink* const sink = quiet ? nullptr : &progress;
+    ProgressSink* const sink = quiet ? nullptr : &progress;
     if (check) {
         const QByteArray database = BuildThemeInMemory(document, sink);
         out << tr("Theme \"%1\" from \"%2\" can be built: %3 bytes in %4 records")

@@ -34,7 +34,7 @@ QString tr(const char* text)
     return QCoreApplication::translate("vk", text);
 }
 
-void report(TProgressSink* progress, const QString& text)
+void report(ProgressSink* progress, const QString& text)
 {
     if (progress)
         progress->SetText(text);
@@ -238,7 +238,7 @@ std::vector<std::uint32_t> recordSizes(const TThemeDocument& doc, const ThemeHea
 }
 
 void addPictures(const TThemeDocument& doc, const std::vector<Picture>& pictures,
-                 const TBuildOptions& options, RecordStream& out, TProgressSink* progress)
+                 const TBuildOptions& options, RecordStream& out, ProgressSink* progress)
 {
     std::vector<QString> paths;
     paths.reserve(pictures.size());
@@ -275,7 +275,7 @@ void addStrips(const TThemeDocument& doc, bool digits, bool symbols, RecordStrea
 
 } // namespace
 
-void CreateThemeDatabase(const TThemeDocument& doc, TDatabaseSink& sink, TProgressSink* progress,
+void CreateThemeDatabase(const TThemeDocument& doc, TDatabaseSink& sink, ProgressSink* progress,
                          const TBuildOptions& options)
 {
     // Digits are written when the strip is present, whatever HasNumbers says;
@@ -306,13 +306,13 @@ void CreateThemeDatabase(const TThemeDocument& doc, TDatabaseSink& sink, TProgre
 }
 
 void CreateThemeDatabase(const TThemeDocument& doc, const QString& outputPath,
-                         TProgressSink* progress, const TBuildOptions& options)
+                         ProgressSink* progress, const TBuildOptions& options)
 {
     TFileDatabaseSink sink(outputPath);
     CreateThemeDatabase(doc, sink, progress, options);
 }
 
-QByteArray BuildThemeInMemory(const TThemeDocument& doc, TProgressSink* progress,
+QByteArray BuildThemeInMemory(const TThemeDocument& doc, ProgressSink* progress,
                               const TBuildOptions& options)
 {
     QByteArray bytes;

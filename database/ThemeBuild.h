@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include "platform/ProgressSink.h"
+
 #include "platform/SafeFile.h"
 
 #include <QByteArray>
@@ -12,15 +14,6 @@ namespace vk
 {
 
 class TThemeDocument;
-
-// Where a build reports what it is doing: the progress window in the editor,
-// stderr in the command-line compiler.
-class TProgressSink
-{
-public:
-    virtual ~TProgressSink() = default;
-    virtual void SetText(const QString& text) = 0;
-};
 
 // Where a build writes the database's bytes, front to back, while it builds
 // the records. A failure to open or to write is held until Finish(), so that
@@ -92,18 +85,18 @@ inline constexpr int kMaxBackgrounds = 10922;
 // on the calling thread. Throws UserError when the theme cannot be built,
 // naming the first background picture, in list order, that fails; a file
 // sink then leaves its file untouched. The document is only read.
-void CreateThemeDatabase(const TThemeDocument& doc, TDatabaseSink& sink, TProgressSink* progress,
+void CreateThemeDatabase(const TThemeDocument& doc, TDatabaseSink& sink, ProgressSink* progress,
                          const TBuildOptions& options = {});
 
 // The same into the file `outputPath`, replacing an existing file only by a
 // complete new one (TFileDatabaseSink).
 void CreateThemeDatabase(const TThemeDocument& doc, const QString& outputPath,
-                         TProgressSink* progress, const TBuildOptions& options = {});
+                         ProgressSink* progress, const TBuildOptions& options = {});
 
 // The same into memory: returns the bytes CreateThemeDatabase would write to
 // a file, touching no file but the pictures it reads. For previews and for
 // checking that a theme builds.
-QByteArray BuildThemeInMemory(const TThemeDocument& doc, TProgressSink* progress = nullptr,
+QByteArray BuildThemeInMemory(const TThemeDocument& doc, ProgressSink* progress = nullptr,
                               const TBuildOptions& options = {});
 
 // The message shown after a successful build: Theme "<name>" saved as "<path>".

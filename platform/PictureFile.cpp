@@ -83,7 +83,7 @@ bool holdsAllPixelData(const QByteArray& bytes)
 
     qint64 width = 0, height = 0;
     std::uint32_t bitsPerPixel = 0, compression = Rgb;
-    qint64 dataSize = 0; // of run-length coded pixels; 0 when not given
+    qint64 dataSize = 0;  // of run-length coded pixels; 0 when not given
     if (infoSize == 12) { // the old OS/2 header: 16-bit sizes
         width = littleEndian16(bytes, 18);
         height = littleEndian16(bytes, 20);

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "ui/QtDialogs.h"
 
+#include <QDialog>
+
 #include <QColorDialog>
 #include <QCoreApplication>
 #include <QFileDialog>
@@ -77,6 +79,11 @@ void QtDialogs::information(QWidget* parent, const QString& text)
 void QtDialogs::error(QWidget* parent, const QString& text)
 {
     QMessageBox::critical(parent, ApplicationTitle(), text);
+}
+
+int QtDialogs::runModal(QDialog& dialog)
+{
+    return dialog.exec();
 }
 
 } // namespace vk

@@ -24,6 +24,7 @@ public:
     bool confirm(QWidget* parent, const QString& text) override;
     void information(QWidget* parent, const QString& text) override;
     void error(QWidget* parent, const QString& text) override;
+    int runModal(QDialog& dialog) override;
 
 private:
     std::optional<QString> runFileDialog(QWidget* parent, const FileDialogRequest& request,

@@ -3,6 +3,7 @@
 
 #include "document/ThemeDocument.h"
 #include "platform/PathParts.h"
+#include "ui/TDialogs.h"
 #include "ui/TFilenameEdit.h"
 #include "ui/Tbackdialog.h"
 
@@ -44,7 +45,7 @@ void takeListValue(const QComboBox* list, std::uint8_t& field)
 } // namespace
 
 TBackgroundsPage::TBackgroundsPage(TThemeDocument& doc, TDialogs& dialogs, QWidget* parent)
-    : QWidget(parent), runDialog([](Tbackdialog& dialog) { return dialog.exec(); }), m_doc(doc),
+    : QWidget(parent), m_doc(doc), m_dialogs(dialogs),
       m_dialog(std::make_unique<Tbackdialog>(dialogs))
 {
     auto* colorsLabel = new QLabel(tr("Colors:"), this);
@@ -230,7 +231,7 @@ int TBackgroundsPage::showDialog()
         const QPoint centre = owner->frameGeometry().center();
         m_dialog->move(centre.x() - m_dialog->width() / 2, centre.y() - m_dialog->height() / 2);
     }
-    return runDialog(*m_dialog);
+    return m_dialogs.runModal(*m_dialog);
 }
 
 void TBackgroundsPage::Button2Click()

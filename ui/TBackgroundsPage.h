@@ -42,10 +42,6 @@ public:
     // with no item chosen leaves its value as it was.
     void StoreBackgroundEntry(int index);
 
-    // Shows the dialog modally and returns its result. Tests replace it to
-    // operate the dialog without a person.
-    std::function<int(Tbackdialog&)> runDialog;
-
     // Controls.
     QComboBox* ComboBox1 = nullptr;  // "Colors:", item index = BackDepth
     QCheckBox* backdither = nullptr; // "Dither": BackDither
@@ -69,6 +65,7 @@ private:
     int showDialog();
 
     TThemeDocument& m_doc;
+    TDialogs& m_dialogs;
     // No child of the page, so that its controls, named like the page's own,
     // are not found among the window's; it is placed over the window when shown.
     std::unique_ptr<Tbackdialog> m_dialog;

@@ -6,6 +6,7 @@
 #include <QString>
 #include <optional>
 
+class QDialog;
 class QWidget;
 
 namespace vk
@@ -44,6 +45,10 @@ public:
     // Message boxes with an OK button.
     virtual void information(QWidget* parent, const QString& text) = 0;
     virtual void error(QWidget* parent, const QString& text) = 0;
+
+    // A window of the editor's own (the background dialog), shown modally.
+    // Returns its result: QDialog::Accepted or QDialog::Rejected.
+    virtual int runModal(QDialog& dialog) = 0;
 };
 
 // The title of the editor's message boxes.

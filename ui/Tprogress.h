@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include "database/ThemeBuild.h"
+#include "platform/ProgressSink.h"
 
 #include <QElapsedTimer>
 #include <QWidget>
@@ -13,7 +13,7 @@ namespace vk
 
 // The small window that shows what a theme build is doing. It is created at
 // start-up and only shown, updated and hidden by the build.
-class Tprogress : public QWidget, public TProgressSink
+class Tprogress : public QWidget, public ProgressSink
 {
     Q_OBJECT
 public:

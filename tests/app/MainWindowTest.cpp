@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: MIT
 #include "app/TForm1.h"
+#include "app/TThemePreview.h"
 #include "database/ThemeBuild.h"
 #include "document/ProjectFile.h"
 #include "support/FakeDialogs.h"
 #include "support/TestSupport.h"
 #include "ui/TColorPanel.h"
-#include "ui/TThemePreview.h"
 #include "ui/Tprogress.h"
 
 #include <QAction>
@@ -224,8 +224,8 @@ TEST_F(MainWindowTest, LongTextsFromAProjectAreShownAndKeptWhole)
 {
     const QString name(47, 'n');
     const QString info = QString(150, 'i');
-    ASSERT_TRUE(test::writeAll(path("long.ovt"),
-                               ("[theme]\nname=" + name + "\ndescription=" + info + "\n").toLatin1()));
+    ASSERT_TRUE(test::writeAll(
+        path("long.ovt"), ("[theme]\nname=" + name + "\ndescription=" + info + "\n").toLatin1()));
     dialogs.fileReplies = {path("long.ovt")};
     form.Load1Click();
     auto* edit1 = control<QLineEdit>("Edit1");

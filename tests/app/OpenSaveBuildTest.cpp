@@ -97,19 +97,23 @@ QList<ProjectCase> projectCases()
         const std::string tag = depth < 0 ? "1Bit" : "Index" + std::to_string(depth);
         for (const char* transparent : {"0", "1"}) {
             const std::string t = transparent[0] == '1' ? "Transparent" : "Opaque";
-            cases.append({"Digits" + tag + t, "harbour.ovt",
+            cases.append({"Digits" + tag + t,
+                          "harbour.ovt",
                           {{"numbers", "color", d}, {"numbers", "transparent", transparent}},
                           {}});
-            cases.append({"SymbolsFile" + tag + t, "harbour.ovt",
+            cases.append({"SymbolsFile" + tag + t,
+                          "harbour.ovt",
                           {{"symbols", "color", d}, {"symbols", "transparent", transparent}},
                           {}});
-            cases.append({"HiResDigitsFile" + tag + t, "harbour-hires.ovt",
+            cases.append({"HiResDigitsFile" + tag + t,
+                          "harbour-hires.ovt",
                           {{"numbers", "color", d}, {"numbers", "transparent", transparent}},
                           {}});
         }
         // The built-in symbols take white as their transparent colour, and
         // at one bit per pixel have none.
-        cases.append({"BuiltInSymbols" + tag, "harbour.ovt",
+        cases.append({"BuiltInSymbols" + tag,
+                      "harbour.ovt",
                       {{"symbols", "color", d},
                        {"symbols", "transparent", "1"},
                        {"symbols", "symbolfile", ""}},
@@ -118,22 +122,26 @@ QList<ProjectCase> projectCases()
         if (depth >= 0)
             cases.append({"Backgrounds" + tag, "harbour.ovt", {{"theme", "backcolor", d}}, {}});
     }
-    cases.append({"HiResDigitsFromAFont", "harbour-hires.ovt",
+    cases.append({"HiResDigitsFromAFont",
+                  "harbour-hires.ovt",
                   {{"numbers", "font", "DejaVu Sans"}, {"numbers", "imagefile", ""}},
                   {}});
-    cases.append({"NameOf47Characters", "harbour.ovt",
+    cases.append({"NameOf47Characters",
+                  "harbour.ovt",
                   {{"theme", "name", "The harbour at dawn, at noon, at dusk and at 3am"}},
                   {}});
-    cases.append({"FontOfSeveralFoundries", "harbour.ovt",
-                  {{"numbers", "font", "Nimbus Sans"}},
-                  {}});
-    cases.append({"FontWithAFoundrySuffix", "harbour.ovt",
+    cases.append(
+        {"FontOfSeveralFoundries", "harbour.ovt", {{"numbers", "font", "Nimbus Sans"}}, {}});
+    cases.append({"FontWithAFoundrySuffix",
+                  "harbour.ovt",
                   {{"numbers", "font", "Nimbus Sans [urw]"}},
                   {{"numbers", "font", "Nimbus Sans"}}});
-    cases.append({"FontInAnotherCase", "harbour.ovt",
+    cases.append({"FontInAnotherCase",
+                  "harbour.ovt",
                   {{"numbers", "font", "dejavu sans"}},
                   {{"numbers", "font", "DejaVu Sans"}}});
-    cases.append({"FontThatIsNotInstalled", "harbour.ovt",
+    cases.append({"FontThatIsNotInstalled",
+                  "harbour.ovt",
                   {{"numbers", "font", "No Such Font 8472"}},
                   {{"numbers", "font", ""}},
                   "The font \"No Such Font 8472\" is not installed"});
@@ -199,8 +207,7 @@ protected:
 TEST_P(OpenSaveBuildTest, TheEditorBuildsWhatTheCompilerBuilds)
 {
     const ProjectCase& c = GetParam();
-    const QByteArray original =
-        withSettings(test::readAll(path(c.example)), c.settings);
+    const QByteArray original = withSettings(test::readAll(path(c.example)), c.settings);
     const QString project = path("case.ovt");
     ASSERT_TRUE(test::writeAll(project, original));
 

@@ -34,7 +34,7 @@ struct ProgramRun {
     QString err;
 };
 
-struct Collect : TProgressSink {
+struct Collect : ProgressSink {
     QStringList texts;
     void SetText(const QString& text) override { texts.append(text); }
 };
@@ -173,12 +173,11 @@ TEST_F(VesterkitBuildTest, HelpAndVersion)
 
     const ProgramRun version = run({"--vers"});
     EXPECT_EQ(version.exitCode, 0);
-    EXPECT_TRUE(
-        QRegularExpression("^vesterkit-build \\(Orvella Vesterkit\\) \\d+\\.\\d+\\.\\d+\\n"
-                           "Copyright \\(C\\) 2026 The Orvella Vesterkit developers\\n"
-                           "License MIT: <https://opensource.org/license/mit>\\.\\n")
-            .match(version.out)
-            .hasMatch())
+    EXPECT_TRUE(QRegularExpression("^vesterkit-build \\(Orvella Vesterkit\\) \\d+\\.\\d+\\.\\d+\\n"
+                                   "Copyright \\(C\\) 2026 The Orvella Vesterkit developers\\n"
+                                   "License MIT: <https://opensource.org/license/mit>\\.\\n")
+                    .match(version.out)
+                    .hasMatch())
         << version.out.toStdString();
     EXPECT_TRUE(version.err.isEmpty());
 }

@@ -72,7 +72,7 @@ struct Database {
     int maxDepth() const { return qint8(records[1][1]); }
 };
 
-class RecordingSink : public TProgressSink
+class RecordingSink : public ProgressSink
 {
 public:
     QStringList texts;
@@ -396,7 +396,7 @@ TEST_F(ThemeBuild, TheOldFileStaysUntilTheWholeDatabaseIsWritten)
 
     // Records reach a temporary file while they are made; what the output
     // path holds meanwhile is the old file, whole.
-    class Watcher : public TProgressSink
+    class Watcher : public ProgressSink
     {
     public:
         QString path;
@@ -792,7 +792,7 @@ TEST_F(ThemeBuild, SpellingsOfOneFileShareOneLoadAndKeepTheirRecords)
 
     // The file goes away once it has been read: every later spelling builds
     // from that one load.
-    class RemoveOnceRead : public TProgressSink
+    class RemoveOnceRead : public ProgressSink
     {
     public:
         QString path;

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
-#include "document/DigitRenderer.h"
 #include "document/FontFamilies.h"
+#include "document/DigitRenderer.h"
 
 #include <QFontDatabase>
 #include <QFontInfo>

@@ -414,8 +414,8 @@ TEST_F(ProjectFileTest, FontIsMatchedWithoutRegardToCaseOrFoundry)
     // As typed by hand, and as Qt's per-foundry list used to save it.
     for (const char* name : {"  dejavu SANS ", "DejaVu Sans [PfEd]", "dejavu sans [UKWN]"}) {
         SCOPED_TRACE(name);
-        const QString project = writeProject(
-            "t.ovt", QByteArray("[theme]\nnumbers=1\n[numbers]\nfont=") + name + "\n");
+        const QString project =
+            writeProject("t.ovt", QByteArray("[theme]\nnumbers=1\n[numbers]\nfont=") + name + "\n");
         const ProjectLoadNotes notes = LoadProject(doc, project);
         EXPECT_EQ(notes.missingFont, "");
         EXPECT_EQ(doc.NumbersFont, kKnownFont);

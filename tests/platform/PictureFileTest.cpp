@@ -101,11 +101,23 @@ QImage twoTone(int width, int height, const std::function<bool(int, int)>& light
 }
 
 const BitmapCase kCases[] = {
-    {"Rgb24", [] { return qtBitmap(gradient({240, 186}, QImage::Format_RGB32)); },
-     [] { return gradient({240, 186}, QImage::Format_RGB32); }, 133920},
+    {"Rgb24",
+     [] {
+         return qtBitmap(gradient({240, 186}, QImage::Format_RGB32));
+     },
+     [] {
+         return gradient({240, 186}, QImage::Format_RGB32);
+     },
+     133920},
     // Qt writes 24 bits; an odd width pads every row.
-    {"Rgb24OddWidth", [] { return qtBitmap(gradient({37, 11}, QImage::Format_ARGB32)); },
-     [] { return gradient({37, 11}, QImage::Format_RGB32); }, 1232},
+    {"Rgb24OddWidth",
+     [] {
+         return qtBitmap(gradient({37, 11}, QImage::Format_ARGB32));
+     },
+     [] {
+         return gradient({37, 11}, QImage::Format_RGB32);
+     },
+     1232},
     {"Indexed8",
      [] {
          return qtBitmap(gradient({161, 40}, QImage::Format_RGB32)
@@ -115,11 +127,16 @@ const BitmapCase kCases[] = {
          return gradient({161, 40}, QImage::Format_RGB32)
              .convertToFormat(QImage::Format_Indexed8, Qt::ThresholdDither)
              .convertToFormat(QImage::Format_RGB32);
-     }, 6560},
-    {"Mono", [] { return qtBitmap(gradient({128, 40}, QImage::Format_Mono)); },
+     },
+     6560},
+    {"Mono",
+     [] {
+         return qtBitmap(gradient({128, 40}, QImage::Format_Mono));
+     },
      [] {
          return gradient({128, 40}, QImage::Format_Mono).convertToFormat(QImage::Format_RGB32);
-     }, 640},
+     },
+     640},
     // Four bits per pixel, 3 x 2: rows of two bytes padded to four, bottom row first.
     {"Uncompressed4Bit",
      [] {
@@ -130,17 +147,16 @@ const BitmapCase kCases[] = {
     // Top-down rows: a negative height.
     {"TopDown24",
      [] {
-         return handMadeBitmap(
-             1, -2, 24, 0, {},
-             test::bytes({qBlue(kLight), qGreen(kLight), qRed(kLight), 0, qBlue(kDark),
-                          qGreen(kDark), qRed(kDark), 0}));
+         return handMadeBitmap(1, -2, 24, 0, {},
+                               test::bytes({qBlue(kLight), qGreen(kLight), qRed(kLight), 0,
+                                            qBlue(kDark), qGreen(kDark), qRed(kDark), 0}));
      },
      [] { return twoTone(1, 2, [](int, int y) { return y == 0; }); }, 8},
     {"Os2Header24",
      [] {
          return handMadeBitmap(2, 1, 24, 0, {},
-                               test::bytes({qBlue(kDark), qGreen(kDark), qRed(kDark),
-                                            qBlue(kLight), qGreen(kLight), qRed(kLight), 0, 0}),
+                               test::bytes({qBlue(kDark), qGreen(kDark), qRed(kDark), qBlue(kLight),
+                                            qGreen(kLight), qRed(kLight), 0, 0}),
                                true);
      },
      [] { return twoTone(2, 1, [](int x, int) { return x == 1; }); }, 8},

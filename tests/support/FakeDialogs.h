@@ -3,10 +3,12 @@
 
 #include "ui/TDialogs.h"
 
+#include <QDialog>
 #include <QList>
 #include <QString>
 #include <QStringList>
 #include <deque>
+#include <functional>
 
 namespace vk::test
 {
@@ -55,6 +57,16 @@ public:
     }
     void information(QWidget*, const QString& text) override { informations.append(text); }
     void error(QWidget*, const QString& text) override { errors.append(text); }
+
+    // Operates a window of the editor's own while it is shown; without it
+    // the window is cancelled at once.
+    std::function<int(QDialog&)> modal;
+    int runModal(QDialog& dialog) override
+    {
+        if (modal)
+            return modal(dialog);
+        return QDialog::Rejected;
+    }
 
 private:
     std::optional<QString> nextFile(const FileDialogRequest& request)

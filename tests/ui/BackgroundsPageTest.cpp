@@ -51,7 +51,8 @@ struct BackgroundsPageTest : ::testing::Test {
 
     void SetUp() override
     {
-        page.runDialog = [this](Tbackdialog& dialog) {
+        dialogs.modal = [this](QDialog& shown) {
+            auto& dialog = static_cast<Tbackdialog&>(shown);
             ++showings;
             dialog.show();
             if (operate)

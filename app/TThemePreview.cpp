@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "ui/TThemePreview.h"
+#include "app/TThemePreview.h"
 
 #include "database/PDBReader.h"
 #include "database/ThemeBuild.h"
