@@ -2,11 +2,11 @@
 #include "app/EditorCommandLine.h"
 #include "app/TForm1.h"
 #include "support/FakeDialogs.h"
+#include "support/ProgramRun.h"
 #include "support/TestSupport.h"
 
 #include <QDir>
 #include <QLineEdit>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -19,34 +19,15 @@ namespace
 const QString kEditor = QStringLiteral(VK_BINARY_DIR "/app/vesterkit");
 const QString kExamples = QStringLiteral(VK_SOURCE_DIR "/examples/harbour");
 
-struct ProgramRun {
-    int exitCode = -1;
-    QString out;
-    QString err;
-};
+using test::ProgramRun;
 
 // Runs the editor with neither a display nor a Qt platform, plus `extra`.
 ProgramRun runEditor(const QStringList& arguments,
                      const QList<std::pair<QString, QString>>& extra = {})
 {
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    for (const char* name : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"})
-        env.remove(QString::fromLatin1(name));
-    for (const auto& [name, value] : extra)
-        env.insert(name, value);
-    QProcess process;
-    process.setProcessEnvironment(env);
-    process.start(kEditor, arguments);
-    ProgramRun result;
-    if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit) {
-        ADD_FAILURE() << "vesterkit did not finish normally";
-        process.kill();
-        return result;
-    }
-    result.exitCode = process.exitCode();
-    result.out = QString::fromLocal8Bit(process.readAllStandardOutput());
-    result.err = QString::fromLocal8Bit(process.readAllStandardError());
-    return result;
+    const ProgramRun run = test::runProgram(kEditor, arguments, extra);
+    EXPECT_NE(run.exitCode, -1) << "vesterkit did not finish normally";
+    return run;
 }
 
 TEST(EditorCommandLine, HelpAndVersionNeedNoDisplay)

@@ -6,11 +6,11 @@
 #include "app/TForm1.h"
 #include "database/ThemeBuild.h"
 #include "support/FakeDialogs.h"
+#include "support/ProgramRun.h"
 #include "support/TestSupport.h"
 
 #include <QDir>
 #include <QFile>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
@@ -168,16 +168,10 @@ protected:
     // build server.
     QByteArray compile(const QString& project)
     {
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        for (const char* name : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"})
-            env.remove(QString::fromLatin1(name));
-        QProcess process;
-        process.setProcessEnvironment(env);
         const QString output = path("compiled.pdb");
         QFile::remove(output);
-        process.start(kCompiler, {"-q", "-o", output, project});
-        EXPECT_TRUE(process.waitForFinished(60000));
-        EXPECT_EQ(process.exitCode(), 0) << process.readAllStandardError().toStdString();
+        const test::ProgramRun run = test::runProgram(kCompiler, {"-q", "-o", output, project});
+        EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
         return test::readAll(output);
     }
 

@@ -4,6 +4,7 @@
 #include "document/FontFamilies.h"
 #include "document/ThemeDocument.h"
 #include "support/StripPageTest.h"
+#include "support/TestSupport.h"
 #include "ui/TColorPanel.h"
 
 #include <gtest/gtest.h>
@@ -270,9 +271,13 @@ TEST_F(NumbersPageTest, FailedLoadShowsTheErrorAndChangesNothing)
     junk.write("this is no bitmap");
     junk.close();
 
+    // A whole strip but for its last byte, which Qt's reader would not miss.
+    const QString cut = dir.filePath("cut.bmp");
+    ASSERT_TRUE(test::writeAll(cut, test::readAll(plainBitmap("whole.bmp", kGreen)).chopped(1)));
+
     chooseFont(kFont);
     const QImage drawn = strip();
-    for (const QString& path : {dir.filePath("missing.bmp"), dir.filePath("junk.bmp")}) {
+    for (const QString& path : {dir.filePath("missing.bmp"), dir.filePath("junk.bmp"), cut}) {
         dialogs.errors.clear();
         loadImage(path);
         ASSERT_EQ(dialogs.errors.size(), 1) << path.toStdString();
