@@ -10,6 +10,7 @@
 #include <QImageReader>
 #include <QImageWriter>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 
@@ -76,10 +77,12 @@ bool holdsAllPixelData(const QByteArray& bytes)
     const qint64 size = bytes.size();
     if (size < kFileHeader + 4 || bytes[0] != 'B' || bytes[1] != 'M')
         return false;
-    const qint64 pixelsAt = littleEndian32(bytes, 10);
     const qint64 infoSize = littleEndian32(bytes, kFileHeader);
     if (infoSize < 12 || kFileHeader + infoSize > size)
         return false;
+    // The pixels start where the file header says, and never inside the
+    // headers (Qt's reader takes them from behind the headers then).
+    const qint64 pixelsAt = std::max<qint64>(littleEndian32(bytes, 10), kFileHeader + infoSize);
 
     qint64 width = 0, height = 0;
     std::uint32_t bitsPerPixel = 0, compression = Rgb;
