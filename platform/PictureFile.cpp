@@ -11,6 +11,7 @@
 #include <QImageWriter>
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <cstdlib>
 
@@ -124,6 +125,191 @@ bool holdsAllPixelData(const QByteArray& bytes)
     }
 }
 
+std::uint32_t bigEndian32(const QByteArray& bytes, qint64 at)
+{
+    return (std::uint32_t(std::uint8_t(bytes[at])) << 24) |
+           (std::uint32_t(std::uint8_t(bytes[at + 1])) << 16) |
+           (std::uint32_t(std::uint8_t(bytes[at + 2])) << 8) | std::uint8_t(bytes[at + 3]);
+}
+
+// The picture formats read besides Windows bitmaps. Each is read only after
+// its structure has been walked to its end: Qt's readers take a file cut
+// short for a whole picture (the missing part gray or black) or return
+// half of it, and that must never become a theme's picture.
+enum class PictureKind { Bitmap, Png, Jpeg, Gif, Unknown };
+
+PictureKind kindOf(const QByteArray& bytes)
+{
+    if (bytes.startsWith("BM"))
+        return PictureKind::Bitmap;
+    if (bytes.startsWith("\x89PNG\r\n\x1a\n"))
+        return PictureKind::Png;
+    if (bytes.startsWith("\xFF\xD8\xFF"))
+        return PictureKind::Jpeg;
+    if (bytes.startsWith("GIF87a") || bytes.startsWith("GIF89a"))
+        return PictureKind::Gif;
+    return PictureKind::Unknown;
+}
+
+std::uint32_t crc32(const char* data, qint64 length)
+{
+    static const auto table = [] {
+        std::array<std::uint32_t, 256> t{};
+        for (std::uint32_t n = 0; n < 256; ++n) {
+            std::uint32_t c = n;
+            for (int k = 0; k < 8; ++k)
+                c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
+            t[n] = c;
+        }
+        return t;
+    }();
+    std::uint32_t c = 0xFFFFFFFFu;
+    for (qint64 i = 0; i < length; ++i)
+        c = table[(c ^ std::uint8_t(data[i])) & 0xFF] ^ (c >> 8);
+    return c ^ 0xFFFFFFFFu;
+}
+
+// Every chunk complete and with its checksum right, from the header chunk
+// to the end chunk.
+bool pngIsWhole(const QByteArray& bytes)
+{
+    const qint64 size = bytes.size();
+    qint64 at = 8;
+    bool first = true;
+    while (at + 12 <= size) {
+        const qint64 length = bigEndian32(bytes, at);
+        if (length > 0x7FFFFFFF || at + 12 + length > size)
+            return false;
+        const QByteArray type = bytes.mid(at + 4, 4);
+        if (first && type != "IHDR")
+            return false;
+        first = false;
+        if (crc32(bytes.constData() + at + 4, 4 + length) != bigEndian32(bytes, at + 8 + length))
+            return false;
+        if (type == "IEND")
+            return true;
+        at += 12 + length;
+    }
+    return false;
+}
+
+// The segments and the coded data between them, from the start marker to
+// the end marker.
+bool jpegIsWhole(const QByteArray& bytes)
+{
+    const qint64 size = bytes.size();
+    const auto byteAt = [&bytes](qint64 i) { return std::uint8_t(bytes[i]); };
+    qint64 at = 2;
+    while (true) {
+        if (at + 2 > size || byteAt(at) != 0xFF)
+            return false;
+        while (at + 1 < size && byteAt(at + 1) == 0xFF)
+            ++at; // fill bytes before a marker
+        if (at + 2 > size)
+            return false;
+        const int marker = byteAt(at + 1);
+        if (marker == 0xD9)
+            return true; // end of picture
+        if (marker == 0x01 || (marker >= 0xD0 && marker <= 0xD7)) {
+            at += 2; // markers without a length
+            continue;
+        }
+        if (at + 4 > size)
+            return false;
+        const qint64 length = (qint64(byteAt(at + 2)) << 8) | byteAt(at + 3);
+        if (length < 2 || at + 2 + length > size)
+            return false;
+        at += 2 + length;
+        if (marker != 0xDA)
+            continue;
+        // Coded data up to the next marker; 0xFF 0x00 is a coded 0xFF, and
+        // restart markers lie within.
+        while (true) {
+            if (at + 1 >= size)
+                return false;
+            if (byteAt(at) != 0xFF) {
+                ++at;
+                continue;
+            }
+            const int next = byteAt(at + 1);
+            if (next == 0x00 || (next >= 0xD0 && next <= 0xD7))
+                at += 2;
+            else if (next == 0xFF)
+                ++at;
+            else
+                break;
+        }
+    }
+}
+
+// Skips a run of data sub-blocks, up to and past the empty one that ends it.
+bool skipGifSubBlocks(const QByteArray& bytes, qint64& at)
+{
+    while (true) {
+        if (at >= bytes.size())
+            return false;
+        const int length = std::uint8_t(bytes[at]);
+        ++at;
+        if (length == 0)
+            return true;
+        at += length;
+    }
+}
+
+// The header, the colour tables, every extension and picture with all their
+// data, and the trailer.
+bool gifIsWhole(const QByteArray& bytes)
+{
+    const qint64 size = bytes.size();
+    if (size < 13)
+        return false;
+    const auto tableSize = [](int flags) {
+        return (flags & 0x80) ? 3 * (qint64(2) << (flags & 7)) : qint64(0);
+    };
+    qint64 at = 13 + tableSize(std::uint8_t(bytes[10]));
+    bool picture = false;
+    while (at < size) {
+        const int block = std::uint8_t(bytes[at]);
+        if (block == 0x3B)
+            return picture;  // the trailer
+        if (block == 0x21) { // an extension: its label, then data
+            at += 2;
+            if (!skipGifSubBlocks(bytes, at))
+                return false;
+        } else if (block == 0x2C) { // a picture: descriptor, colours, code size, data
+            if (at + 11 > size)
+                return false;
+            at += 10 + tableSize(std::uint8_t(bytes[at + 9])) + 1;
+            if (!skipGifSubBlocks(bytes, at))
+                return false;
+            picture = true;
+        } else {
+            return false;
+        }
+    }
+    return false;
+}
+
+// Pixels that let the background through are laid on white, the colour a
+// strip's transparency starts with; the alpha channel itself is not kept.
+QImage onWhite(const QImage& image)
+{
+    if (!image.hasAlphaChannel())
+        return image.convertToFormat(QImage::Format_RGB32);
+    const QImage source = image.convertToFormat(QImage::Format_ARGB32);
+    QImage result(source.size(), QImage::Format_RGB32);
+    for (int y = 0; y < source.height(); ++y) {
+        const auto* in = reinterpret_cast<const QRgb*>(source.constScanLine(y));
+        auto* out = reinterpret_cast<QRgb*>(result.scanLine(y));
+        for (int x = 0; x < source.width(); ++x) {
+            const int a = qAlpha(in[x]);
+            const auto mix = [a](int c) { return (c * a + 255 * (255 - a) + 127) / 255; };
+            out[x] = qRgb(mix(qRed(in[x])), mix(qGreen(in[x])), mix(qBlue(in[x])));
+        }
+    }
+    return result;
+}
+
 } // namespace
 
 QImage LoadPictureFile(const QString& path)
@@ -134,20 +320,60 @@ QImage LoadPictureFile(const QString& path)
     QByteArray bytes = file.readAll();
     if (file.error() != QFileDevice::NoError)
         throw UserError(QCoreApplication::translate("vk", "Cannot open file %1").arg(path));
-    const auto notABitmap = [&path] {
+
+    const PictureKind kind = kindOf(bytes);
+    const char* format = "bmp";
+    bool whole = false;
+    QString formatName;
+    switch (kind) {
+    case PictureKind::Png:
+        format = "png";
+        formatName = QStringLiteral("PNG");
+        whole = pngIsWhole(bytes);
+        break;
+    case PictureKind::Jpeg:
+        format = "jpeg";
+        formatName = QStringLiteral("JPEG");
+        whole = jpegIsWhole(bytes);
+        break;
+    case PictureKind::Gif:
+        format = "gif";
+        formatName = QStringLiteral("GIF");
+        whole = gifIsWhole(bytes);
+        break;
+    case PictureKind::Bitmap:
+    case PictureKind::Unknown:
+        whole = holdsAllPixelData(bytes);
+        break;
+    }
+    const auto notValid = [&] {
+        if (formatName.isEmpty())
+            return UserError(
+                QCoreApplication::translate("vk", "%1 is not a valid bitmap file").arg(path));
         return UserError(
-            QCoreApplication::translate("vk", "%1 is not a valid bitmap file").arg(path));
+            QCoreApplication::translate("vk", "%1 is not a valid %2 file").arg(path, formatName));
     };
-    if (!holdsAllPixelData(bytes))
-        throw notABitmap();
+    if (!whole)
+        throw notValid();
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::ReadOnly);
-    QImageReader reader(&buffer, "bmp");
+    QImageReader reader(&buffer, format);
     reader.setDecideFormatFromContent(false);
     QImage image = reader.read();
     if (image.isNull())
-        throw notABitmap();
-    return image.convertToFormat(QImage::Format_RGB32);
+        throw notValid();
+    // A Windows bitmap is taken as it always was.
+    if (kind == PictureKind::Bitmap || kind == PictureKind::Unknown)
+        return image.convertToFormat(QImage::Format_RGB32);
+    return onWhite(image);
+}
+
+QString PictureFileFilter()
+{
+    return QCoreApplication::translate("vk", "Pictures (%1)")
+               .arg(QStringLiteral(
+                   "*.bmp *.png *.jpg *.jpeg *.gif *.BMP *.PNG *.JPG *.JPEG *.GIF")) +
+           QStringLiteral(";;") + QCoreApplication::translate("vk", "Windows Bitmaps (*.bmp)");
 }
 
 void SavePictureFile(const QImage& image, const QString& path)

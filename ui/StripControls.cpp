@@ -4,6 +4,7 @@
 #include "document/ThemeDocument.h"
 #include "imaging/PalmBitmap.h"
 #include "imaging/PalmPalette.h"
+#include "platform/PictureFile.h"
 #include "ui/Checkerboard.h"
 
 #include <QCheckBox>
@@ -85,12 +86,13 @@ QImage HandheldStrip(const QImage& strip, int depth, bool transparent, WinColor 
     return shown;
 }
 
-FileDialogRequest StripBitmapRequest(const QString& dialog, const QString& title)
+FileDialogRequest StripBitmapRequest(const QString& dialog, const QString& title, bool open)
 {
     FileDialogRequest request;
     request.dialog = dialog;
     request.title = title;
-    request.filter = tr("Windows bitmap (*.bmp)");
+    // Any picture can be loaded; a strip is saved as a Windows bitmap.
+    request.filter = open ? PictureFileFilter() : tr("Windows bitmap (*.bmp)");
     request.defaultSuffix = QStringLiteral("bmp");
     request.fileName = QString();
     return request;

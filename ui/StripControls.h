@@ -32,9 +32,10 @@ struct StripPreview {
 StripPreview MakeStripPreview(QWidget* parent, const char* pictureName, const char* noneName,
                               const QString& noneText, QObject* mouse);
 
-// The open or save dialog of a strip page for Windows bitmaps, with no file
-// name preset.
-FileDialogRequest StripBitmapRequest(const QString& dialog, const QString& title);
+// The open (`open`) or save dialog of a strip page, with no file name
+// preset: pictures of every kind the program reads to open, Windows bitmaps
+// to save.
+FileDialogRequest StripBitmapRequest(const QString& dialog, const QString& title, bool open);
 
 // The check box "Show as the handheld gets it" of a strip page. It only
 // changes what the preview shows; nothing of it is kept in the theme.

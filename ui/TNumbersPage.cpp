@@ -325,7 +325,7 @@ void TNumbersPage::Image1MouseDown(QPoint at)
 void TNumbersPage::loadbuttonClick()
 {
     const FileDialogRequest request =
-        StripBitmapRequest(QStringLiteral("OpenDialog2"), tr("Select font bmp"));
+        StripBitmapRequest(QStringLiteral("OpenDialog2"), tr("Select font bmp"), true);
     const std::optional<QString> path = m_dialogs.openFile(this, request);
     if (!path)
         return;
@@ -338,7 +338,7 @@ void TNumbersPage::loadbuttonClick()
 void TNumbersPage::Button10Click()
 {
     const FileDialogRequest request =
-        StripBitmapRequest(QStringLiteral("SaveDialog2"), tr("Save as"));
+        StripBitmapRequest(QStringLiteral("SaveDialog2"), tr("Save as"), false);
     const std::optional<QString> path = m_dialogs.saveFile(this, request);
     if (!path)
         return;

@@ -133,7 +133,7 @@ bool TSymbolsPage::eventFilter(QObject* watched, QEvent* event)
 void TSymbolsPage::Button5Click()
 {
     const FileDialogRequest request =
-        StripBitmapRequest(QStringLiteral("OpenDialog2"), tr("Select symbol bmp"));
+        StripBitmapRequest(QStringLiteral("OpenDialog2"), tr("Select symbol bmp"), true);
     const std::optional<QString> path = m_dialogs.openFile(this, request);
     if (!path)
         return;

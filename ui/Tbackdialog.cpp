@@ -68,7 +68,7 @@ Tbackdialog::Tbackdialog(TDialogs& dialogs, QWidget* parent) : QDialog(parent), 
     auto* fileLabel = makeLabel(this, tr("Filename:"), {8, 12});
     FilenameEdit1 = new TFilenameEdit(dialogs, this);
     FilenameEdit1->setObjectName(QStringLiteral("FilenameEdit1"));
-    FilenameEdit1->setFilter(tr("Windows Bitmaps (*.bmp)"));
+    FilenameEdit1->setFilter(PictureFileFilter());
     FilenameEdit1->setGeometry(72, 8, kClientWidth - 8 - 72, 23);
     fileLabel->setBuddy(FilenameEdit1);
     FilenameEdit1->afterDialog = [this](const QString& name, bool& action) {

@@ -681,6 +681,40 @@ TEST_P(ThemeBuildDither, ChangesOnlyTheBackgroundPictures)
 
 INSTANTIATE_TEST_SUITE_P(Depths, ThemeBuildDither, ::testing::Values(0, 1, 2, 3));
 
+// --- Pictures of other formats ----------------------------------------------
+
+TEST_F(ThemeBuild, PngAndJpegBackgroundsBuildAsTheirPixels)
+{
+    const QImage photo = test::photoLikePicture(160, 124);
+    const QString bmp = dir.filePath("photo.bmp");
+    const QString png = dir.filePath("photo.png");
+    const QString jpeg = dir.filePath("photo.jpg");
+    ASSERT_TRUE(photo.save(bmp, "BMP"));
+    ASSERT_TRUE(photo.save(png, "PNG"));
+    ASSERT_TRUE(photo.save(jpeg, "JPEG", 85));
+    doc.Backgrounds = {background(bmp, 2, 4, 0, 8), background(png, 2, 4, 8, 16),
+                       background(jpeg, 2, 4, 16, 24)};
+    doc.BackDepth = kDepth256;
+    const Database db = build();
+    ASSERT_EQ(db.records.size(), 6);
+    EXPECT_EQ(db.records[4], db.records[3]) << "a PNG holds the same pixels";
+    const QImage decoded = QImage(jpeg).convertToFormat(QImage::Format_RGB32);
+    EXPECT_EQ(db.records[5], encoded(decoded, 0, 160, 124, kDepth256, false, 0));
+    EXPECT_NE(db.records[5], db.records[3]);
+
+    // A PNG cut short stops the build and leaves the output as it was.
+    QByteArray bytes = test::readAll(png);
+    ASSERT_TRUE(test::writeAll(png, bytes.chopped(100)));
+    ASSERT_TRUE(test::writeAll(output, "old"));
+    try {
+        CreateThemeDatabase(doc, output, nullptr);
+        ADD_FAILURE() << "built";
+    } catch (const UserError& e) {
+        EXPECT_EQ(e.text(), png + " is not a valid PNG file");
+    }
+    EXPECT_EQ(test::readAll(output), "old");
+}
+
 // Builds on one thread and on a pool give the same bytes and the same
 // progress texts, at every background depth.
 class ThemeBuildThreads : public ThemeBuild, public ::testing::WithParamInterface<int>

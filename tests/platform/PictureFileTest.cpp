@@ -224,7 +224,7 @@ TEST_P(PictureFileTest, LoadsAWholeFileAndRefusesOneCutShort)
 INSTANTIATE_TEST_SUITE_P(Kinds, PictureFileTest, ::testing::ValuesIn(kCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST(PictureFile, NamesAMissingFileAndOneThatIsNoBitmap)
+TEST(PictureFile, NamesAMissingFileAndOneThatIsNoPicture)
 {
     QTemporaryDir dir;
     const QString missing = dir.filePath("missing.bmp");
@@ -234,15 +234,218 @@ TEST(PictureFile, NamesAMissingFileAndOneThatIsNoBitmap)
     } catch (const UserError& e) {
         EXPECT_EQ(e.text(), "Cannot open file " + missing);
     }
-    // A PNG under a bitmap's name is not taken for a picture.
-    const QString png = dir.filePath("png.bmp");
-    ASSERT_TRUE(QImage(4, 4, QImage::Format_RGB32).save(png, "PNG"));
-    try {
-        LoadPictureFile(png);
-        ADD_FAILURE() << "a PNG loaded";
-    } catch (const UserError& e) {
-        EXPECT_EQ(e.text(), png + " is not a valid bitmap file");
+    const QString text = dir.filePath("text.bmp");
+    ASSERT_TRUE(test::writeAll(text, "BM, but only in name\n"));
+    const QString other = dir.filePath("other.png");
+    ASSERT_TRUE(test::writeAll(other, "P6\n1 1\n255\n\x01\x02\x03"));
+    for (const QString& path : {text, other}) {
+        try {
+            LoadPictureFile(path);
+            ADD_FAILURE() << path.toStdString() << " loaded";
+        } catch (const UserError& e) {
+            EXPECT_EQ(e.text(), path + " is not a valid bitmap file");
+        }
     }
+}
+
+// --- PNG, JPEG and GIF -------------------------------------------------------
+
+QByteArray qtFile(const QImage& image, const char* format, int quality = -1)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    EXPECT_TRUE(image.save(&buffer, format, quality)) << format;
+    return bytes;
+}
+
+// A GIF put together by hand (Qt writes none): four colours, and codes of
+// three bits throughout, the code table cleared after every two pixels so
+// that it never grows past them.
+QByteArray handMadeGif(const QImage& picture, const QList<QRgb>& colours)
+{
+    QByteArray out("GIF89a");
+    putLittleEndian(out, quint32(picture.width()), 2);
+    putLittleEndian(out, quint32(picture.height()), 2);
+    out.append(char(0x81)); // a global table of 4 colours
+    out.append('\0');
+    out.append('\0');
+    for (const QRgb c : colours)
+        out.append(char(qRed(c))).append(char(qGreen(c))).append(char(qBlue(c)));
+    out.append(char(0x2C));
+    putLittleEndian(out, 0, 4);
+    putLittleEndian(out, quint32(picture.width()), 2);
+    putLittleEndian(out, quint32(picture.height()), 2);
+    out.append('\0');
+    out.append(char(2)); // the smallest code size
+
+    QByteArray codes;
+    quint32 bits = 0;
+    int count = 0;
+    const auto put = [&](int code) {
+        bits |= quint32(code) << count;
+        count += 3;
+        while (count >= 8) {
+            codes.append(char(bits & 0xFF));
+            bits >>= 8;
+            count -= 8;
+        }
+    };
+    int n = 0;
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x) {
+            if (n++ % 2 == 0)
+                put(4); // clear
+            put(int(colours.indexOf(picture.pixel(x, y))));
+        }
+    put(5); // end
+    if (count > 0)
+        codes.append(char(bits & 0xFF));
+    for (qsizetype at = 0; at < codes.size(); at += 255) {
+        const QByteArray block = codes.mid(at, 255);
+        out.append(char(block.size())).append(block);
+    }
+    out.append('\0');
+    out.append(char(0x3B));
+    return out;
+}
+
+const QList<QRgb> kFour = {qRgb(255, 0, 0), qRgb(0, 0, 0), qRgb(255, 255, 255), qRgb(0, 90, 200)};
+
+QImage fourColours(QSize size)
+{
+    QImage image(size, QImage::Format_RGB32);
+    for (int y = 0; y < size.height(); ++y)
+        for (int x = 0; x < size.width(); ++x)
+            image.setPixel(x, y, kFour[(x / 3 + y) % 4]);
+    return image;
+}
+
+// Half transparent on the left, opaque on the right.
+QImage withAlpha(QSize size)
+{
+    QImage image(size, QImage::Format_ARGB32);
+    for (int y = 0; y < size.height(); ++y)
+        for (int x = 0; x < size.width(); ++x)
+            image.setPixel(x, y, qRgba(200, 100, 0, x < size.width() / 2 ? 0 : 255));
+    return image;
+}
+
+struct FormatCase {
+    const char* name;
+    std::function<QByteArray()> file;
+    std::function<QImage(const QByteArray&)> expected;
+    const char* format; // in the message for a damaged file
+    int headerBytes;    // the part before any pixel
+};
+
+const FormatCase kFormats[] = {
+    {"Png",
+     [] {
+         return qtFile(gradient({240, 186}, QImage::Format_RGB32), "PNG");
+     },
+     [](const QByteArray&) {
+         return gradient({240, 186}, QImage::Format_RGB32);
+     },
+     "PNG", 33},
+    // Transparent parts are laid on white.
+    {"PngWithAlpha",
+     [] {
+         return qtFile(withAlpha({20, 4}), "PNG");
+     },
+     [](const QByteArray&) {
+         QImage image(20, 4, QImage::Format_RGB32);
+         for (int x = 0; x < 20; ++x)
+             for (int y = 0; y < 4; ++y)
+                 image.setPixel(x, y, x < 10 ? qRgb(255, 255, 255) : qRgb(200, 100, 0));
+         return image;
+     },
+     "PNG", 33},
+    // JPEG loses detail: the picture is what Qt decodes from the whole file.
+    {"Jpeg",
+     [] {
+         return qtFile(gradient({160, 124}, QImage::Format_RGB32), "JPEG", 90);
+     },
+     [](const QByteArray& bytes) {
+         return QImage::fromData(bytes, "JPEG").convertToFormat(QImage::Format_RGB32);
+     },
+     "JPEG", 20},
+    {"Gif",
+     [] {
+         return handMadeGif(fourColours({24, 10}), kFour);
+     },
+     [](const QByteArray&) {
+         return fourColours({24, 10});
+     },
+     "GIF", 13 + 12},
+};
+
+void PrintTo(const FormatCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+class PictureFormatTest : public ::testing::TestWithParam<FormatCase>
+{
+protected:
+    QTemporaryDir dir;
+
+    void expectRefused(const QByteArray& bytes, const char* what)
+    {
+        // The name says bitmap: the contents decide.
+        const QString path = dir.filePath("picture.bmp");
+        ASSERT_TRUE(test::writeAll(path, bytes));
+        try {
+            const QImage image = LoadPictureFile(path);
+            ADD_FAILURE() << what << ": loaded " << image.width() << " x " << image.height();
+        } catch (const UserError& e) {
+            EXPECT_EQ(e.text(), path + " is not a valid " + GetParam().format + " file") << what;
+        }
+    }
+};
+
+TEST_P(PictureFormatTest, LoadsAWholeFileAndRefusesOneCutShortOrDamaged)
+{
+    const QByteArray whole = GetParam().file();
+    const QString path = dir.filePath("whole.pic");
+    ASSERT_TRUE(test::writeAll(path, whole));
+    const QImage loaded = LoadPictureFile(path);
+    EXPECT_EQ(loaded.format(), QImage::Format_RGB32);
+    EXPECT_EQ(loaded, GetParam().expected(whole));
+
+    expectRefused(whole.chopped(1), "one byte short");
+    expectRefused(whole.chopped(std::max<qsizetype>(2, whole.size() / 1000)), "0.1 % short");
+    expectRefused(whole.chopped(whole.size() / 4), "a quarter short");
+    expectRefused(whole.left(GetParam().headerBytes), "headers only");
+}
+
+INSTANTIATE_TEST_SUITE_P(Formats, PictureFormatTest, ::testing::ValuesIn(kFormats),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(PictureFile, ADamagedPngIsRefused)
+{
+    // One byte changed inside the picture data: its chunk's checksum no
+    // longer holds, although the file is complete.
+    QByteArray bytes = qtFile(gradient({64, 64}, QImage::Format_RGB32), "PNG");
+    const qsizetype data = bytes.indexOf("IDAT") + 20;
+    bytes[data] = char(bytes[data] ^ 0x55);
+    QTemporaryDir dir;
+    const QString path = dir.filePath("damaged.png");
+    ASSERT_TRUE(test::writeAll(path, bytes));
+    EXPECT_THROW(LoadPictureFile(path), UserError);
+    // A JPEG with bytes after its end is whole.
+    QByteArray jpeg = qtFile(gradient({16, 16}, QImage::Format_RGB32), "JPEG");
+    ASSERT_TRUE(test::writeAll(path, jpeg + "trailing"));
+    EXPECT_EQ(LoadPictureFile(path).size(), QSize(16, 16));
+}
+
+TEST(PictureFile, FilterOffersPicturesAndWindowsBitmaps)
+{
+    const QStringList filters = PictureFileFilter().split(";;");
+    ASSERT_EQ(filters.size(), 2);
+    EXPECT_TRUE(filters[0].startsWith("Pictures (*.bmp *.png *.jpg *.jpeg *.gif"))
+        << filters[0].toStdString();
+    EXPECT_EQ(filters[1], "Windows Bitmaps (*.bmp)");
 }
 
 } // namespace

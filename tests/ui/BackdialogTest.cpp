@@ -131,7 +131,8 @@ TEST_F(BackdialogTest, BrowseAsksForBitmapsPresetWithTheFieldAndTakesAGoodPictur
     ASSERT_EQ(dialogs.fileRequests.size(), 1);
     const FileDialogRequest& request = dialogs.fileRequests.constFirst();
     EXPECT_EQ(request.dialog, "FilenameEdit1");
-    EXPECT_EQ(request.filter, "Windows Bitmaps (*.bmp)");
+    EXPECT_EQ(request.filter.split(";;").value(1), "Windows Bitmaps (*.bmp)");
+    EXPECT_TRUE(request.filter.startsWith("Pictures ("));
     EXPECT_EQ(request.fileName, std::optional<QString>(before));
 
     EXPECT_EQ(dialog.FilenameEdit1->text(), chosen);

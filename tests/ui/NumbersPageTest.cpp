@@ -3,6 +3,7 @@
 
 #include "document/FontFamilies.h"
 #include "document/ThemeDocument.h"
+#include "platform/PictureFile.h"
 #include "support/StripPageTest.h"
 #include "support/TestSupport.h"
 #include "ui/TColorPanel.h"
@@ -221,7 +222,7 @@ TEST_F(NumbersPageTest, LoadedStripKeepsItsColoursUntilAFontIsChosen)
     const FileDialogRequest& request = dialogs.fileRequests[0];
     EXPECT_EQ(request.dialog, "OpenDialog2");
     EXPECT_EQ(request.title, "Select font bmp");
-    EXPECT_EQ(request.filter, "Windows bitmap (*.bmp)");
+    EXPECT_EQ(request.filter, PictureFileFilter());
     EXPECT_EQ(request.defaultSuffix, "bmp");
     EXPECT_FALSE(request.mustExist);
     EXPECT_EQ(request.fileName, QString());

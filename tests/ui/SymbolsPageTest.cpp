@@ -2,6 +2,7 @@
 #include "ui/TSymbolsPage.h"
 
 #include "document/ThemeDocument.h"
+#include "platform/PictureFile.h"
 #include "support/StripPageTest.h"
 #include "ui/TColorPanel.h"
 
@@ -94,7 +95,7 @@ TEST_F(SymbolsPageTest, DefaultAndLoadDecideTheSymbolsFile)
     const FileDialogRequest& request = dialogs.fileRequests[0];
     EXPECT_EQ(request.dialog, "OpenDialog2");
     EXPECT_EQ(request.title, "Select symbol bmp");
-    EXPECT_EQ(request.filter, "Windows bitmap (*.bmp)");
+    EXPECT_EQ(request.filter, PictureFileFilter());
     EXPECT_EQ(request.defaultSuffix, "bmp");
     EXPECT_FALSE(request.mustExist);
     EXPECT_EQ(request.fileName, QString());
