@@ -13,12 +13,15 @@
 #include "platform/PictureFile.h"
 
 #include <QBuffer>
+#include <QDir>
 #include <QImage>
 #include <QTemporaryDir>
 #include <QThread>
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <memory>
 #include <random>
@@ -156,6 +159,42 @@ void BM_WholeBuild(benchmark::State& state)
 }
 BENCHMARK(BM_WholeBuild)->Arg(1)->Arg(0)->ArgName("threads")->Unit(benchmark::kMillisecond);
 
+// The goal's ratio measured in one run: each iteration reads the 50 pictures
+// alone on one thread, then builds the theme into its file; the counters give
+// the fastest of each and their ratio, so that a burst of load from other
+// programs on the machine does not decide it. Argument: build threads, 0 for
+// one per core.
+void BM_BuildOverLoad(benchmark::State& state)
+{
+    using Clock = std::chrono::steady_clock;
+    Fixture& f = fixture();
+    const TBuildOptions options{int(state.range(0))};
+    double fastestLoad = 1e9, fastestBuild = 1e9;
+    for (auto _ : state) {
+        const auto start = Clock::now();
+        for (const QString& path : f.paths) {
+            QImage image = LoadPictureFile(path);
+            benchmark::DoNotOptimize(image.constBits());
+        }
+        const auto loaded = Clock::now();
+        CreateThemeDatabase(f.doc, f.output, nullptr, options);
+        const auto built = Clock::now();
+        fastestLoad = std::min(fastestLoad,
+                               std::chrono::duration<double, std::milli>(loaded - start).count());
+        fastestBuild = std::min(fastestBuild,
+                                std::chrono::duration<double, std::milli>(built - loaded).count());
+    }
+    state.counters["load_ms"] = fastestLoad;
+    state.counters["build_ms"] = fastestBuild;
+    state.counters["build_over_load"] = fastestBuild / fastestLoad;
+}
+BENCHMARK(BM_BuildOverLoad)
+    ->Arg(1)
+    ->Arg(0)
+    ->ArgName("threads")
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(2.0);
+
 // The same into memory: the build without the file and its flush to disk.
 void BM_WholeBuildInMemory(benchmark::State& state)
 {
@@ -171,7 +210,8 @@ BENCHMARK(BM_WholeBuildInMemory)->Arg(1)->Arg(0)->ArgName("threads")->Unit(bench
 
 // One photograph far larger than a background (3000 x 2000 pixels, 18 MB as a
 // 24-bit bitmap), named by 1,000 entries: in 1,000 spellings of its path
-// ("./" steps) or all in one. The Part keeps one record per spelling, so the
+// (through a folder of its own and back: <dir>/d<i>/../photo.bmp) or all in
+// one. The Part keeps one record per spelling, so the
 // first writes 1,000 records and the second one.
 constexpr int kEntries = 1000;
 
@@ -192,7 +232,9 @@ struct SpellingsFixture {
             entry.StartHour = std::uint8_t(i % 24);
             entry.ImageFile = path;
             oneSpelling.Backgrounds.append(entry);
-            entry.ImageFile = dir.path() + QStringLiteral("/.").repeated(i) + "/photo.bmp";
+            const QString folder = QStringLiteral("d%1").arg(i);
+            QDir(dir.path()).mkdir(folder);
+            entry.ImageFile = dir.filePath(folder + "/../photo.bmp");
             manySpellings.Backgrounds.append(entry);
         }
     }
@@ -204,19 +246,27 @@ SpellingsFixture& spellings()
     return f;
 }
 
-// Argument: 1 for 1,000 spellings, 0 for one.
+// Arguments: 1 for 1,000 spellings, 0 for one; 1 to build into memory, 0
+// into the file (whose flush to disk grows with the 1,000 records).
 void BM_OnePicture1000Entries(benchmark::State& state)
 {
     SpellingsFixture& f = spellings();
     const TThemeDocument& doc = state.range(0) ? f.manySpellings : f.oneSpelling;
-    for (auto _ : state)
-        CreateThemeDatabase(doc, f.output, nullptr);
-    state.counters["file_bytes"] = double(QFileInfo(f.output).size());
+    const bool inMemory = state.range(1) != 0;
+    qint64 bytes = 0;
+    for (auto _ : state) {
+        if (inMemory) {
+            bytes = BuildThemeInMemory(doc).size();
+        } else {
+            CreateThemeDatabase(doc, f.output, nullptr);
+            bytes = QFileInfo(f.output).size();
+        }
+    }
+    state.counters["database_bytes"] = double(bytes);
 }
 BENCHMARK(BM_OnePicture1000Entries)
-    ->Arg(0)
-    ->Arg(1)
-    ->ArgName("spellings")
+    ->ArgsProduct({{0, 1}, {0, 1}})
+    ->ArgNames({"spellings", "memory"})
     ->Unit(benchmark::kMillisecond);
 
 // Loading the photograph once, for scale.
