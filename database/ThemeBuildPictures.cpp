@@ -10,8 +10,15 @@
 #include <QCoreApplication>
 #include <QHash>
 #include <QImage>
+#include <QImageReader>
+
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 #include <algorithm>
+#include <condition_variable>
+#include <mutex>
 
 namespace vk
 {
@@ -22,6 +29,23 @@ namespace
 // Records kept for a later path of the same file; past this a record is made
 // again when its next path comes up.
 constexpr std::size_t kKeptBytesBudget = 8u << 20;
+
+// Memory the workers' pictures may take at once while they are decoded:
+// about eight bytes a pixel, the file's own format and the 32-bit copy.
+constexpr std::size_t kDecodingBytesBudget = 32u << 20;
+constexpr std::size_t kBytesPerDecodedPixel = 8;
+
+// What decoding the picture at `path` takes, from its header; 0 when the
+// header cannot be read (the load then fails at once).
+std::size_t decodingBytes(const QString& path)
+{
+    QImageReader reader(path, "bmp");
+    reader.setDecideFormatFromContent(false);
+    const QSize size = reader.size();
+    if (!size.isValid())
+        return 0;
+    return std::size_t(size.width()) * std::size_t(size.height()) * kBytesPerDecodedPixel;
+}
 
 } // namespace
 
@@ -54,6 +78,32 @@ EncodedPicture EncodeBackgroundPicture(const QString& path, QSize size, int dept
     return result;
 }
 
+// Lets pictures be decoded together while their memory fits the budget; a
+// picture larger than the budget waits until it is decoded alone.
+class TBackgroundRecords::MemoryGate
+{
+public:
+    void acquire(std::size_t bytes)
+    {
+        std::unique_lock lock(m_mutex);
+        m_freed.wait(lock, [&] { return m_used == 0 || m_used + bytes <= kDecodingBytesBudget; });
+        m_used += bytes;
+    }
+    void release(std::size_t bytes)
+    {
+        {
+            const std::lock_guard lock(m_mutex);
+            m_used -= bytes;
+        }
+        m_freed.notify_all();
+    }
+
+private:
+    std::mutex m_mutex;
+    std::condition_variable m_freed;
+    std::size_t m_used = 0;
+};
+
 struct TBackgroundRecords::Job {
     std::packaged_task<EncodedPicture()> task;
     std::shared_future<EncodedPicture> result;
@@ -72,7 +122,8 @@ struct TBackgroundRecords::Job {
 TBackgroundRecords::TBackgroundRecords(std::vector<QString> paths, QSize size, int depth,
                                        bool dither, int threads)
     : m_paths(std::move(paths)), m_size(size), m_depth(depth), m_dither(dither),
-      m_threads(std::max(1, threads)), m_cancelled(std::make_shared<std::atomic<bool>>(false))
+      m_threads(std::max(1, threads)), m_cancelled(std::make_shared<std::atomic<bool>>(false)),
+      m_gate(std::make_shared<MemoryGate>())
 {
     // Paths that name one file are one source, the first of them.
     m_source.resize(m_paths.size());
@@ -90,6 +141,15 @@ TBackgroundRecords::TBackgroundRecords(std::vector<QString> paths, QSize size, i
         }
         m_lastUse[m_source[i]] = i;
     }
+#ifdef __GLIBC__
+    // A large picture decoded on a worker would otherwise stay in that
+    // worker's heap after it is freed (the system's allocator raises its
+    // threshold for giving memory back after each large block), and each
+    // worker would hold a photograph's memory. Blocks from 4 MB on are given
+    // back when freed.
+    static const bool returnLargeBlocks = [] { return mallopt(M_MMAP_THRESHOLD, 4 << 20) == 1; }();
+    (void)returnLargeBlocks;
+#endif
     // Enough ahead to keep every worker busy while the caller writes.
     m_window = m_threads > 1 ? std::size_t(4 * m_threads) : 0;
     if (m_threads > 1)
@@ -106,10 +166,17 @@ TBackgroundRecords::~TBackgroundRecords()
 std::shared_ptr<TBackgroundRecords::Job> TBackgroundRecords::submit(std::size_t source)
 {
     auto job = std::make_shared<Job>();
-    job->task = std::packaged_task<EncodedPicture()>(
-        [path = m_paths[source], size = m_size, depth = m_depth, dither = m_dither] {
+    job->task = std::packaged_task<EncodedPicture()>([path = m_paths[source], size = m_size,
+                                                      depth = m_depth, dither = m_dither,
+                                                      gate = m_threads > 1 ? m_gate : nullptr] {
+        if (!gate)
             return EncodeBackgroundPicture(path, size, depth, dither);
-        });
+        const std::size_t bytes = decodingBytes(path);
+        gate->acquire(bytes);
+        EncodedPicture result = EncodeBackgroundPicture(path, size, depth, dither);
+        gate->release(bytes);
+        return result;
+    });
     job->result = job->task.get_future().share();
     if (m_threads > 1)
         m_pool.start([job, cancelled = m_cancelled] {

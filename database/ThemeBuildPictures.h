@@ -37,7 +37,10 @@ EncodedPicture EncodeBackgroundPicture(const QString& path, QSize size, int dept
 //
 // What is held at any time is bounded: a window of pictures ahead of the one
 // asked for, and records kept for a later path of the same file up to a byte
-// budget, beyond which such a record is made again when it is needed.
+// budget, beyond which such a record is made again when it is needed. The
+// workers together decode pictures of at most a budget of pixels at a time
+// (one larger picture alone), so that a theme of large photographs does not
+// take a photograph's memory per core.
 class TBackgroundRecords
 {
 public:
@@ -72,6 +75,8 @@ private:
     std::size_t m_keptBytes = 0;
     std::shared_ptr<Job> m_current;
     std::shared_ptr<std::atomic<bool>> m_cancelled;
+    class MemoryGate;
+    std::shared_ptr<MemoryGate> m_gate;
     QThreadPool m_pool; // last: waited for before the rest goes away
 };
 

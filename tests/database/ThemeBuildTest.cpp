@@ -850,6 +850,27 @@ TEST_F(ThemeBuild, SpellingsOfOneFileShareOneLoadAndKeepTheirRecords)
     }
 }
 
+TEST_F(ThemeBuild, PicturesLargerThanTheDecodingBudgetStillBuild)
+{
+    // Each of these takes more memory to decode than the workers may use at
+    // once; they are decoded one at a time, between small ones.
+    QImage large(2100, 2000, QImage::Format_RGB888);
+    for (int i = 0; i < 2; ++i) {
+        large.fill(QColor(40 * i, 100, 200));
+        const QString path = dir.filePath(QString("large%1.bmp").arg(i));
+        ASSERT_TRUE(large.save(path, "BMP"));
+        doc.Backgrounds.append(background(path, 2, 4, 0, 24));
+        doc.Backgrounds.append(
+            background(picture(QString("small%1.bmp").arg(i), {160, 124}, i), 2, 4, 0, 24));
+    }
+    const QByteArray single = BuildThemeInMemory(doc, nullptr, TBuildOptions{1});
+    EXPECT_EQ(BuildThemeInMemory(doc, nullptr, TBuildOptions{4}), single);
+    const Database db(single);
+    ASSERT_EQ(db.records.size(), 3 + 4);
+    EXPECT_EQ(db.records[5], encoded(LoadPictureFile(dir.filePath("large1.bmp")), 0, 160, 124,
+                                     doc.BackDepth, false, 0));
+}
+
 TEST_F(ThemeBuild, ManyFilesNamedTwiceFarApartStillBuildEveryRecord)
 {
     // More records wait for their second spelling than are kept for it;
