@@ -35,13 +35,11 @@ constexpr std::size_t kKeptBytesBudget = 8u << 20;
 constexpr std::size_t kDecodingBytesBudget = 32u << 20;
 constexpr std::size_t kBytesPerDecodedPixel = 8;
 
-// What decoding the picture at `path` takes, from its header; 0 when the
-// header cannot be read (the load then fails at once).
+// What decoding the picture at `path` takes, from its header (whatever its
+// format); 0 when the header cannot be read (the load then fails at once).
 std::size_t decodingBytes(const QString& path)
 {
-    QImageReader reader(path, "bmp");
-    reader.setDecideFormatFromContent(false);
-    const QSize size = reader.size();
+    const QSize size = QImageReader(path).size();
     if (!size.isValid())
         return 0;
     return std::size_t(size.width()) * std::size_t(size.height()) * kBytesPerDecodedPixel;
