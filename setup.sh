@@ -16,7 +16,7 @@ action="${1:-build}"
 
 packages=(
     cmake g++ ninja-build pkg-config
-    qt6-base-dev libgl-dev librsvg2-bin
+    qt6-base-dev qt6-tools-dev qt6-l10n-tools qt6-translations-l10n libgl-dev librsvg2-bin
     libgtest-dev libgmock-dev libbenchmark-dev
     fonts-dejavu-core fonts-urw-base35
     # what the packaging tests use: the .deb, the desktop files, manual pages

@@ -2,6 +2,7 @@
 #include "app/ApplicationIcon.h"
 #include "app/EditorCommandLine.h"
 #include "app/TForm1.h"
+#include "app/Translations.h"
 #include "ui/QtDialogs.h"
 
 #include <QApplication>
@@ -76,6 +77,7 @@ int main(int argc, char** argv)
     QApplication::setApplicationDisplayName("Orvella Vesterkit");
     QApplication::setDesktopFileName("vesterkit");
     QApplication::setWindowIcon(vk::ApplicationIcon());
+    vk::InstallTranslations();
 
     vk::QtDialogs dialogs;
     vk::TForm1 form(dialogs);

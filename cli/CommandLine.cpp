@@ -9,10 +9,10 @@ namespace vk
 namespace
 {
 
-QString tr(const char* text)
-{
-    return QCoreApplication::translate("vk::CommandLine", text);
-}
+// The translation context of the texts of this file.
+struct Texts {
+    Q_DECLARE_TR_FUNCTIONS(vk::CommandLine)
+};
 
 // Walks the arguments once, filling `parsed`; stops at the first mistake or
 // at an option that ends parsing.
@@ -86,19 +86,19 @@ private:
         int candidates = 0;
         const CommandOption* match = findLong(arg.mid(2, eq < 0 ? -1 : eq - 2), &candidates);
         if (candidates == 0)
-            return fail(tr("unrecognized option '%1'").arg(arg));
+            return fail(Texts::tr("unrecognized option '%1'").arg(arg));
         if (candidates > 1)
-            return fail(tr("option '%1' is ambiguous").arg(arg));
+            return fail(Texts::tr("option '%1' is ambiguous").arg(arg));
         const QString full = QLatin1String("--") + match->longName;
         if (!match->takesValue && eq >= 0)
-            return fail(tr("option '%1' doesn't allow an argument").arg(full));
+            return fail(Texts::tr("option '%1' doesn't allow an argument").arg(full));
         if (!match->takesValue)
             return take(*match, QString());
         if (eq >= 0)
             return take(*match, arg.mid(eq + 1));
         if (m_next < m_arguments.size())
             return take(*match, m_arguments[m_next++]);
-        fail(tr("option '%1' requires an argument").arg(full));
+        fail(Texts::tr("option '%1' requires an argument").arg(full));
     }
 
     // One or more short options; one that takes a value takes the rest of the
@@ -109,7 +109,7 @@ private:
             const QChar c = arg.at(j);
             const CommandOption* match = findShort(c);
             if (!match)
-                return fail(tr("invalid option -- '%1'").arg(c));
+                return fail(Texts::tr("invalid option -- '%1'").arg(c));
             if (!match->takesValue) {
                 take(*match, QString());
                 continue;
@@ -118,7 +118,7 @@ private:
                 return take(*match, arg.mid(j + 1));
             if (m_next < m_arguments.size())
                 return take(*match, m_arguments[m_next++]);
-            return fail(tr("option requires an argument -- '%1'").arg(c));
+            return fail(Texts::tr("option requires an argument -- '%1'").arg(c));
         }
     }
 

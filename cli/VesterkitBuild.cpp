@@ -17,10 +17,10 @@ namespace vk
 namespace
 {
 
-QString tr(const char* text)
-{
-    return QCoreApplication::translate("vesterkit-build", text);
-}
+// The translation context of the texts of this file.
+struct Texts {
+    Q_DECLARE_TR_FUNCTIONS(vk::VesterkitBuild)
+};
 
 enum Option { Output, Check, Quiet };
 
@@ -69,28 +69,28 @@ VesterkitBuild::VesterkitBuild() : CommandLineTool(QLatin1StringView("vesterkit-
 
 QString VesterkitBuild::usageLine() const
 {
-    return tr("Usage: %1 [-q] [--check | -o OUTPUT.pdb] PROJECT.ovt...").arg(program());
+    return Texts::tr("Usage: %1 [-q] [--check | -o OUTPUT.pdb] PROJECT.ovt...").arg(program());
 }
 
 QString VesterkitBuild::helpText() const
 {
-    return tr("Compile Orvella Vesterkit theme projects into Palm theme databases, each\n"
-              "written beside its project with the extension \".pdb\".\n"
-              "\n"
-              "  -o, --output=OUTPUT.pdb  write the database to OUTPUT.pdb instead (one\n"
-              "                           project only)\n"
-              "      --check              check each project and build its database in\n"
-              "                           memory; write nothing\n"
-              "  -q, --quiet              leave out the progress lines\n"
-              "      --help               display this help and exit\n"
-              "      --version            output version information and exit\n"
-              "\n"
-              "Progress is shown on standard error and each result on standard output;\n"
-              "with several projects, each progress line starts with its project.\n"
-              "Exit status is 0 when every database was written (or, with --check,\n"
-              "could be), 1 when a theme could not be built (an existing database is\n"
-              "then left as it was; the other projects are still built, and the last\n"
-              "line names the ones that failed), and 2 when the command line is wrong.\n");
+    return Texts::tr("Compile Orvella Vesterkit theme projects into Palm theme databases, each\n"
+                     "written beside its project with the extension \".pdb\".\n"
+                     "\n"
+                     "  -o, --output=OUTPUT.pdb  write the database to OUTPUT.pdb instead (one\n"
+                     "                           project only)\n"
+                     "      --check              check each project and build its database in\n"
+                     "                           memory; write nothing\n"
+                     "  -q, --quiet              leave out the progress lines\n"
+                     "      --help               display this help and exit\n"
+                     "      --version            output version information and exit\n"
+                     "\n"
+                     "Progress is shown on standard error and each result on standard output;\n"
+                     "with several projects, each progress line starts with its project.\n"
+                     "Exit status is 0 when every database was written (or, with --check,\n"
+                     "could be), 1 when a theme could not be built (an existing database is\n"
+                     "then left as it was; the other projects are still built, and the last\n"
+                     "line names the ones that failed), and 2 when the command line is wrong.\n");
 }
 
 std::span<const CommandOption> VesterkitBuild::options() const
@@ -104,13 +104,13 @@ QString VesterkitBuild::takeArguments(const ParsedCommandLine& parsed)
     check = parsed.has(Check);
     quiet = parsed.has(Quiet);
     if (parsed.has(Output) && output.isEmpty())
-        return tr("the output file name is empty");
+        return Texts::tr("the output file name is empty");
     if (parsed.operands.isEmpty())
-        return tr("missing project file");
+        return Texts::tr("missing project file");
     if (parsed.has(Output) && check)
-        return tr("--check writes nothing; it takes no output file");
+        return Texts::tr("--check writes nothing; it takes no output file");
     if (parsed.has(Output) && parsed.operands.size() > 1)
-        return tr("an output file can be given for one project only, not %1")
+        return Texts::tr("an output file can be given for one project only, not %1")
             .arg(parsed.operands.size());
     projects = parsed.operands;
     return QString();
@@ -131,7 +131,7 @@ void VesterkitBuild::runOne(const QString& project, const QString& label, QTextS
     ProgressSink* const sink = quiet ? nullptr : &progress;
     if (check) {
         const QByteArray database = BuildThemeInMemory(document, sink);
-        out << tr("Theme \"%1\" from \"%2\" can be built: %3 bytes in %4 records")
+        out << Texts::tr("Theme \"%1\" from \"%2\" can be built: %3 bytes in %4 records")
                    .arg(document.Name, project)
                    .arg(database.size())
                    .arg(recordCount(database))
@@ -142,7 +142,7 @@ void VesterkitBuild::runOne(const QString& project, const QString& label, QTextS
         output.isEmpty() ? replaceExtension(project, QStringLiteral(".pdb")) : output;
     // A project named *.pdb would otherwise be replaced by its own database.
     if (sameFile(target, project))
-        throw UserError(tr("The output file %1 is the project file").arg(target));
+        throw UserError(Texts::tr("The output file %1 is the project file").arg(target));
     CreateThemeDatabase(document, target, sink);
     out << ThemeSavedMessage(document.Name, target) << '\n';
 }
@@ -166,7 +166,7 @@ void VesterkitBuild::run(QTextStream& out, QTextStream& err)
         err.flush();
     }
     if (!failed.isEmpty())
-        throw UserError(tr("%1 of %2 projects failed: %3")
+        throw UserError(Texts::tr("%1 of %2 projects failed: %3")
                             .arg(failed.size())
                             .arg(projects.size())
                             .arg(failed.join(QStringLiteral(", "))));

@@ -23,10 +23,10 @@ namespace vk
 namespace
 {
 
-QString tr(const char* text)
-{
-    return QCoreApplication::translate("vesterkit-inspect", text);
-}
+// The translation context of the texts of this file.
+struct Texts {
+    Q_DECLARE_TR_FUNCTIONS(vk::VesterkitInspect)
+};
 
 enum Option { Extract, Force, Json };
 
@@ -58,38 +58,40 @@ QString setText(int set)
 {
     switch (set) {
     case 0:
-        return tr("set 1");
+        return Texts::tr("set 1");
     case 1:
-        return tr("set 2");
+        return Texts::tr("set 2");
     case 2:
-        return tr("both sets");
+        return Texts::tr("both sets");
     default:
-        return tr("set value %1").arg(set);
+        return Texts::tr("set value %1").arg(set);
     }
 }
 
 QString pageText(int page)
 {
     if (page <= 3)
-        return tr("page %1").arg(page + 1);
+        return Texts::tr("page %1").arg(page + 1);
     if (page == 4)
-        return tr("all pages");
-    return tr("page value %1").arg(page);
+        return Texts::tr("all pages");
+    return Texts::tr("page value %1").arg(page);
 }
 
 QString transparencyText(const TDecodedBitmap& b)
 {
     if (!b.transparent)
-        return tr("no transparent color");
+        return Texts::tr("no transparent color");
     if (b.depth == kDepth65k)
-        return tr("transparent color %1").arg(rgb(b.transparentColor));
-    return tr("transparent index %1 (%2)").arg(b.transparentIndex).arg(rgb(b.transparentColor));
+        return Texts::tr("transparent color %1").arg(rgb(b.transparentColor));
+    return Texts::tr("transparent index %1 (%2)")
+        .arg(b.transparentIndex)
+        .arg(rgb(b.transparentColor));
 }
 
 QString imageLine(const TThemeDatabase& theme, const TThemeImage& image, const QString& what)
 {
     const TDecodedBitmap& b = image.Bitmap;
-    return tr("  record %1%2: %3 x %4, %5, %6, %7 bytes\n")
+    return Texts::tr("  record %1%2: %3 x %4, %5, %6, %7 bytes\n")
         .arg(image.Record)
         .arg(what.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(what))
         .arg(b.picture.width())
@@ -103,9 +105,9 @@ QStringList writeProject(const TThemeProject& project, const QString& folder, bo
 {
     const QFileInfo folderInfo(folder);
     if (folderInfo.exists() && !folderInfo.isDir())
-        throw UserError(tr("%1 is not a folder").arg(folder));
+        throw UserError(Texts::tr("%1 is not a folder").arg(folder));
     if (!folderInfo.exists() && !QDir().mkpath(folder))
-        throw UserError(tr("Cannot create folder %1").arg(folder));
+        throw UserError(Texts::tr("Cannot create folder %1").arg(folder));
 
     QStringList files;
     for (const TExtractedPicture& picture : project.Pictures)
@@ -117,10 +119,12 @@ QStringList writeProject(const TThemeProject& project, const QString& folder, bo
         if (!info.isSymLink() && !info.exists())
             continue;
         if (info.isSymLink() || !info.isFile())
-            throw UserError(tr("%1 exists and is not a plain file; nothing was written").arg(file));
+            throw UserError(
+                Texts::tr("%1 exists and is not a plain file; nothing was written").arg(file));
         if (!force)
             throw UserError(
-                tr("%1 already exists; nothing was written (--force replaces it)").arg(file));
+                Texts::tr("%1 already exists; nothing was written (--force replaces it)")
+                    .arg(file));
     }
 
     for (const TExtractedPicture& picture : project.Pictures)
@@ -128,7 +132,7 @@ QStringList writeProject(const TThemeProject& project, const QString& folder, bo
     // The project file is written anew: an old file's keys would otherwise
     // stay beside the extracted ones.
     if (QFileInfo::exists(project.ProjectPath) && !QFile::remove(project.ProjectPath))
-        throw UserError(tr("Cannot create file %1").arg(project.ProjectPath));
+        throw UserError(Texts::tr("Cannot create file %1").arg(project.ProjectPath));
     TThemeDocument document = project.Document;
     SaveProject(document, project.ProjectPath);
     return files;
@@ -137,18 +141,18 @@ QStringList writeProject(const TThemeProject& project, const QString& folder, bo
 QString headerSummary(const TPalmDatabase& db, const QString& fileName)
 {
     QString s;
-    s += tr("File:             %1 (%2 bytes)\n").arg(fileName).arg(db.FileSize);
-    s += tr("Database name:    %1\n").arg(db.DatabaseName);
-    s += tr("Type / creator:   %1 / %2\n")
+    s += Texts::tr("File:             %1 (%2 bytes)\n").arg(fileName).arg(db.FileSize);
+    s += Texts::tr("Database name:    %1\n").arg(db.DatabaseName);
+    s += Texts::tr("Type / creator:   %1 / %2\n")
              .arg(FourCharText(db.DatabaseType), FourCharText(db.Creator));
-    s += tr("Attributes:       0x%1, version %2, modification number %3\n")
+    s += Texts::tr("Attributes:       0x%1, version %2, modification number %3\n")
              .arg(db.Attributes, 4, 16, QLatin1Char('0'))
              .arg(db.Version)
              .arg(db.ModificationNumber);
     s +=
-        tr("Dates:            created %1, modified %2, backed up %3\n")
+        Texts::tr("Dates:            created %1, modified %2, backed up %3\n")
             .arg(palmDate(db.CreationDate), palmDate(db.ModificationDate), palmDate(db.BackupDate));
-    s += tr("Records:          %1\n").arg(db.Records.size());
+    s += Texts::tr("Records:          %1\n").arg(db.Records.size());
     return s;
 }
 
@@ -157,16 +161,16 @@ QString colorsSummary(const TThemeDatabase& theme)
     TPalmPalette palette;
     palette.mode = kDepth256;
     static const char* const colorNames[4] = {
-        QT_TRANSLATE_NOOP("vesterkit-inspect", "text background"),
-        QT_TRANSLATE_NOOP("vesterkit-inspect", "text color"),
-        QT_TRANSLATE_NOOP("vesterkit-inspect", "selected text background"),
-        QT_TRANSLATE_NOOP("vesterkit-inspect", "selected text color"),
+        QT_TRANSLATE_NOOP("vk::VesterkitInspect", "text background"),
+        QT_TRANSLATE_NOOP("vk::VesterkitInspect", "text color"),
+        QT_TRANSLATE_NOOP("vk::VesterkitInspect", "selected text background"),
+        QT_TRANSLATE_NOOP("vk::VesterkitInspect", "selected text color"),
     };
-    QString s = tr("Default colors:\n");
+    QString s = Texts::tr("Default colors:\n");
     for (int i = 0; i < 4; ++i) {
         const int index = theme.ColorIndexes[std::size_t(i)];
-        s += tr("  %1 index %2, %3\n")
-                 .arg((tr(colorNames[i]) + QLatin1Char(':')).leftJustified(26))
+        s += Texts::tr("  %1 index %2, %3\n")
+                 .arg((Texts::tr(colorNames[i]) + QLatin1Char(':')).leftJustified(26))
                  .arg(index)
                  .arg(rgb(palette.IndexToColor(std::uint16_t(index))));
     }
@@ -175,10 +179,10 @@ QString colorsSummary(const TThemeDatabase& theme)
 
 QString backgroundsSummary(const TThemeDatabase& theme)
 {
-    QString s = tr("Backgrounds:      %1\n").arg(theme.Backgrounds.size());
+    QString s = Texts::tr("Backgrounds:      %1\n").arg(theme.Backgrounds.size());
     for (int k = 0; k < theme.Backgrounds.size(); ++k) {
         const ThemeBackgroundEntry& e = theme.Backgrounds[k];
-        s += tr("  %1: %2, %3, hours %4 to %5, picture record %6\n")
+        s += Texts::tr("  %1: %2, %3, hours %4 to %5, picture record %6\n")
                  .arg(k + 1)
                  .arg(setText(e.SetIndex), pageText(e.PageIndex))
                  .arg(e.StartHour)
@@ -190,25 +194,25 @@ QString backgroundsSummary(const TThemeDatabase& theme)
 
 QString picturesSummary(const TThemeDatabase& theme)
 {
-    QString s = tr("Picture records:  %1\n").arg(theme.Pictures.size());
+    QString s = Texts::tr("Picture records:  %1\n").arg(theme.Pictures.size());
     for (const TThemeImage& image : theme.Pictures)
         s += imageLine(theme, image, QString());
 
     if (theme.Digits.isEmpty()) {
-        s += tr("Digit records:    none\n");
+        s += Texts::tr("Digit records:    none\n");
     } else {
-        s += tr("Digit records:    10, from record %1\n").arg(theme.FirstDigitRecord);
+        s += Texts::tr("Digit records:    10, from record %1\n").arg(theme.FirstDigitRecord);
         for (int i = 0; i < theme.Digits.size(); ++i)
-            s += imageLine(theme, theme.Digits[i], tr("digit %1").arg(i));
+            s += imageLine(theme, theme.Digits[i], Texts::tr("digit %1").arg(i));
     }
     if (theme.Symbols.isEmpty()) {
-        s += tr("Symbol records:   none\n");
+        s += Texts::tr("Symbol records:   none\n");
     } else {
-        s += tr("Symbol records:   6, from record %1\n").arg(theme.Symbols.front().Record);
+        s += Texts::tr("Symbol records:   6, from record %1\n").arg(theme.Symbols.front().Record);
         for (int i = 0; i < theme.Symbols.size(); ++i)
             s += imageLine(theme, theme.Symbols[i],
-                           i < 4 ? tr("narrow symbol %1").arg(i + 1)
-                                 : tr("wide symbol %1").arg(i - 3));
+                           i < 4 ? Texts::tr("narrow symbol %1").arg(i + 1)
+                                 : Texts::tr("wide symbol %1").arg(i - 3));
     }
     return s;
 }
@@ -309,10 +313,12 @@ QJsonArray backgroundsJson(const TThemeDatabase& theme)
 QString themeSummary(const TThemeDatabase& theme, const QString& fileName)
 {
     QString s = headerSummary(theme.Database, fileName);
-    s += tr("High resolution:  %1\n").arg(theme.HighResolution ? tr("yes") : tr("no"));
-    s += tr("MaxDepth:         %1 (%2)\n").arg(theme.MaxDepth).arg(depthName(theme.MaxDepth));
+    s += Texts::tr("High resolution:  %1\n")
+             .arg(theme.HighResolution ? Texts::tr("yes") : Texts::tr("no"));
+    s +=
+        Texts::tr("MaxDepth:         %1 (%2)\n").arg(theme.MaxDepth).arg(depthName(theme.MaxDepth));
     s += colorsSummary(theme);
-    s += tr("Info text:        %1\n").arg(theme.Description);
+    s += Texts::tr("Info text:        %1\n").arg(theme.Description);
     s += backgroundsSummary(theme);
     s += picturesSummary(theme);
     return s;
@@ -347,30 +353,31 @@ VesterkitInspect::VesterkitInspect() : CommandLineTool(QLatin1StringView("vester
 
 QString VesterkitInspect::usageLine() const
 {
-    return tr("Usage: %1 [--json | --extract FOLDER [--force]] THEME.pdb").arg(program());
+    return Texts::tr("Usage: %1 [--json | --extract FOLDER [--force]] THEME.pdb").arg(program());
 }
 
 QString VesterkitInspect::helpText() const
 {
-    return tr("Show what an Orvella theme database holds, or turn it back into an\n"
-              "editable Orvella Vesterkit theme project.\n"
-              "\n"
-              "  -x, --extract=FOLDER  write the project to FOLDER (made when missing):\n"
-              "                        the theme's name with \".ovt\", background-1.bmp ...,\n"
-              "                        digits.bmp and symbols.bmp\n"
-              "  -f, --force           replace files of those names already in FOLDER\n"
-              "      --json            describe the database as one JSON object, with\n"
-              "                        the same facts as the text\n"
-              "      --help            display this help and exit\n"
-              "      --version         output version information and exit\n"
-              "\n"
-              "Without --extract the database is described on standard output, with a\n"
-              "note wherever a database built from its extracted project would differ.\n"
-              "With --extract the files written are listed on standard output and the\n"
-              "notes go to standard error.\n"
-              "Exit status is 0 on success, 1 when the database cannot be read, cannot\n"
-              "become a project or a file is in the way (nothing is written then) or a\n"
-              "file cannot be written, and 2 when the command line is wrong.\n");
+    return Texts::tr(
+        "Show what an Orvella theme database holds, or turn it back into an\n"
+        "editable Orvella Vesterkit theme project.\n"
+        "\n"
+        "  -x, --extract=FOLDER  write the project to FOLDER (made when missing):\n"
+        "                        the theme's name with \".ovt\", background-1.bmp ...,\n"
+        "                        digits.bmp and symbols.bmp\n"
+        "  -f, --force           replace files of those names already in FOLDER\n"
+        "      --json            describe the database as one JSON object, with\n"
+        "                        the same facts as the text\n"
+        "      --help            display this help and exit\n"
+        "      --version         output version information and exit\n"
+        "\n"
+        "Without --extract the database is described on standard output, with a\n"
+        "note wherever a database built from its extracted project would differ.\n"
+        "With --extract the files written are listed on standard output and the\n"
+        "notes go to standard error.\n"
+        "Exit status is 0 on success, 1 when the database cannot be read, cannot\n"
+        "become a project or a file is in the way (nothing is written then) or a\n"
+        "file cannot be written, and 2 when the command line is wrong.\n");
 }
 
 std::span<const CommandOption> VesterkitInspect::options() const
@@ -384,13 +391,13 @@ QString VesterkitInspect::takeArguments(const ParsedCommandLine& parsed)
     force = parsed.has(Force);
     json = parsed.has(Json);
     if (parsed.has(Extract) && extractFolder.isEmpty())
-        return tr("the folder name is empty");
+        return Texts::tr("the folder name is empty");
     if (json && parsed.has(Extract))
-        return tr("--json describes a database; it cannot be used with --extract");
+        return Texts::tr("--json describes a database; it cannot be used with --extract");
     if (parsed.operands.isEmpty())
-        return tr("missing theme database");
+        return Texts::tr("missing theme database");
     if (parsed.operands.size() > 1)
-        return tr("extra operand '%1'").arg(parsed.operands[1]);
+        return Texts::tr("extra operand '%1'").arg(parsed.operands[1]);
     database = parsed.operands.front();
     return QString();
 }
@@ -414,9 +421,9 @@ void VesterkitInspect::describe(const TThemeDatabase& theme, QTextStream& out) c
     try {
         const TThemeProject project = MakeThemeProject(theme, QString());
         for (const QString& note : project.Notes)
-            out << tr("Note: %1").arg(note) << '\n';
+            out << Texts::tr("Note: %1").arg(note) << '\n';
     } catch (const UserError& e) {
-        out << tr("Cannot be extracted: %1").arg(e.text()) << '\n';
+        out << Texts::tr("Cannot be extracted: %1").arg(e.text()) << '\n';
     }
 }
 
@@ -426,7 +433,7 @@ void VesterkitInspect::extract(const TThemeDatabase& theme, QTextStream& out,
     const TThemeProject project = MakeThemeProject(theme, extractFolder);
     const QStringList files = writeProject(project, extractFolder, force);
     for (const QString& note : project.Notes)
-        err << program() << ": " << tr("note: %1").arg(note) << '\n';
+        err << program() << ": " << Texts::tr("note: %1").arg(note) << '\n';
     for (const QString& file : files)
         out << file << '\n';
 }

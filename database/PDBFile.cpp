@@ -27,12 +27,12 @@ constexpr std::uint64_t kMaxDataSize =
 void checkFits(std::size_t count, std::uint64_t dataSize)
 {
     if (count > TPDBFile::kMaxRecords)
-        throw RangeError(
-            QCoreApplication::translate("vk", "A Palm database cannot hold more than %1 records")
-                .arg(TPDBFile::kMaxRecords));
+        throw RangeError(QCoreApplication::translate(
+                             "vk::PDBFile", "A Palm database cannot hold more than %1 records")
+                             .arg(TPDBFile::kMaxRecords));
     if (dataSize > kMaxDataSize)
-        throw RangeError(
-            QCoreApplication::translate("vk", "The records are too large for a Palm database"));
+        throw RangeError(QCoreApplication::translate(
+            "vk::PDBFile", "The records are too large for a Palm database"));
 }
 
 } // namespace

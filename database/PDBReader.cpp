@@ -15,14 +15,14 @@ namespace vk
 namespace
 {
 
-QString tr(const char* text)
-{
-    return QCoreApplication::translate("vk", text);
-}
+// The translation context of the texts of this file.
+struct Texts {
+    Q_DECLARE_TR_FUNCTIONS(vk::PDBReader)
+};
 
 [[noreturn]] void refuse(const QString& fileName, const QString& problem)
 {
-    throw UserError(tr("%1 is not a valid Palm database: %2").arg(fileName, problem));
+    throw UserError(Texts::tr("%1 is not a valid Palm database: %2").arg(fileName, problem));
 }
 
 TPalmDatabase fromHeader(const PdbHeader& h, qint64 fileSize)
@@ -50,28 +50,31 @@ qint64 checkHeader(const PdbHeader& h, qint64 size, const QString& fileName)
 {
     // Resource databases (.prc) have 10-byte entries of another meaning.
     if (h.attributes & kPdbResourceDatabase)
-        refuse(fileName, tr("it is a resource database, not a record database"));
+        refuse(fileName, Texts::tr("it is a resource database, not a record database"));
     if (h.nextRecordListID != 0)
-        refuse(fileName, tr("its record list continues in a second list, which is not supported"));
+        refuse(fileName,
+               Texts::tr("its record list continues in a second list, which is not supported"));
 
     const qint64 listEnd = kPdbHeaderSize + qint64(kPdbEntrySize) * h.numRecords;
     if (listEnd > size)
-        refuse(fileName, tr("its record list of %1 entries ends at byte %2, beyond the end of "
-                            "the file (%3 bytes)")
-                             .arg(h.numRecords)
-                             .arg(listEnd)
-                             .arg(size));
+        refuse(fileName,
+               Texts::tr("its record list of %1 entries ends at byte %2, beyond the end of "
+                         "the file (%3 bytes)")
+                   .arg(h.numRecords)
+                   .arg(listEnd)
+                   .arg(size));
 
     const auto checkBlock = [&](std::uint32_t offset, const char* what) {
         if (offset != 0 && (offset < listEnd || offset > size))
-            refuse(fileName, tr("its %1 at offset %2 lies outside the data area (bytes %3 to %4)")
-                                 .arg(tr(what))
-                                 .arg(offset)
-                                 .arg(listEnd)
-                                 .arg(size));
+            refuse(fileName,
+                   Texts::tr("its %1 at offset %2 lies outside the data area (bytes %3 to %4)")
+                       .arg(Texts::tr(what))
+                       .arg(offset)
+                       .arg(listEnd)
+                       .arg(size));
     };
-    checkBlock(h.appInfoID, QT_TRANSLATE_NOOP("vk", "application info block"));
-    checkBlock(h.sortInfoID, QT_TRANSLATE_NOOP("vk", "sort info block"));
+    checkBlock(h.appInfoID, QT_TRANSLATE_NOOP("vk::PDBReader", "application info block"));
+    checkBlock(h.sortInfoID, QT_TRANSLATE_NOOP("vk::PDBReader", "sort info block"));
     return listEnd;
 }
 
@@ -87,23 +90,25 @@ QList<PdbRecordEntry> readEntries(const QByteArray& bytes, int count, qint64 lis
         const PdbRecordEntry entry = readPdbRecordEntry(bytes, i);
         const std::uint32_t offset = entry.offset;
         if (offset < listEnd)
-            refuse(fileName, tr("record %1 starts at offset %2, inside the header and record "
-                                "list, which end at %3")
-                                 .arg(i)
-                                 .arg(offset)
-                                 .arg(listEnd));
+            refuse(fileName,
+                   Texts::tr("record %1 starts at offset %2, inside the header and record "
+                             "list, which end at %3")
+                       .arg(i)
+                       .arg(offset)
+                       .arg(listEnd));
         if (offset > size)
-            refuse(fileName, tr("record %1 starts at offset %2, beyond the end of the file "
-                                "(%3 bytes)")
+            refuse(fileName, Texts::tr("record %1 starts at offset %2, beyond the end of the file "
+                                       "(%3 bytes)")
                                  .arg(i)
                                  .arg(offset)
                                  .arg(size));
         if (i > 0 && offset < entries[i - 1].offset)
-            refuse(fileName, tr("record %1 starts at offset %2, before record %3 (offset %4)")
-                                 .arg(i)
-                                 .arg(offset)
-                                 .arg(i - 1)
-                                 .arg(entries[i - 1].offset));
+            refuse(fileName,
+                   Texts::tr("record %1 starts at offset %2, before record %3 (offset %4)")
+                       .arg(i)
+                       .arg(offset)
+                       .arg(i - 1)
+                       .arg(entries[i - 1].offset));
         entries.append(entry);
     }
     return entries;
@@ -115,7 +120,7 @@ TPalmDatabase ReadPalmDatabase(const QByteArray& bytes, const QString& fileName)
 {
     const qint64 size = bytes.size();
     if (size < kPdbHeaderSize)
-        refuse(fileName, tr("it is %1 bytes long, shorter than the %2-byte header")
+        refuse(fileName, Texts::tr("it is %1 bytes long, shorter than the %2-byte header")
                              .arg(size)
                              .arg(kPdbHeaderSize));
 
@@ -142,17 +147,17 @@ TPalmDatabase ReadPalmDatabaseFile(const QString& path)
 {
     const QFileInfo info(path);
     if (info.exists() && !info.isFile())
-        throw UserError(tr("%1 is not a file").arg(path));
+        throw UserError(Texts::tr("%1 is not a file").arg(path));
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        throw UserError(tr("Cannot open file %1").arg(path));
+        throw UserError(Texts::tr("Cannot open file %1").arg(path));
     // Read one byte more than allowed, so that a file that grows while it is
     // read, or reports no size, is still caught.
     const QByteArray bytes = file.read(kMaxDatabaseFileSize + 1);
     if (file.error() != QFileDevice::NoError)
-        throw UserError(tr("Cannot read file %1").arg(path));
+        throw UserError(Texts::tr("Cannot read file %1").arg(path));
     if (bytes.size() > kMaxDatabaseFileSize)
-        throw UserError(tr("%1 is larger than %2 MB, too large for a theme database")
+        throw UserError(Texts::tr("%1 is larger than %2 MB, too large for a theme database")
                             .arg(path)
                             .arg(kMaxDatabaseFileSize / (1024 * 1024)));
     return ReadPalmDatabase(bytes, path);

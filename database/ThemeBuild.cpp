@@ -29,10 +29,10 @@ namespace vk
 namespace
 {
 
-QString tr(const char* text)
-{
-    return QCoreApplication::translate("vk", text);
-}
+// The translation context of the texts of this file.
+struct Texts {
+    Q_DECLARE_TR_FUNCTIONS(vk::ThemeBuild)
+};
 
 void report(ProgressSink* progress, const QString& text)
 {
@@ -58,20 +58,20 @@ bool backgroundsFitARecord(const TThemeDocument& doc)
 void checkDepth(int depth, int lowest, const char* message)
 {
     if (depth < lowest || depth > kDepth65k)
-        throw UserError(tr(message).arg(depth));
+        throw UserError(Texts::tr(message).arg(depth));
 }
 
 void checkColor(WinColor color, const QString& what)
 {
     if (color > kWhite)
-        throw UserError(
-            tr("Color value %1 of the %2 is out of range").arg(QString::number(color), what));
+        throw UserError(Texts::tr("Color value %1 of the %2 is out of range")
+                            .arg(QString::number(color), what));
 }
 
 void checkStrip(const QImage& strip, QSize needed, const char* message)
 {
     if (strip.width() < needed.width() || strip.height() < needed.height())
-        throw UserError(tr(message)
+        throw UserError(Texts::tr(message)
                             .arg(strip.width())
                             .arg(strip.height())
                             .arg(needed.width())
@@ -84,43 +84,47 @@ void checkStrip(const QImage& strip, QSize needed, const char* message)
 void checkBuildable(const TThemeDocument& doc, bool digits, bool symbols)
 {
     if (doc.Backgrounds.size() > kMaxBackgrounds)
-        throw UserError(tr("A theme can hold at most %1 backgrounds; this one has %2")
+        throw UserError(Texts::tr("A theme can hold at most %1 backgrounds; this one has %2")
                             .arg(kMaxBackgrounds)
                             .arg(doc.Backgrounds.size()));
 
     checkDepth(doc.BackDepth, kDepth4Gray,
-               QT_TRANSLATE_NOOP("vk", "The color depth %1 of the backgrounds is out of range"));
+               QT_TRANSLATE_NOOP("vk::ThemeBuild",
+                                 "The color depth %1 of the backgrounds is out of range"));
     if (digits)
         checkDepth(doc.NumbersDepth, kDepth1Bit,
-                   QT_TRANSLATE_NOOP("vk", "The color depth %1 of the digits is out of range"));
+                   QT_TRANSLATE_NOOP("vk::ThemeBuild",
+                                     "The color depth %1 of the digits is out of range"));
     if (doc.HasSymbols)
         checkDepth(doc.SymbolsDepth, kDepth1Bit,
-                   QT_TRANSLATE_NOOP("vk", "The color depth %1 of the symbols is out of range"));
+                   QT_TRANSLATE_NOOP("vk::ThemeBuild",
+                                     "The color depth %1 of the symbols is out of range"));
 
     if (!backgroundsFitARecord(doc))
-        throw UserError(tr("A high resolution theme cannot have backgrounds with 65k colors: "
-                           "each would take 89,304 bytes, more than a Palm record can hold. "
-                           "Choose fewer colors for the backgrounds."));
+        throw UserError(
+            Texts::tr("A high resolution theme cannot have backgrounds with 65k colors: "
+                      "each would take 89,304 bytes, more than a Palm record can hold. "
+                      "Choose fewer colors for the backgrounds."));
 
-    checkColor(doc.ColorB, tr("normal text background"));
-    checkColor(doc.ColorF, tr("normal text color"));
-    checkColor(doc.ColorBI, tr("selected text background"));
-    checkColor(doc.ColorFI, tr("selected text color"));
+    checkColor(doc.ColorB, Texts::tr("normal text background"));
+    checkColor(doc.ColorF, Texts::tr("normal text color"));
+    checkColor(doc.ColorBI, Texts::tr("selected text background"));
+    checkColor(doc.ColorFI, Texts::tr("selected text color"));
     if (digits && doc.NumbersTransparent)
-        checkColor(doc.NumbersTransColor, tr("transparent color of the digits"));
+        checkColor(doc.NumbersTransColor, Texts::tr("transparent color of the digits"));
     if (symbols && doc.SymbolsTransparent)
-        checkColor(doc.SymbolsTransColor, tr("transparent color of the symbols"));
+        checkColor(doc.SymbolsTransColor, Texts::tr("transparent color of the symbols"));
 
     if (digits)
-        checkStrip(
-            doc.NumbersImage, doc.NumbersStripSize(),
-            QT_TRANSLATE_NOOP(
-                "vk", "The digit strip is %1 x %2 pixels, smaller than the %3 x %4 it needs"));
+        checkStrip(doc.NumbersImage, doc.NumbersStripSize(),
+                   QT_TRANSLATE_NOOP(
+                       "vk::ThemeBuild",
+                       "The digit strip is %1 x %2 pixels, smaller than the %3 x %4 it needs"));
     if (symbols)
-        checkStrip(
-            doc.SymbolsImage, doc.SymbolsStripSize(),
-            QT_TRANSLATE_NOOP(
-                "vk", "The symbols strip is %1 x %2 pixels, smaller than the %3 x %4 it needs"));
+        checkStrip(doc.SymbolsImage, doc.SymbolsStripSize(),
+                   QT_TRANSLATE_NOOP(
+                       "vk::ThemeBuild",
+                       "The symbols strip is %1 x %2 pixels, smaller than the %3 x %4 it needs"));
 }
 
 // The database's bytes, front to back, as its records are made. The sizes of
@@ -251,7 +255,7 @@ void addPictures(const TThemeDocument& doc, const std::vector<Picture>& pictures
         const EncodedPicture& encoded = records.take(j);
         if (encoded.loadError)
             std::rethrow_exception(encoded.loadError);
-        report(progress, tr("Adding %1").arg(fileNamePart(pictures[j].key)));
+        report(progress, Texts::tr("Adding %1").arg(fileNamePart(pictures[j].key)));
         if (encoded.encodeError)
             std::rethrow_exception(encoded.encodeError);
         out.add(encoded.record);
@@ -284,24 +288,24 @@ void CreateThemeDatabase(const TThemeDocument& doc, TDatabaseSink& sink, Progres
     const bool symbols = digits && doc.HasSymbols;
     checkBuildable(doc, digits, symbols);
 
-    report(progress, tr("Start"));
+    report(progress, Texts::tr("Start"));
     TPDBFile db;
     db.setDatabaseName(doc.Name);
     db.DatabaseType = QLatin1String(kThemeType);
     db.Creator = QLatin1String(kThemeCreator);
 
-    report(progress, tr("Adding info"));
+    report(progress, Texts::tr("Adding info"));
     const ThemeHead head = makeHead(doc, digits);
     RecordStream out(sink, db, recordSizes(doc, head, digits, symbols));
     out.add(head.table);
     out.add(head.info);
     out.add(head.text);
 
-    report(progress, tr("Adding images"));
+    report(progress, Texts::tr("Adding images"));
     addPictures(doc, head.pictures, options, out, progress);
-    report(progress, tr("Adding symbols"));
+    report(progress, Texts::tr("Adding symbols"));
     addStrips(doc, digits, symbols, out);
-    report(progress, tr("Done"));
+    report(progress, Texts::tr("Done"));
     out.finish();
 }
 
@@ -348,12 +352,12 @@ void TFileDatabaseSink::Finish(bool written)
 void TDeviceDatabaseSink::Finish(bool written)
 {
     if (!written)
-        throw UserError(tr("Cannot write the theme database"));
+        throw UserError(Texts::tr("Cannot write the theme database"));
 }
 
 QString ThemeSavedMessage(const QString& name, const QString& path)
 {
-    return QCoreApplication::translate("vk", "Theme \"%1\" saved as \"%2\"").arg(name, path);
+    return Texts::tr("Theme \"%1\" saved as \"%2\"").arg(name, path);
 }
 
 } // namespace vk

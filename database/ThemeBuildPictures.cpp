@@ -61,7 +61,8 @@ EncodedPicture EncodeBackgroundPicture(const QString& path, QSize size, int dept
         if (image.width() < size.width() || image.height() < size.height())
             throw UserError(
                 QCoreApplication::translate(
-                    "vk", "Picture %1 is %2 x %3 pixels, smaller than the %4 x %5 of a background")
+                    "vk::ThemeBuildPictures",
+                    "Picture %1 is %2 x %3 pixels, smaller than the %4 x %5 of a background")
                     .arg(path)
                     .arg(image.width())
                     .arg(image.height())

@@ -20,27 +20,28 @@ namespace vk
 namespace
 {
 
-QString tr(const char* text)
-{
-    return QCoreApplication::translate("vk", text);
-}
+// The translation context of the texts of this file.
+struct Texts {
+    Q_DECLARE_TR_FUNCTIONS(vk::ThemeReader)
+};
 
 // Table entries 230..255 repeat entries 215 and 210; no colour reduces to them.
 constexpr int kFirstForeignEntry = 230;
 
 [[noreturn]] void refuse(const QString& fileName, const QString& problem)
 {
-    throw UserError(tr("%1 is not a valid theme database: %2").arg(fileName, problem));
+    throw UserError(Texts::tr("%1 is not a valid theme database: %2").arg(fileName, problem));
 }
 
 QString recordLabel(int record, const QString& what)
 {
-    return tr("record %1 (%2)").arg(record).arg(what);
+    return Texts::tr("record %1 (%2)").arg(record).arg(what);
 }
 
 QString symbolLabel(int i)
 {
-    return i < 4 ? tr("narrow symbol %1").arg(i + 1) : tr("wide symbol %1").arg(i - 3);
+    return i < 4 ? Texts::tr("narrow symbol %1").arg(i + 1)
+                 : Texts::tr("wide symbol %1").arg(i - 3);
 }
 
 TThemeImage decodeRecord(const TPalmDatabase& db, int record, const QString& what,
@@ -49,7 +50,7 @@ TThemeImage decodeRecord(const TPalmDatabase& db, int record, const QString& wha
     try {
         return TThemeImage{record, DecodePalmBitmap(db.Records[record].Data)};
     } catch (const UserError& e) {
-        refuse(fileName, tr("%1: %2").arg(recordLabel(record, what), e.text()));
+        refuse(fileName, Texts::tr("%1: %2").arg(recordLabel(record, what), e.text()));
     }
 }
 
@@ -91,20 +92,21 @@ void checkUniform(const QList<TThemeImage>& images, const char* group)
         const TDecodedBitmap& first = images.front().Bitmap;
         const TDecodedBitmap& b = image.Bitmap;
         if (b.depth != first.depth)
-            throw UserError(tr("The %1 of record %2 have %3, those of record %4 %5; a theme "
-                               "project has one depth for them")
-                                .arg(tr(group))
+            throw UserError(Texts::tr("The %1 of record %2 have %3, those of record %4 %5; a theme "
+                                      "project has one depth for them")
+                                .arg(Texts::tr(group))
                                 .arg(images.front().Record)
                                 .arg(depthName(first.depth))
                                 .arg(image.Record)
                                 .arg(depthName(b.depth)));
         if (b.transparent != first.transparent ||
             (b.transparent && b.transparentColor != first.transparentColor))
-            throw UserError(tr("Records %1 and %2 of the %3 differ in their transparent color; "
-                               "a theme project has one for them")
-                                .arg(images.front().Record)
-                                .arg(image.Record)
-                                .arg(tr(group)));
+            throw UserError(
+                Texts::tr("Records %1 and %2 of the %3 differ in their transparent color; "
+                          "a theme project has one for them")
+                    .arg(images.front().Record)
+                    .arg(image.Record)
+                    .arg(Texts::tr(group)));
     }
 }
 
@@ -112,8 +114,8 @@ void checkSize(const TThemeImage& image, QSize size, const QString& what)
 {
     const QImage& picture = image.Bitmap.picture;
     if (picture.size() != size)
-        throw UserError(tr("Record %1 (%2) is %3 x %4 pixels; the theme's resolution needs "
-                           "%5 x %6")
+        throw UserError(Texts::tr("Record %1 (%2) is %3 x %4 pixels; the theme's resolution needs "
+                                  "%5 x %6")
                             .arg(image.Record)
                             .arg(what)
                             .arg(picture.width())
@@ -135,8 +137,8 @@ void checkTypeAndCreator(const TPalmDatabase& database, const QString& fileName)
 {
     if (database.DatabaseType != QByteArray(kThemeType) ||
         database.Creator != QByteArray(kThemeCreator))
-        throw UserError(tr("%1 is not an Orvella theme database: its type and creator are "
-                           "'%2' and '%3', not '%4' and '%5'")
+        throw UserError(Texts::tr("%1 is not an Orvella theme database: its type and creator are "
+                                  "'%2' and '%3', not '%4' and '%5'")
                             .arg(fileName, FourCharText(database.DatabaseType),
                                  FourCharText(database.Creator), QLatin1String(kThemeType),
                                  QLatin1String(kThemeCreator)));
@@ -146,15 +148,15 @@ void checkTypeAndCreator(const TPalmDatabase& database, const QString& fileName)
 int readTableHead(const QByteArray& table, TThemeDatabase& theme, const QString& fileName)
 {
     if (table.size() < kBackgroundTableHeadSize)
-        refuse(fileName, tr("the background table (record 0) is %1 bytes long, shorter than "
-                            "its 4-byte head")
+        refuse(fileName, Texts::tr("the background table (record 0) is %1 bytes long, shorter than "
+                                   "its 4-byte head")
                              .arg(table.size()));
     theme.FirstDigitRecord = readFirstDigitRecord(table);
     const int backgroundCount = readBackgroundCount(table);
     const qint64 needed = kBackgroundTableHeadSize + kBackgroundEntrySize * qint64(backgroundCount);
     if (table.size() != needed)
-        refuse(fileName, tr("the background table (record 0) is %1 bytes long, but %2 "
-                            "backgrounds take %3")
+        refuse(fileName, Texts::tr("the background table (record 0) is %1 bytes long, but %2 "
+                                   "backgrounds take %3")
                              .arg(table.size())
                              .arg(backgroundCount)
                              .arg(needed));
@@ -168,14 +170,14 @@ int pictureRecordsEnd(int first, int count, const QString& fileName)
     if (first == 0)
         return count;
     if (first < kFirstPictureRecord || first + kDigitCount > count)
-        refuse(fileName, tr("the first digit record is %1, but the ten digits need "
-                            "records %1 to %2 of records 3 to %3")
+        refuse(fileName, Texts::tr("the first digit record is %1, but the ten digits need "
+                                   "records %1 to %2 of records 3 to %3")
                              .arg(first)
                              .arg(first + 9)
                              .arg(count - 1));
     if (count != first + kDigitCount && count != first + kDigitCount + kSymbolCount)
-        refuse(fileName, tr("the ten digit records are followed by %1 records; a theme "
-                            "has none or the six symbols there")
+        refuse(fileName, Texts::tr("the ten digit records are followed by %1 records; a theme "
+                                   "has none or the six symbols there")
                              .arg(count - first - kDigitCount));
     return first;
 }
@@ -188,13 +190,13 @@ void readBackgrounds(const QByteArray& table, int backgroundCount, int pictureEn
         if (entry.PictureRecord < kFirstPictureRecord || entry.PictureRecord >= pictureEnd)
             refuse(fileName,
                    pictureEnd > kFirstPictureRecord
-                       ? tr("background %1 shows record %2, which is not one of the picture "
-                            "records 3 to %3")
+                       ? Texts::tr("background %1 shows record %2, which is not one of the picture "
+                                   "records 3 to %3")
                              .arg(k)
                              .arg(entry.PictureRecord)
                              .arg(pictureEnd - 1)
-                       : tr("background %1 shows record %2, but the database has no picture "
-                            "records")
+                       : Texts::tr("background %1 shows record %2, but the database has no picture "
+                                   "records")
                              .arg(k)
                              .arg(entry.PictureRecord));
         theme.Backgrounds.append(entry);
@@ -204,18 +206,19 @@ void readBackgrounds(const QByteArray& table, int backgroundCount, int pictureEn
 void readInfo(const QByteArray& record, TThemeDatabase& theme, const QString& fileName)
 {
     if (record.size() != kThemeInfoSize)
-        refuse(fileName, tr("the theme info (record 1) is %1 bytes long instead of %2")
+        refuse(fileName, Texts::tr("the theme info (record 1) is %1 bytes long instead of %2")
                              .arg(record.size())
                              .arg(kThemeInfoSize));
     const ThemeInfo info = readThemeInfo(record);
     if (info.HighResolution > 1)
-        refuse(fileName, tr("the theme info (record 1) gives the resolution %1; it is 0 or 1")
-                             .arg(info.HighResolution));
+        refuse(fileName,
+               Texts::tr("the theme info (record 1) gives the resolution %1; it is 0 or 1")
+                   .arg(info.HighResolution));
     theme.HighResolution = info.HighResolution == 1;
     theme.MaxDepth = info.MaxDepth;
     if (theme.MaxDepth > kDepth65k)
-        refuse(fileName,
-               tr("the theme info (record 1) gives MaxDepth %1; it is 0 to 3").arg(theme.MaxDepth));
+        refuse(fileName, Texts::tr("the theme info (record 1) gives MaxDepth %1; it is 0 to 3")
+                             .arg(theme.MaxDepth));
     theme.ColorIndexes = info.ColorIndexes;
 }
 
@@ -223,12 +226,13 @@ void decodePictures(const TPalmDatabase& database, int pictureEnd, TThemeDatabas
                     const QString& fileName)
 {
     for (int r = kFirstPictureRecord; r < pictureEnd; ++r)
-        theme.Pictures.append(decodeRecord(database, r, tr("background picture"), fileName));
+        theme.Pictures.append(decodeRecord(database, r, Texts::tr("background picture"), fileName));
     const int first = theme.FirstDigitRecord;
     if (first == 0)
         return;
     for (int i = 0; i < kDigitCount; ++i)
-        theme.Digits.append(decodeRecord(database, first + i, tr("digit %1").arg(i), fileName));
+        theme.Digits.append(
+            decodeRecord(database, first + i, Texts::tr("digit %1").arg(i), fileName));
     if (database.Records.size() == first + kDigitCount + kSymbolCount)
         for (int i = 0; i < kSymbolCount; ++i)
             theme.Symbols.append(
@@ -255,24 +259,25 @@ void takeTexts(const TThemeDatabase& theme, TThemeDocument& doc, QStringList& no
     doc.Name = projectText(theme.Database.DatabaseName);
     doc.Description = projectText(theme.Description);
     if (doc.Name != theme.Database.DatabaseName)
-        notes.append(tr("The theme name holds control characters; the project has \"?\" in "
-                        "their place."));
+        notes.append(Texts::tr("The theme name holds control characters; the project has \"?\" in "
+                               "their place."));
     if (doc.Description != theme.Description)
-        notes.append(tr("The info text holds control characters; the project has \"?\" in "
-                        "their place."));
+        notes.append(Texts::tr("The info text holds control characters; the project has \"?\" in "
+                               "their place."));
     if (!survivesProjectFile(doc.Name))
-        notes.append(tr("The theme name starts or ends with a blank or is in quotes, which "
-                        "the project file does not keep."));
+        notes.append(Texts::tr("The theme name starts or ends with a blank or is in quotes, which "
+                               "the project file does not keep."));
     if (!survivesProjectFile(doc.Description))
-        notes.append(tr("The info text starts or ends with a blank or is in quotes, which the "
-                        "project file does not keep."));
+        notes.append(
+            Texts::tr("The info text starts or ends with a blank or is in quotes, which the "
+                      "project file does not keep."));
     if (toWindows1252(theme.Database.DatabaseName).size() > kPdbNameFieldSize - 1)
-        notes.append(tr("The database name fills all 32 bytes; a database built again keeps "
-                        "31 of them."));
+        notes.append(Texts::tr("The database name fills all 32 bytes; a database built again keeps "
+                               "31 of them."));
     const QByteArray& textRecord = theme.Database.Records[kInfoTextRecord].Data;
     if (textRecord.indexOf('\0') != textRecord.size() - 1)
-        notes.append(tr("The info text record does not end with its only zero byte; a "
-                        "database built again holds the text and one zero byte."));
+        notes.append(Texts::tr("The info text record does not end with its only zero byte; a "
+                               "database built again holds the text and one zero byte."));
 }
 
 // The default text colours are table entries.
@@ -285,8 +290,8 @@ void takeColors(const TThemeDatabase& theme, TThemeDocument& doc, QStringList& n
         const int index = theme.ColorIndexes[std::size_t(i)];
         *colors[i] = palette.IndexToColor(std::uint16_t(index));
         if (index >= kFirstForeignEntry)
-            notes.append(tr("Default color %1 is table entry %2, which the same color (RGB "
-                            "%3) never maps to; a database built again holds entry %4.")
+            notes.append(Texts::tr("Default color %1 is table entry %2, which the same color (RGB "
+                                   "%3) never maps to; a database built again holds entry %4.")
                              .arg(i + 1)
                              .arg(index)
                              .arg(rgbText(*colors[i]))
@@ -300,20 +305,21 @@ void takeBackDepth(const TThemeDatabase& theme, TThemeDocument& doc, QStringList
     const QSize backSize = doc.BackgroundSize();
     int backDepth = -2;
     for (const TThemeImage& picture : theme.Pictures) {
-        checkSize(picture, backSize, tr("background picture"));
+        checkSize(picture, backSize, Texts::tr("background picture"));
         if (picture.Bitmap.depth < kDepth4Gray)
-            throw UserError(tr("Record %1 is a background picture of 1 bit per pixel; theme "
-                               "backgrounds have 4 grays at least")
+            throw UserError(Texts::tr("Record %1 is a background picture of 1 bit per pixel; theme "
+                                      "backgrounds have 4 grays at least")
                                 .arg(picture.Record));
         if (backDepth == -2)
             backDepth = picture.Bitmap.depth;
         else if (picture.Bitmap.depth != backDepth)
-            throw UserError(tr("The background pictures have different depths (%1 and %2); a "
-                               "theme project has one depth for them")
-                                .arg(depthName(backDepth), depthName(picture.Bitmap.depth)));
+            throw UserError(
+                Texts::tr("The background pictures have different depths (%1 and %2); a "
+                          "theme project has one depth for them")
+                    .arg(depthName(backDepth), depthName(picture.Bitmap.depth)));
         if (picture.Bitmap.transparent)
-            notes.append(tr("Background picture %1 has a transparent color, which a project "
-                            "cannot give a background; a database built again has none.")
+            notes.append(Texts::tr("Background picture %1 has a transparent color, which a project "
+                                   "cannot give a background; a database built again has none.")
                              .arg(picture.Record));
     }
     // Without pictures the background depth shows only in MaxDepth, of which
@@ -346,12 +352,14 @@ void takeBackgrounds(const TThemeDatabase& theme, const ProjectFolder& folder,
         inOrder = inOrder && record == kFirstPictureRecord + n;
     }
     if (!inOrder)
-        project.Notes.append(tr("The backgrounds do not use the picture records in their order; "
-                                "a database built again numbers the pictures by first use."));
+        project.Notes.append(
+            Texts::tr("The backgrounds do not use the picture records in their order; "
+                      "a database built again numbers the pictures by first use."));
     for (const TThemeImage& picture : theme.Pictures)
         if (!fileOfRecord.contains(picture.Record))
-            project.Notes.append(tr("Picture record %1 is used by no background and is left out.")
-                                     .arg(picture.Record));
+            project.Notes.append(
+                Texts::tr("Picture record %1 is used by no background and is left out.")
+                    .arg(picture.Record));
 }
 
 // The digit strip: ten cells side by side.
@@ -362,11 +370,11 @@ void takeDigits(const TThemeDatabase& theme, const ProjectFolder& folder, TTheme
         doc.ClearNumbers();
         return;
     }
-    checkUniform(theme.Digits, QT_TRANSLATE_NOOP("vk", "digits"));
+    checkUniform(theme.Digits, QT_TRANSLATE_NOOP("vk::ThemeReader", "digits"));
     const QSize cell = doc.NumbersCellSize();
     QImage strip(doc.NumbersStripSize(), QImage::Format_RGB32);
     for (int i = 0; i < kDigitCount; ++i) {
-        checkSize(theme.Digits[i], cell, tr("digit %1").arg(i));
+        checkSize(theme.Digits[i], cell, Texts::tr("digit %1").arg(i));
         place(strip, theme.Digits[i].Bitmap.picture, i * cell.width());
     }
     const TDecodedBitmap& digit = theme.Digits.front().Bitmap;
@@ -390,7 +398,7 @@ void takeSymbols(const TThemeDatabase& theme, const ProjectFolder& folder, TThem
         doc.SymbolsFile.clear();
         return;
     }
-    checkUniform(theme.Symbols, QT_TRANSLATE_NOOP("vk", "symbols"));
+    checkUniform(theme.Symbols, QT_TRANSLATE_NOOP("vk::ThemeReader", "symbols"));
     QImage strip(doc.SymbolsStripSize(), QImage::Format_RGB32);
     for (int i = 0; i < kSymbolCount; ++i) {
         const QRect cell = symbolCell(i, theme.HighResolution);
@@ -419,18 +427,20 @@ void noteForeignPixels(const TThemeDatabase& theme, QStringList& notes)
             foreignTransparent |= image.Bitmap.depth == kDepth256 && image.Bitmap.transparent &&
                                   image.Bitmap.transparentIndex >= kFirstForeignEntry;
             if (image.Bitmap.extraBytes > 0)
-                notes.append(tr("Record %1 has %2 bytes after its pixels, which a database "
-                                "built again does not have.")
+                notes.append(Texts::tr("Record %1 has %2 bytes after its pixels, which a database "
+                                       "built again does not have.")
                                  .arg(image.Record)
                                  .arg(image.Bitmap.extraBytes));
         }
     if (foreign > 0)
-        notes.append(tr("%1 pixels are of table entries 230 to 255, which no color maps to; a "
-                        "database built again holds entry 215 or 210 for them.")
-                         .arg(foreign));
+        notes.append(
+            Texts::tr("%1 pixels are of table entries 230 to 255, which no color maps to; a "
+                      "database built again holds entry 215 or 210 for them.")
+                .arg(foreign));
     if (foreignTransparent)
-        notes.append(tr("A transparent index is one of the table entries 230 to 255, which no "
-                        "color maps to; a database built again holds entry 215 or 210."));
+        notes.append(
+            Texts::tr("A transparent index is one of the table entries 230 to 255, which no "
+                      "color maps to; a database built again holds entry 215 or 210."));
 }
 
 // MaxDepth as a build computes it from the project.
@@ -440,15 +450,15 @@ void noteMaxDepth(const TThemeDatabase& theme, const TThemeDocument& doc, QStrin
     if (maxDepth == theme.MaxDepth)
         return;
     if (theme.Digits.isEmpty() && theme.MaxDepth > maxDepth)
-        notes.append(tr("MaxDepth is %1, more than the pictures use: the theme had a "
-                        "symbols strip of that depth, which a database holds only together "
-                        "with digits. The project has no symbols, and a database built "
-                        "again has MaxDepth %2.")
+        notes.append(Texts::tr("MaxDepth is %1, more than the pictures use: the theme had a "
+                               "symbols strip of that depth, which a database holds only together "
+                               "with digits. The project has no symbols, and a database built "
+                               "again has MaxDepth %2.")
                          .arg(theme.MaxDepth)
                          .arg(maxDepth));
     else
-        notes.append(tr("MaxDepth is %1, but the pictures give %2, which a database built "
-                        "again holds.")
+        notes.append(Texts::tr("MaxDepth is %1, but the pictures give %2, which a database built "
+                               "again holds.")
                          .arg(theme.MaxDepth)
                          .arg(maxDepth));
 }
@@ -465,9 +475,9 @@ void noteForeignHeader(const TPalmDatabase& db, QStringList& notes)
         ownHeader = ownHeader && db.Records[i].Attributes == 0 &&
                     db.Records[i].UniqueID == std::uint32_t(i + 1);
     if (!ownHeader)
-        notes.append(tr("The database header or record list has values of another writer "
-                        "(dates, attributes, record IDs); a database built again has "
-                        "Vesterkit's own."));
+        notes.append(Texts::tr("The database header or record list has values of another writer "
+                               "(dates, attributes, record IDs); a database built again has "
+                               "Vesterkit's own."));
 }
 
 } // namespace
@@ -477,7 +487,7 @@ TThemeDatabase ReadThemeDatabase(const TPalmDatabase& database, const QString& f
     checkTypeAndCreator(database, fileName);
     const int count = int(database.Records.size());
     if (count < kFirstPictureRecord)
-        refuse(fileName, tr("it has %1 records; a theme has at least three").arg(count));
+        refuse(fileName, Texts::tr("it has %1 records; a theme has at least three").arg(count));
 
     TThemeDatabase theme;
     theme.Database = database;
@@ -519,9 +529,10 @@ TThemeProject MakeThemeProject(const TThemeDatabase& theme, const QString& folde
     noteForeignPixels(theme, project.Notes);
     noteMaxDepth(theme, doc, project.Notes);
     if (doc.HighResolution && doc.BackDepth == kDepth65k && !doc.Backgrounds.isEmpty())
-        project.Notes.append(tr("A high resolution theme with 65k color backgrounds cannot be "
-                                "built; choose fewer colors for the backgrounds in the "
-                                "project."));
+        project.Notes.append(
+            Texts::tr("A high resolution theme with 65k color backgrounds cannot be "
+                      "built; choose fewer colors for the backgrounds in the "
+                      "project."));
     noteForeignHeader(theme.Database, project.Notes);
 
     project.ProjectPath = files.file(ProjectFileName(doc.Name));

@@ -83,7 +83,8 @@ std::uint8_t entryNumber(const QString& text)
     const std::optional<int> value = parseProfileInteger(text);
     if (!value)
         throw ConvertError(
-            QCoreApplication::translate("vk", "'%1' is not a valid integer value").arg(text));
+            QCoreApplication::translate("vk::ProjectFile", "'%1' is not a valid integer value")
+                .arg(text));
     return static_cast<std::uint8_t>(*value & 0xFF);
 }
 
@@ -158,12 +159,14 @@ ProjectLoadNotes LoadProject(TThemeDocument& document, const QString& path)
 {
     ProfileFile ini(path);
     if (!ini.load())
-        throw UserError(QCoreApplication::translate("vk", "Cannot open file %1").arg(path));
+        throw UserError(
+            QCoreApplication::translate("vk::ProjectFile", "Cannot open file %1").arg(path));
     // Any other file would load as an empty theme: a picture given by
     // mistake, say. It is refused before the document is touched.
     if (!ini.hasSection(kTheme) && !ini.hasSection(kBack) && !ini.hasSection(kNumbers) &&
         !ini.hasSection(kSymbols))
-        throw UserError(QCoreApplication::translate("vk", "%1 is not a theme project").arg(path));
+        throw UserError(
+            QCoreApplication::translate("vk::ProjectFile", "%1 is not a theme project").arg(path));
     ProjectLoadNotes notes;
 
     document.ResetToDefaults();

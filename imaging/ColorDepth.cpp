@@ -9,10 +9,10 @@ namespace vk
 namespace
 {
 
-QString tr(const char* text)
-{
-    return QCoreApplication::translate("vk", text);
-}
+// The translation context of the texts of this file.
+struct Texts {
+    Q_DECLARE_TR_FUNCTIONS(vk::ColorDepth)
+};
 
 } // namespace
 
@@ -20,17 +20,17 @@ QString depthName(int depth)
 {
     switch (depth) {
     case kDepth1Bit:
-        return tr("Use colors set in Orvella (1 bit)");
+        return Texts::tr("Use colors set in Orvella (1 bit)");
     case kDepth4Gray:
-        return tr("4 Grayscale");
+        return Texts::tr("4 Grayscale");
     case kDepth16Gray:
-        return tr("16 Grayscale");
+        return Texts::tr("16 Grayscale");
     case kDepth256:
-        return tr("256 Colors");
+        return Texts::tr("256 Colors");
     case kDepth65k:
-        return tr("65k Colors");
+        return Texts::tr("65k Colors");
     default:
-        return tr("depth %1").arg(depth);
+        return Texts::tr("depth %1").arg(depth);
     }
 }
 
@@ -38,7 +38,8 @@ QStringList depthListItems(int lowest)
 {
     QStringList items;
     for (int depth = lowest; depth <= kDepth65k; ++depth)
-        items.append(depth == kDepth1Bit ? tr("Use colors set in Orvella") : depthName(depth));
+        items.append(depth == kDepth1Bit ? Texts::tr("Use colors set in Orvella")
+                                         : depthName(depth));
     return items;
 }
 

@@ -15,10 +15,10 @@ namespace vk
 namespace
 {
 
-QString tr(const char* text)
-{
-    return QCoreApplication::translate("vk", text);
-}
+// The translation context of the texts of this file.
+struct Texts {
+    Q_DECLARE_TR_FUNCTIONS(vk::PalmBitmapDecode)
+};
 
 [[noreturn]] void refuse(const QString& problem)
 {
@@ -30,31 +30,32 @@ QString tr(const char* text)
 int checkedDepth(const PalmBitmapHeader& h)
 {
     if (h.version != kBitmapVersion)
-        refuse(tr("the bitmap has version %1; only version 2 is read").arg(h.version));
+        refuse(Texts::tr("the bitmap has version %1; only version 2 is read").arg(h.version));
     const int depth = depthOfPixelSize(h.pixelSize);
     if (depth < -1)
-        refuse(tr("the bitmap has %1 bits per pixel; 1, 2, 4, 8 or 16 are read").arg(h.pixelSize));
+        refuse(Texts::tr("the bitmap has %1 bits per pixel; 1, 2, 4, 8 or 16 are read")
+                   .arg(h.pixelSize));
     if (h.flags & ~(kHasTransparency | kDirectColor))
-        refuse(tr("the bitmap has the flags 0x%1: compressed bitmaps, color tables and the "
-                  "other options are not read")
+        refuse(Texts::tr("the bitmap has the flags 0x%1: compressed bitmaps, color tables and the "
+                         "other options are not read")
                    .arg(h.flags, 4, 16, QLatin1Char('0')));
     if (h.directColor() != (depth == 3))
-        refuse(
-            depth == 3
-                ? tr("the 16-bit bitmap lacks the direct color flag")
-                : tr("the bitmap of %1 bits per pixel has the direct color flag").arg(h.pixelSize));
+        refuse(depth == 3 ? Texts::tr("the 16-bit bitmap lacks the direct color flag")
+                          : Texts::tr("the bitmap of %1 bits per pixel has the direct color flag")
+                                .arg(h.pixelSize));
     if (h.nextDepthOffset != 0)
-        refuse(tr("the bitmap holds further depths, which are not read"));
+        refuse(Texts::tr("the bitmap holds further depths, which are not read"));
     if (h.width == 0 || h.height == 0)
-        refuse(tr("the bitmap is %1 x %2 pixels, without a pixel").arg(h.width).arg(h.height));
+        refuse(
+            Texts::tr("the bitmap is %1 x %2 pixels, without a pixel").arg(h.width).arg(h.height));
     if (h.rowBytes != PalmRowBytes(h.width, depth))
-        refuse(tr("the bitmap's rows are %1 bytes long, but %2 pixels at %3 bits take %4")
+        refuse(Texts::tr("the bitmap's rows are %1 bytes long, but %2 pixels at %3 bits take %4")
                    .arg(h.rowBytes)
                    .arg(h.width)
                    .arg(h.pixelSize)
                    .arg(PalmRowBytes(h.width, depth)));
     if (qint64(h.width) * h.height > kMaxDecodedPixels)
-        refuse(tr("the bitmap is %1 x %2 pixels, too large").arg(h.width).arg(h.height));
+        refuse(Texts::tr("the bitmap is %1 x %2 pixels, too large").arg(h.width).arg(h.height));
     return depth;
 }
 
@@ -66,13 +67,13 @@ void readTransparency(const PalmBitmapHeader& h, const TPalmPalette& palette,
         return;
     if (result.depth == 3) {
         if (h.transparentColor > kWhite)
-            refuse(tr("the bitmap's transparent color 0x%1 is not a color")
+            refuse(Texts::tr("the bitmap's transparent color 0x%1 is not a color")
                        .arg(h.transparentColor, 8, 16, QLatin1Char('0')));
         result.transparentColor = h.transparentColor;
         return;
     }
     if (h.transparentIndex >= (1 << h.pixelSize))
-        refuse(tr("the bitmap's transparent index %1 does not fit %2 bits")
+        refuse(Texts::tr("the bitmap's transparent index %1 does not fit %2 bits")
                    .arg(h.transparentIndex)
                    .arg(h.pixelSize));
     result.transparentIndex = h.transparentIndex;
@@ -124,22 +125,22 @@ TDecodedBitmap DecodePalmBitmap(const QByteArray& record)
 {
     const qint64 size = record.size();
     if (size < kBitmapHeaderSize)
-        refuse(tr("the bitmap is %1 bytes long, shorter than its %2-byte header")
+        refuse(Texts::tr("the bitmap is %1 bytes long, shorter than its %2-byte header")
                    .arg(size)
                    .arg(kBitmapHeaderSize));
     const PalmBitmapHeader h = readBitmapHeader(record);
     const int depth = checkedDepth(h);
     const qint64 needed = h.dataOffset() + qint64(h.rowBytes) * h.height;
     if (size < needed)
-        refuse(tr("the bitmap is %1 bytes long; %2 x %3 pixels at %4 bits need %5")
+        refuse(Texts::tr("the bitmap is %1 bytes long; %2 x %3 pixels at %4 bits need %5")
                    .arg(size)
                    .arg(h.width)
                    .arg(h.height)
                    .arg(h.pixelSize)
                    .arg(needed));
     if (depth == 3 && (h.redBits != 5 || h.greenBits != 6 || h.blueBits != 5))
-        refuse(tr("the 16-bit bitmap has %1-%2-%3 bits of red, green and blue; only 5-6-5 "
-                  "is read")
+        refuse(Texts::tr("the 16-bit bitmap has %1-%2-%3 bits of red, green and blue; only 5-6-5 "
+                         "is read")
                    .arg(h.redBits)
                    .arg(h.greenBits)
                    .arg(h.blueBits));
@@ -154,7 +155,7 @@ TDecodedBitmap DecodePalmBitmap(const QByteArray& record)
 
     QImage picture(h.width, h.height, QImage::Format_RGB32);
     if (picture.isNull())
-        refuse(tr("there is not enough memory for a picture of %1 x %2 pixels")
+        refuse(Texts::tr("there is not enough memory for a picture of %1 x %2 pixels")
                    .arg(h.width)
                    .arg(h.height));
     const auto* data = reinterpret_cast<const std::uint8_t*>(record.constData()) + h.dataOffset();

@@ -32,8 +32,9 @@ set(CPACK_DEBIAN_PACKAGE_HOMEPAGE ${VESTERKIT_HOMEPAGE})
 # for drawing fonts without a display; no library names them.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins")
-# The digits of the example theme are drawn in DejaVu Sans.
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-dejavu-core")
+# The digits of the example theme are drawn in DejaVu Sans; Qt's own dialogs
+# speak the user's language with Qt's translations.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-dejavu-core, qt6-translations-l10n")
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 
 include(CPack)

@@ -18,7 +18,7 @@ QString currentFailureText()
     } catch (const UserError& e) {
         return e.text();
     } catch (const std::bad_alloc&) {
-        return QCoreApplication::translate("vk", "Out of memory");
+        return QCoreApplication::translate("vk::FailureText", "Out of memory");
     } catch (const std::exception& e) {
         return QString::fromLocal8Bit(e.what());
     }

@@ -316,10 +316,12 @@ QImage LoadPictureFile(const QString& path)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        throw UserError(QCoreApplication::translate("vk", "Cannot open file %1").arg(path));
+        throw UserError(
+            QCoreApplication::translate("vk::PictureFile", "Cannot open file %1").arg(path));
     QByteArray bytes = file.readAll();
     if (file.error() != QFileDevice::NoError)
-        throw UserError(QCoreApplication::translate("vk", "Cannot open file %1").arg(path));
+        throw UserError(
+            QCoreApplication::translate("vk::PictureFile", "Cannot open file %1").arg(path));
 
     const PictureKind kind = kindOf(bytes);
     const char* format = "bmp";
@@ -349,9 +351,10 @@ QImage LoadPictureFile(const QString& path)
     const auto notValid = [&] {
         if (formatName.isEmpty())
             return UserError(
-                QCoreApplication::translate("vk", "%1 is not a valid bitmap file").arg(path));
-        return UserError(
-            QCoreApplication::translate("vk", "%1 is not a valid %2 file").arg(path, formatName));
+                QCoreApplication::translate("vk::PictureFile", "%1 is not a valid bitmap file")
+                    .arg(path));
+        return UserError(QCoreApplication::translate("vk::PictureFile", "%1 is not a valid %2 file")
+                             .arg(path, formatName));
     };
     if (!whole)
         throw notValid();
@@ -370,10 +373,11 @@ QImage LoadPictureFile(const QString& path)
 
 QString PictureFileFilter()
 {
-    return QCoreApplication::translate("vk", "Pictures (%1)")
+    return QCoreApplication::translate("vk::PictureFile", "Pictures (%1)")
                .arg(QStringLiteral(
                    "*.bmp *.png *.jpg *.jpeg *.gif *.BMP *.PNG *.JPG *.JPEG *.GIF")) +
-           QStringLiteral(";;") + QCoreApplication::translate("vk", "Windows Bitmaps (*.bmp)");
+           QStringLiteral(";;") +
+           QCoreApplication::translate("vk::PictureFile", "Windows Bitmaps (*.bmp)");
 }
 
 void SavePictureFile(const QImage& image, const QString& path)

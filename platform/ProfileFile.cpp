@@ -120,10 +120,12 @@ bool ProfileFile::load()
         return false;
     QFile file(m_path);
     if (!file.open(QIODevice::ReadOnly))
-        throw UserError(QCoreApplication::translate("vk", "Cannot open file %1").arg(m_path));
+        throw UserError(
+            QCoreApplication::translate("vk::ProfileFile", "Cannot open file %1").arg(m_path));
     const QByteArray bytes = file.readAll();
     if (file.error() != QFileDevice::NoError)
-        throw UserError(QCoreApplication::translate("vk", "Cannot open file %1").arg(m_path));
+        throw UserError(
+            QCoreApplication::translate("vk::ProfileFile", "Cannot open file %1").arg(m_path));
 
     static const QByteArray kUtf8Mark("\xEF\xBB\xBF");
     qsizetype start = 0;

@@ -37,7 +37,8 @@ void TSafeFile::commit(bool written)
     // short file in place; flushing first reports it. Leaving without
     // commit() discards the temporary file.
     if (!written || !m_file.isOpen() || !m_file.flush() || !m_file.commit())
-        throw UserError(QCoreApplication::translate("vk", "Cannot create file %1").arg(m_path));
+        throw UserError(
+            QCoreApplication::translate("vk::SafeFile", "Cannot create file %1").arg(m_path));
 }
 
 void WriteFileSafely(const QString& path, const std::function<bool(QIODevice&)>& write)

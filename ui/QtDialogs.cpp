@@ -14,7 +14,7 @@ namespace vk
 
 QString ApplicationTitle()
 {
-    return QCoreApplication::translate("vk", "Orvella Vesterkit");
+    return QCoreApplication::translate("vk::QtDialogs", "Orvella Vesterkit");
 }
 
 QtDialogs::QtDialogs() = default;

@@ -21,10 +21,10 @@ namespace vk
 namespace
 {
 
-QString tr(const char* text)
-{
-    return QCoreApplication::translate("vk::StripControls", text);
-}
+// The translation context of the texts of this file.
+struct Texts {
+    Q_DECLARE_TR_FUNCTIONS(vk::StripControls)
+};
 
 } // namespace
 
@@ -40,7 +40,7 @@ StripPreview MakeStripPreview(QWidget* parent, const char* pictureName, const ch
                               const QString& noneText, QObject* mouse)
 {
     StripPreview preview;
-    preview.group = new QGroupBox(tr("Preview"), parent);
+    preview.group = new QGroupBox(Texts::tr("Preview"), parent);
     preview.group->setObjectName(QStringLiteral("PreviewGroup"));
     preview.group->setFixedSize(378, 92);
     preview.none = new QLabel(noneText, preview.group);
@@ -56,10 +56,11 @@ StripPreview MakeStripPreview(QWidget* parent, const char* pictureName, const ch
 
 QCheckBox* MakeHandheldViewBox(const char* name, QWidget* parent)
 {
-    auto* box = new QCheckBox(tr("Show as the handheld gets it"), parent);
+    auto* box = new QCheckBox(Texts::tr("Show as the handheld gets it"), parent);
     box->setObjectName(QLatin1String(name));
-    box->setToolTip(tr("Show the strip reduced to its colors, as the theme database holds it; "
-                       "a click in it still picks the color of the strip as edited"));
+    box->setToolTip(
+        Texts::tr("Show the strip reduced to its colors, as the theme database holds it; "
+                  "a click in it still picks the color of the strip as edited"));
     return box;
 }
 
@@ -92,7 +93,7 @@ FileDialogRequest StripBitmapRequest(const QString& dialog, const QString& title
     request.dialog = dialog;
     request.title = title;
     // Any picture can be loaded; a strip is saved as a Windows bitmap.
-    request.filter = open ? PictureFileFilter() : tr("Windows bitmap (*.bmp)");
+    request.filter = open ? PictureFileFilter() : Texts::tr("Windows bitmap (*.bmp)");
     request.defaultSuffix = QStringLiteral("bmp");
     request.fileName = QString();
     return request;

@@ -3,10 +3,8 @@
 # The bash completion of the command-line tools offers the options, projects
 # (.ovt) and theme databases (.pdb) where each belongs, and folders.
 # Usage: BashCompletion.sh SOURCE_DIR
-set -uo pipefail
+. "$(dirname "${BASH_SOURCE[0]}")/CheckSupport.sh"
 source_dir=$1
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
 cd "$work" || exit 1
 touch a.ovt B.OVT "my theme.ovt" c.pdb D.PDB notes.txt
 mkdir sub
@@ -14,7 +12,6 @@ mkdir sub
 . "$source_dir/packaging/completions/vesterkit-build"
 . "$source_dir/packaging/completions/vesterkit-inspect"
 
-failures=0
 # expect FUNCTION "WORD|WORD|..." "EXPECTED|..." : the last word is the one
 # completed; the replies are compared sorted.
 expect() {
@@ -27,8 +24,7 @@ expect() {
     local got
     got=$(printf '%s\n' "${COMPREPLY[@]}" | LC_ALL=C sort | paste -sd'|')
     if [[ $got != "$expected" ]]; then
-        echo "FAIL: $function [$2]: got [$got], expected [$expected]"
-        failures=$((failures + 1))
+        fail "$function [$2]: got [$got], expected [$expected]"
     fi
 }
 
@@ -51,7 +47,6 @@ expect _vesterkit_inspect 'vesterkit-inspect|--f' '--force'
 expect _vesterkit_inspect 'vesterkit-inspect|--' '--extract=|--force|--help|--json|--version'
 expect _vesterkit_inspect 'vesterkit-inspect|-x|sub|--force|' 'D.PDB|c.pdb|sub'
 
-complete -p vesterkit-build | grep -q -- '-F _vesterkit_build' || { echo "FAIL: not registered"; failures=$((failures + 1)); }
-complete -p vesterkit-inspect | grep -q -- '-F _vesterkit_inspect' || { echo "FAIL: not registered"; failures=$((failures + 1)); }
-[[ $failures -eq 0 ]] && echo "bash completion: all cases pass"
-exit $((failures > 0))
+complete -p vesterkit-build | grep -q -- '-F _vesterkit_build' || fail "vesterkit-build: not registered"
+complete -p vesterkit-inspect | grep -q -- '-F _vesterkit_inspect' || fail "vesterkit-inspect: not registered"
+finish "bash completion: all cases pass"

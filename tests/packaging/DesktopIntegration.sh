@@ -4,17 +4,10 @@
 # own tools: the desktop entry, the AppStream metainfo, the file types as
 # xdg-mime sees them, the icons and the manual pages.
 # Usage: DesktopIntegration.sh BUILD_DIR
-set -uo pipefail
+. "$(dirname "${BASH_SOURCE[0]}")/CheckSupport.sh"
 build=$1
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
 prefix=$work/prefix
 share=$prefix/share
-failures=0
-fail() {
-    echo "FAIL: $*"
-    failures=$((failures + 1))
-}
 
 cmake --install "$build" --prefix "$prefix" >"$work/install.log" || { cat "$work/install.log"; exit 1; }
 
@@ -96,5 +89,4 @@ for program in vesterkit-build vesterkit-inspect; do
     done
 done
 
-[[ $failures -eq 0 ]] && echo "desktop integration: all checks pass"
-exit $((failures > 0))
+finish "desktop integration: all checks pass"

@@ -5,16 +5,9 @@
 # control fields, and that the programs in it run and compile the example
 # it carries to the same bytes as the build's own compiler.
 # Usage: PackageContents.sh BUILD_DIR SOURCE_DIR
-set -uo pipefail
+. "$(dirname "${BASH_SOURCE[0]}")/CheckSupport.sh"
 build=$1
 source_dir=$2
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-failures=0
-fail() {
-    echo "FAIL: $*"
-    failures=$((failures + 1))
-}
 
 cpack --config "$build/CPackConfig.cmake" -G DEB -B "$work/out" >"$work/cpack.log" 2>&1 ||
     { cat "$work/cpack.log"; exit 1; }
@@ -108,5 +101,4 @@ cp -r "$root/usr/share/doc/vesterkit/examples/harbour" "$work/example"
     fail "vesterkit-build cannot build the example"
 cmp "$work/packaged.pdb" "$work/built.pdb" || fail "the packaged example compiles to other bytes"
 
-[[ $failures -eq 0 ]] && echo "package $(basename "$deb"): all checks pass"
-exit $((failures > 0))
+finish "package $(basename "$deb"): all checks pass"

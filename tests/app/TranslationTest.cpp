@@ -1,0 +1,76 @@
+// SPDX-License-Identifier: MIT
+#include "app/TForm1.h"
+#include "app/Translations.h"
+#include "support/FakeDialogs.h"
+
+#include <QCoreApplication>
+#include <QMenuBar>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using namespace vk;
+
+namespace
+{
+
+QStringList menuTexts(const TForm1& form)
+{
+    QStringList texts;
+    for (const QAction* action : form.menuBar()->actions())
+        texts.append(action->text());
+    return texts;
+}
+
+QStringList pageTexts(const TForm1& form)
+{
+    const auto* pages = form.findChild<QTabWidget*>("PageControl1");
+    QStringList texts;
+    for (int i = 0; i < pages->count(); ++i)
+        texts.append(pages->tabText(i));
+    return texts;
+}
+
+// Under a German locale the window, its error messages and Qt's own dialogs
+// speak German; back under English they speak the texts of the code again.
+class TranslationTest : public ::testing::Test
+{
+protected:
+    void TearDown() override { InstallTranslations(QLocale(QLocale::English)); }
+
+    QTemporaryDir dir;
+    test::FakeDialogs dialogs;
+};
+
+TEST_F(TranslationTest, GermanLocaleShowsGermanMenusPagesAndErrors)
+{
+    InstallTranslations(QLocale(QLocale::German, QLocale::Germany));
+    TForm1 form(dialogs);
+    EXPECT_EQ(menuTexts(form), (QStringList{"&Datei", "&?"}));
+    const QList<QAction*> file = form.menuBar()->actions().front()->menu()->actions();
+    ASSERT_FALSE(file.isEmpty());
+    EXPECT_EQ(file.front()->text(), "&Neu");
+    EXPECT_EQ(pageTexts(form), (QStringList{"Thema", "Hintergründe", "Ziffern", "Symbole"}));
+
+    const QString missing = dir.filePath("missing.ovt");
+    dialogs.fileReplies = {missing};
+    form.Load1Click();
+    EXPECT_EQ(dialogs.errors,
+              QStringList{QStringLiteral("Die Datei %1 kann nicht geöffnet werden").arg(missing)});
+
+    // Qt's own dialogs: the buttons of a message box.
+    EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel"), "Abbrechen");
+}
+
+TEST_F(TranslationTest, EnglishAndUntranslatedLocalesKeepTheTextsOfTheCode)
+{
+    for (const QLocale& locale : {QLocale(QLocale::English), QLocale(QLocale::Finnish)}) {
+        InstallTranslations(QLocale(QLocale::German));
+        InstallTranslations(locale); // replaces the German
+        TForm1 form(dialogs);
+        EXPECT_EQ(menuTexts(form), (QStringList{"&File", "&?"})) << locale.name().toStdString();
+        EXPECT_EQ(pageTexts(form), (QStringList{"Theme", "Backgrounds", "Numbers", "Symbols"}));
+    }
+}
+
+} // namespace

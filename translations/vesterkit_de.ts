@@ -1,0 +1,918 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="de_DE">
+<context>
+    <name>vk::ColorDepth</name>
+    <message>
+        <source>Use colors set in Orvella (1 bit)</source>
+        <translation>In Orvella eingestellte Farben (1 Bit)</translation>
+    </message>
+    <message>
+        <source>4 Grayscale</source>
+        <translation>4 Graustufen</translation>
+    </message>
+    <message>
+        <source>16 Grayscale</source>
+        <translation>16 Graustufen</translation>
+    </message>
+    <message>
+        <source>256 Colors</source>
+        <translation>256 Farben</translation>
+    </message>
+    <message>
+        <source>65k Colors</source>
+        <translation>65k Farben</translation>
+    </message>
+    <message>
+        <source>depth %1</source>
+        <translation>Farbtiefe %1</translation>
+    </message>
+    <message>
+        <source>Use colors set in Orvella</source>
+        <translation>In Orvella eingestellte Farben</translation>
+    </message>
+</context>
+<context>
+    <name>vk::FailureText</name>
+    <message>
+        <source>Out of memory</source>
+        <translation>Nicht genug Speicher</translation>
+    </message>
+</context>
+<context>
+    <name>vk::Licence</name>
+    <message>
+        <source>Copyright (C) 2026 The Orvella Vesterkit developers
+License MIT: &lt;https://opensource.org/license/mit&gt;.
+This is free software: you are free to change and redistribute it.
+There is NO WARRANTY, to the extent permitted by law.
+</source>
+        <translation>Copyright (C) 2026 Die Entwickler von Orvella Vesterkit
+Lizenz MIT: &lt;https://opensource.org/license/mit&gt;.
+Dies ist freie Software: Sie dürfen sie ändern und weitergeben.
+Es gibt KEINE GARANTIE, soweit gesetzlich zulässig.
+</translation>
+    </message>
+</context>
+<context>
+    <name>vk::PDBFile</name>
+    <message>
+        <source>A Palm database cannot hold more than %1 records</source>
+        <translation>Eine Palm-Datenbank kann nicht mehr als %1 Datensätze enthalten</translation>
+    </message>
+    <message>
+        <source>The records are too large for a Palm database</source>
+        <translation>Die Datensätze sind zu groß für eine Palm-Datenbank</translation>
+    </message>
+</context>
+<context>
+    <name>vk::PDBReader</name>
+    <message>
+        <source>%1 is not a valid Palm database: %2</source>
+        <translation>%1 ist keine gültige Palm-Datenbank: %2</translation>
+    </message>
+    <message>
+        <source>it is a resource database, not a record database</source>
+        <translation>sie ist eine Ressourcen-Datenbank, keine Datensatz-Datenbank</translation>
+    </message>
+    <message>
+        <source>its record list continues in a second list, which is not supported</source>
+        <translation>ihre Datensatzliste wird in einer zweiten Liste fortgesetzt, was nicht unterstützt wird</translation>
+    </message>
+    <message>
+        <source>its record list of %1 entries ends at byte %2, beyond the end of the file (%3 bytes)</source>
+        <translation>ihre Datensatzliste mit %1 Einträgen endet bei Byte %2, hinter dem Ende der Datei (%3 Bytes)</translation>
+    </message>
+    <message>
+        <source>its %1 at offset %2 lies outside the data area (bytes %3 to %4)</source>
+        <translation>ihr %1 an Position %2 liegt außerhalb des Datenbereichs (Bytes %3 bis %4)</translation>
+    </message>
+    <message>
+        <source>application info block</source>
+        <translation>Anwendungsinfoblock</translation>
+    </message>
+    <message>
+        <source>sort info block</source>
+        <translation>Sortierinfoblock</translation>
+    </message>
+    <message>
+        <source>record %1 starts at offset %2, inside the header and record list, which end at %3</source>
+        <translation>Datensatz %1 beginnt an Position %2, innerhalb von Kopf und Datensatzliste, die bei %3 enden</translation>
+    </message>
+    <message>
+        <source>record %1 starts at offset %2, beyond the end of the file (%3 bytes)</source>
+        <translation>Datensatz %1 beginnt an Position %2, hinter dem Ende der Datei (%3 Bytes)</translation>
+    </message>
+    <message>
+        <source>record %1 starts at offset %2, before record %3 (offset %4)</source>
+        <translation>Datensatz %1 beginnt an Position %2, vor Datensatz %3 (Position %4)</translation>
+    </message>
+    <message>
+        <source>it is %1 bytes long, shorter than the %2-byte header</source>
+        <translation>sie ist %1 Bytes lang, kürzer als der Kopf von %2 Bytes</translation>
+    </message>
+    <message>
+        <source>%1 is not a file</source>
+        <translation>%1 ist keine Datei</translation>
+    </message>
+    <message>
+        <source>Cannot open file %1</source>
+        <translation>Die Datei %1 kann nicht geöffnet werden</translation>
+    </message>
+    <message>
+        <source>Cannot read file %1</source>
+        <translation>Die Datei %1 kann nicht gelesen werden</translation>
+    </message>
+    <message>
+        <source>%1 is larger than %2 MB, too large for a theme database</source>
+        <translation>%1 ist größer als %2 MB, zu groß für eine Themendatenbank</translation>
+    </message>
+</context>
+<context>
+    <name>vk::PalmBitmapDecode</name>
+    <message>
+        <source>the bitmap has version %1; only version 2 is read</source>
+        <translation>die Bitmap hat die Version %1; gelesen wird nur Version 2</translation>
+    </message>
+    <message>
+        <source>the bitmap has %1 bits per pixel; 1, 2, 4, 8 or 16 are read</source>
+        <translation>die Bitmap hat %1 Bit pro Pixel; gelesen werden 1, 2, 4, 8 oder 16</translation>
+    </message>
+    <message>
+        <source>the bitmap has the flags 0x%1: compressed bitmaps, color tables and the other options are not read</source>
+        <translation>die Bitmap hat die Flags 0x%1: komprimierte Bitmaps, Farbtabellen und die übrigen Optionen werden nicht gelesen</translation>
+    </message>
+    <message>
+        <source>the 16-bit bitmap lacks the direct color flag</source>
+        <translation>der 16-Bit-Bitmap fehlt das Flag für direkte Farben</translation>
+    </message>
+    <message>
+        <source>the bitmap of %1 bits per pixel has the direct color flag</source>
+        <translation>die Bitmap mit %1 Bit pro Pixel hat das Flag für direkte Farben</translation>
+    </message>
+    <message>
+        <source>the bitmap holds further depths, which are not read</source>
+        <translation>die Bitmap enthält weitere Farbtiefen, die nicht gelesen werden</translation>
+    </message>
+    <message>
+        <source>the bitmap is %1 x %2 pixels, without a pixel</source>
+        <translation>die Bitmap hat %1 × %2 Pixel, also kein einziges</translation>
+    </message>
+    <message>
+        <source>the bitmap&apos;s rows are %1 bytes long, but %2 pixels at %3 bits take %4</source>
+        <translation>die Zeilen der Bitmap sind %1 Bytes lang, aber %2 Pixel zu %3 Bit brauchen %4</translation>
+    </message>
+    <message>
+        <source>the bitmap is %1 x %2 pixels, too large</source>
+        <translation>die Bitmap hat %1 × %2 Pixel, zu viele</translation>
+    </message>
+    <message>
+        <source>the bitmap&apos;s transparent color 0x%1 is not a color</source>
+        <translation>die transparente Farbe 0x%1 der Bitmap ist keine Farbe</translation>
+    </message>
+    <message>
+        <source>the bitmap&apos;s transparent index %1 does not fit %2 bits</source>
+        <translation>der transparente Index %1 der Bitmap passt nicht in %2 Bit</translation>
+    </message>
+    <message>
+        <source>the bitmap is %1 bytes long, shorter than its %2-byte header</source>
+        <translation>die Bitmap ist %1 Bytes lang, kürzer als ihr Kopf von %2 Bytes</translation>
+    </message>
+    <message>
+        <source>the bitmap is %1 bytes long; %2 x %3 pixels at %4 bits need %5</source>
+        <translation>die Bitmap ist %1 Bytes lang; %2 × %3 Pixel zu %4 Bit brauchen %5</translation>
+    </message>
+    <message>
+        <source>the 16-bit bitmap has %1-%2-%3 bits of red, green and blue; only 5-6-5 is read</source>
+        <translation>die 16-Bit-Bitmap hat %1-%2-%3 Bit für Rot, Grün und Blau; gelesen wird nur 5-6-5</translation>
+    </message>
+    <message>
+        <source>there is not enough memory for a picture of %1 x %2 pixels</source>
+        <translation>es ist nicht genug Speicher für ein Bild von %1 × %2 Pixeln da</translation>
+    </message>
+</context>
+<context>
+    <name>vk::PictureFile</name>
+    <message>
+        <source>Cannot open file %1</source>
+        <translation>Die Datei %1 kann nicht geöffnet werden</translation>
+    </message>
+    <message>
+        <source>%1 is not a valid bitmap file</source>
+        <translation>%1 ist keine gültige Bitmap-Datei</translation>
+    </message>
+</context>
+<context>
+    <name>vk::ProfileFile</name>
+    <message>
+        <source>Cannot open file %1</source>
+        <translation>Die Datei %1 kann nicht geöffnet werden</translation>
+    </message>
+</context>
+<context>
+    <name>vk::ProjectFile</name>
+    <message>
+        <source>&apos;%1&apos; is not a valid integer value</source>
+        <translation>„%1“ ist keine gültige ganze Zahl</translation>
+    </message>
+    <message>
+        <source>Cannot open file %1</source>
+        <translation>Die Datei %1 kann nicht geöffnet werden</translation>
+    </message>
+    <message>
+        <source>%1 is not a theme project</source>
+        <translation>%1 ist kein Themenprojekt</translation>
+    </message>
+</context>
+<context>
+    <name>vk::QtDialogs</name>
+    <message>
+        <source>Orvella Vesterkit</source>
+        <translation>Orvella Vesterkit</translation>
+    </message>
+</context>
+<context>
+    <name>vk::SafeFile</name>
+    <message>
+        <source>Cannot create file %1</source>
+        <translation>Die Datei %1 kann nicht angelegt werden</translation>
+    </message>
+</context>
+<context>
+    <name>vk::StripControls</name>
+    <message>
+        <source>Preview</source>
+        <translation>Vorschau</translation>
+    </message>
+    <message>
+        <source>Windows bitmap (*.bmp)</source>
+        <translation>Windows-Bitmap (*.bmp)</translation>
+    </message>
+</context>
+<context>
+    <name>vk::TBackgroundsPage</name>
+    <message>
+        <source>Colors:</source>
+        <translation>Farben:</translation>
+    </message>
+    <message>
+        <source>Dither</source>
+        <translation>Rastern</translation>
+    </message>
+    <message>
+        <source>Reduce the background pictures to their colors by error diffusion instead of the nearest color (not at 65k colors)</source>
+        <translation>Die Hintergrundbilder durch Fehlerdiffusion statt mit der nächstliegenden Farbe auf ihre Farben bringen (nicht bei 65k Farben)</translation>
+    </message>
+    <message>
+        <source>No backgrounds</source>
+        <translation>Keine Hintergründe</translation>
+    </message>
+    <message>
+        <source>Image</source>
+        <translation>Bild</translation>
+    </message>
+    <message>
+        <source>Set</source>
+        <translation>Satz</translation>
+    </message>
+    <message>
+        <source>Page</source>
+        <translation>Seite</translation>
+    </message>
+    <message>
+        <source>Start</source>
+        <translation>Beginn</translation>
+    </message>
+    <message>
+        <source>End</source>
+        <translation>Ende</translation>
+    </message>
+    <message>
+        <source>Add</source>
+        <translation>Hinzufügen</translation>
+    </message>
+    <message>
+        <source>Edit</source>
+        <translation>Bearbeiten</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>Löschen</translation>
+    </message>
+    <message>
+        <source>both</source>
+        <translation>beide</translation>
+    </message>
+    <message>
+        <source>all</source>
+        <translation>alle</translation>
+    </message>
+</context>
+<context>
+    <name>vk::TFilenameEdit</name>
+    <message>
+        <source>Browse</source>
+        <translation>Durchsuchen</translation>
+    </message>
+</context>
+<context>
+    <name>vk::TForm1</name>
+    <message>
+        <source>Orvella theme (*.ovt)</source>
+        <translation>Orvella-Thema (*.ovt)</translation>
+    </message>
+    <message>
+        <source>Orvella Vesterkit</source>
+        <translation>Orvella Vesterkit</translation>
+    </message>
+    <message>
+        <source>Theme</source>
+        <translation>Thema</translation>
+    </message>
+    <message>
+        <source>Backgrounds</source>
+        <translation>Hintergründe</translation>
+    </message>
+    <message>
+        <source>Numbers</source>
+        <translation>Ziffern</translation>
+    </message>
+    <message>
+        <source>Symbols</source>
+        <translation>Symbole</translation>
+    </message>
+    <message>
+        <source>New theme</source>
+        <translation>Neues Thema</translation>
+    </message>
+    <message>
+        <source>Open theme</source>
+        <translation>Thema öffnen</translation>
+    </message>
+    <message>
+        <source>Save theme</source>
+        <translation>Thema speichern</translation>
+    </message>
+    <message>
+        <source>Create theme</source>
+        <translation>Thema erstellen</translation>
+    </message>
+    <message>
+        <source>&amp;File</source>
+        <translation>&amp;Datei</translation>
+    </message>
+    <message>
+        <source>&amp;New</source>
+        <translation>&amp;Neu</translation>
+    </message>
+    <message>
+        <source>&amp;Open...</source>
+        <translation>Ö&amp;ffnen...</translation>
+    </message>
+    <message>
+        <source>&amp;Save</source>
+        <translation>&amp;Speichern</translation>
+    </message>
+    <message>
+        <source>Save &amp;as...</source>
+        <translation>Speichern &amp;unter...</translation>
+    </message>
+    <message>
+        <source>&amp;Create theme</source>
+        <translation>Thema &amp;erstellen</translation>
+    </message>
+    <message>
+        <source>&amp;Exit</source>
+        <translation>&amp;Beenden</translation>
+    </message>
+    <message>
+        <source>&amp;?</source>
+        <translation>&amp;?</translation>
+    </message>
+    <message>
+        <source>&amp;About</source>
+        <translation>&amp;Über</translation>
+    </message>
+    <message>
+        <source>Name:</source>
+        <translation>Name:</translation>
+    </message>
+    <message>
+        <source>Info:</source>
+        <translation>Info:</translation>
+    </message>
+    <message>
+        <source>Default text color</source>
+        <translation>Standard-Textfarbe</translation>
+    </message>
+    <message>
+        <source>Normal</source>
+        <translation>Normal</translation>
+    </message>
+    <message>
+        <source>Selected</source>
+        <translation>Ausgewählt</translation>
+    </message>
+    <message>
+        <source>Back</source>
+        <translation>Hinterg.</translation>
+    </message>
+    <message>
+        <source>Text</source>
+        <translation>Text</translation>
+    </message>
+    <message>
+        <source>Handera high resolution theme</source>
+        <translation>Handera-Thema mit hoher Auflösung</translation>
+    </message>
+    <message>
+        <source>Are you sure to start a new theme?</source>
+        <translation>Wirklich ein neues Thema beginnen?</translation>
+    </message>
+    <message>
+        <source>Load Orvella theme</source>
+        <translation>Orvella-Thema laden</translation>
+    </message>
+    <message>
+        <source>Save Orvella theme</source>
+        <translation>Orvella-Thema speichern</translation>
+    </message>
+    <message>
+        <source>The theme database would replace the project file %1; save the project under a name ending in .ovt first.</source>
+        <translation>Die Themendatenbank würde die Projektdatei %1 ersetzen; speichern Sie das Projekt zuerst unter einem Namen, der auf .ovt endet.</translation>
+    </message>
+    <message>
+        <source>V1.0 Beta</source>
+        <translation>V1.0 Beta</translation>
+    </message>
+</context>
+<context>
+    <name>vk::TNumbersPage</name>
+    <message>
+        <source>Transparent color:</source>
+        <translation>Transparente Farbe:</translation>
+    </message>
+    <message>
+        <source>(Click in preview to change)</source>
+        <translation>(Zum Ändern in die Vorschau klicken)</translation>
+    </message>
+    <message>
+        <source>No numbers</source>
+        <translation>Keine Ziffern</translation>
+    </message>
+    <message>
+        <source>Load Image</source>
+        <translation>Bild laden</translation>
+    </message>
+    <message>
+        <source>Save Image</source>
+        <translation>Bild speichern</translation>
+    </message>
+    <message>
+        <source>Clear</source>
+        <translation>Leeren</translation>
+    </message>
+    <message>
+        <source>Colors:</source>
+        <translation>Farben:</translation>
+    </message>
+    <message>
+        <source>T:</source>
+        <translation>T:</translation>
+    </message>
+    <message>
+        <source>B:</source>
+        <translation>H:</translation>
+    </message>
+    <message>
+        <source>Font:</source>
+        <translation>Schrift:</translation>
+    </message>
+    <message>
+        <source>Size:</source>
+        <translation>Größe:</translation>
+    </message>
+    <message>
+        <source>Move:</source>
+        <translation>Versatz:</translation>
+    </message>
+    <message>
+        <source>Select font bmp</source>
+        <translation>Ziffern-Bitmap wählen</translation>
+    </message>
+    <message>
+        <source>Save as</source>
+        <translation>Speichern unter</translation>
+    </message>
+</context>
+<context>
+    <name>vk::TSymbolsPage</name>
+    <message>
+        <source>Transparent color:</source>
+        <translation>Transparente Farbe:</translation>
+    </message>
+    <message>
+        <source>(Click in preview to change)</source>
+        <translation>(Zum Ändern in die Vorschau klicken)</translation>
+    </message>
+    <message>
+        <source>Exchange Color</source>
+        <translation>Farbe tauschen</translation>
+    </message>
+    <message>
+        <source>(exchanges the transparent color with a new one)</source>
+        <translation>(ersetzt die transparente Farbe durch eine neue)</translation>
+    </message>
+    <message>
+        <source>No symbols</source>
+        <translation>Keine Symbole</translation>
+    </message>
+    <message>
+        <source>Load Image</source>
+        <translation>Bild laden</translation>
+    </message>
+    <message>
+        <source>Default</source>
+        <translation>Standard</translation>
+    </message>
+    <message>
+        <source>Clear</source>
+        <translation>Leeren</translation>
+    </message>
+    <message>
+        <source>Colors:</source>
+        <translation>Farben:</translation>
+    </message>
+    <message>
+        <source>Select symbol bmp</source>
+        <translation>Symbol-Bitmap wählen</translation>
+    </message>
+</context>
+<context>
+    <name>vk::Tbackdialog</name>
+    <message>
+        <source>Background settings</source>
+        <translation>Hintergrundeinstellungen</translation>
+    </message>
+    <message>
+        <source>Filename:</source>
+        <translation>Dateiname:</translation>
+    </message>
+    <message>
+        <source>Windows Bitmaps (*.bmp)</source>
+        <translation>Windows-Bitmaps (*.bmp)</translation>
+    </message>
+    <message>
+        <source>Display on</source>
+        <translation>Anzeigen auf</translation>
+    </message>
+    <message>
+        <source>Set:</source>
+        <translation>Satz:</translation>
+    </message>
+    <message>
+        <source>1</source>
+        <translation>1</translation>
+    </message>
+    <message>
+        <source>2</source>
+        <translation>2</translation>
+    </message>
+    <message>
+        <source>both</source>
+        <translation>beide</translation>
+    </message>
+    <message>
+        <source>Page:</source>
+        <translation>Seite:</translation>
+    </message>
+    <message>
+        <source>3</source>
+        <translation>3</translation>
+    </message>
+    <message>
+        <source>4</source>
+        <translation>4</translation>
+    </message>
+    <message>
+        <source>all</source>
+        <translation>alle</translation>
+    </message>
+    <message>
+        <source>%1 h</source>
+        <translation>%1 Uhr</translation>
+    </message>
+    <message>
+        <source>In the time between</source>
+        <translation>In der Zeit zwischen</translation>
+    </message>
+    <message>
+        <source>and</source>
+        <translation>und</translation>
+    </message>
+    <message>
+        <source>Preview</source>
+        <translation>Vorschau</translation>
+    </message>
+    <message>
+        <source>Calculating preview...</source>
+        <translation>Vorschau wird berechnet...</translation>
+    </message>
+    <message>
+        <source>Ok</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Abbrechen</translation>
+    </message>
+    <message>
+        <source>Image is not %1 * %2 pixels!</source>
+        <translation>Das Bild hat nicht %1 * %2 Pixel!</translation>
+    </message>
+    <message>
+        <source>You must select a valid image.</source>
+        <translation>Sie müssen ein gültiges Bild wählen.</translation>
+    </message>
+</context>
+<context>
+    <name>vk::ThemeBuild</name>
+    <message>
+        <source>Color value %1 of the %2 is out of range</source>
+        <translation>Der Farbwert %1 von %2 liegt außerhalb des Bereichs</translation>
+    </message>
+    <message>
+        <source>A theme can hold at most %1 backgrounds; this one has %2</source>
+        <translation>Ein Thema kann höchstens %1 Hintergründe enthalten; dieses hat %2</translation>
+    </message>
+    <message>
+        <source>The color depth %1 of the backgrounds is out of range</source>
+        <translation>Die Farbtiefe %1 der Hintergründe liegt außerhalb des Bereichs</translation>
+    </message>
+    <message>
+        <source>The color depth %1 of the digits is out of range</source>
+        <translation>Die Farbtiefe %1 der Ziffern liegt außerhalb des Bereichs</translation>
+    </message>
+    <message>
+        <source>The color depth %1 of the symbols is out of range</source>
+        <translation>Die Farbtiefe %1 der Symbole liegt außerhalb des Bereichs</translation>
+    </message>
+    <message>
+        <source>A high resolution theme cannot have backgrounds with 65k colors: each would take 89,304 bytes, more than a Palm record can hold. Choose fewer colors for the backgrounds.</source>
+        <translation>Ein Thema mit hoher Auflösung kann keine Hintergründe mit 65k Farben haben: jeder bräuchte 89.304 Bytes, mehr als ein Palm-Datensatz fassen kann. Wählen Sie weniger Farben für die Hintergründe.</translation>
+    </message>
+    <message>
+        <source>normal text background</source>
+        <translation>Hintergrund des normalen Textes</translation>
+    </message>
+    <message>
+        <source>normal text color</source>
+        <translation>Farbe des normalen Textes</translation>
+    </message>
+    <message>
+        <source>selected text background</source>
+        <translation>Hintergrund des ausgewählten Textes</translation>
+    </message>
+    <message>
+        <source>selected text color</source>
+        <translation>Farbe des ausgewählten Textes</translation>
+    </message>
+    <message>
+        <source>transparent color of the digits</source>
+        <translation>transparenten Farbe der Ziffern</translation>
+    </message>
+    <message>
+        <source>transparent color of the symbols</source>
+        <translation>transparenten Farbe der Symbole</translation>
+    </message>
+    <message>
+        <source>The digit strip is %1 x %2 pixels, smaller than the %3 x %4 it needs</source>
+        <translation>Der Ziffernstreifen hat %1 × %2 Pixel, weniger als die nötigen %3 × %4</translation>
+    </message>
+    <message>
+        <source>The symbols strip is %1 x %2 pixels, smaller than the %3 x %4 it needs</source>
+        <translation>Der Symbolstreifen hat %1 × %2 Pixel, weniger als die nötigen %3 × %4</translation>
+    </message>
+    <message>
+        <source>Adding %1</source>
+        <translation>%1 wird hinzugefügt</translation>
+    </message>
+    <message>
+        <source>Start</source>
+        <translation>Start</translation>
+    </message>
+    <message>
+        <source>Adding info</source>
+        <translation>Info wird hinzugefügt</translation>
+    </message>
+    <message>
+        <source>Adding images</source>
+        <translation>Bilder werden hinzugefügt</translation>
+    </message>
+    <message>
+        <source>Adding symbols</source>
+        <translation>Symbole werden hinzugefügt</translation>
+    </message>
+    <message>
+        <source>Done</source>
+        <translation>Fertig</translation>
+    </message>
+    <message>
+        <source>Cannot write the theme database</source>
+        <translation>Die Themendatenbank kann nicht geschrieben werden</translation>
+    </message>
+    <message>
+        <source>Theme &quot;%1&quot; saved as &quot;%2&quot;</source>
+        <translation>Thema „%1“ gespeichert als „%2“</translation>
+    </message>
+</context>
+<context>
+    <name>vk::ThemeBuildPictures</name>
+    <message>
+        <source>Picture %1 is %2 x %3 pixels, smaller than the %4 x %5 of a background</source>
+        <translation>Das Bild %1 hat %2 × %3 Pixel, weniger als die %4 × %5 eines Hintergrunds</translation>
+    </message>
+</context>
+<context>
+    <name>vk::ThemeReader</name>
+    <message>
+        <source>%1 is not a valid theme database: %2</source>
+        <translation>%1 ist keine gültige Themendatenbank: %2</translation>
+    </message>
+    <message>
+        <source>record %1 (%2)</source>
+        <translation>Datensatz %1 (%2)</translation>
+    </message>
+    <message>
+        <source>narrow symbol %1</source>
+        <translation>schmales Symbol %1</translation>
+    </message>
+    <message>
+        <source>wide symbol %1</source>
+        <translation>breites Symbol %1</translation>
+    </message>
+    <message>
+        <source>%1: %2</source>
+        <translation>%1: %2</translation>
+    </message>
+    <message>
+        <source>The %1 of record %2 have %3, those of record %4 %5; a theme project has one depth for them</source>
+        <translation>Die %1 von Datensatz %2 haben %3, die von Datensatz %4 %5; ein Themenprojekt hat eine Farbtiefe für sie</translation>
+    </message>
+    <message>
+        <source>Records %1 and %2 of the %3 differ in their transparent color; a theme project has one for them</source>
+        <translation>Die Datensätze %1 und %2 der %3 haben verschiedene transparente Farben; ein Themenprojekt hat eine für sie</translation>
+    </message>
+    <message>
+        <source>Record %1 (%2) is %3 x %4 pixels; the theme&apos;s resolution needs %5 x %6</source>
+        <translation>Datensatz %1 (%2) hat %3 × %4 Pixel; die Auflösung des Themas verlangt %5 × %6</translation>
+    </message>
+    <message>
+        <source>%1 is not an Orvella theme database: its type and creator are &apos;%2&apos; and &apos;%3&apos;, not &apos;%4&apos; and &apos;%5&apos;</source>
+        <translation>%1 ist keine Orvella-Themendatenbank: Typ und Ersteller sind „%2“ und „%3“, nicht „%4“ und „%5“</translation>
+    </message>
+    <message>
+        <source>the background table (record 0) is %1 bytes long, shorter than its 4-byte head</source>
+        <translation>die Hintergrundtabelle (Datensatz 0) ist %1 Bytes lang, kürzer als ihr Kopf von 4 Bytes</translation>
+    </message>
+    <message>
+        <source>the background table (record 0) is %1 bytes long, but %2 backgrounds take %3</source>
+        <translation>die Hintergrundtabelle (Datensatz 0) ist %1 Bytes lang, aber %2 Hintergründe brauchen %3</translation>
+    </message>
+    <message>
+        <source>the first digit record is %1, but the ten digits need records %1 to %2 of records 3 to %3</source>
+        <translation>der erste Ziffern-Datensatz ist %1, aber die zehn Ziffern brauchen die Datensätze %1 bis %2 von den Datensätzen 3 bis %3</translation>
+    </message>
+    <message>
+        <source>the ten digit records are followed by %1 records; a theme has none or the six symbols there</source>
+        <translation>auf die zehn Ziffern-Datensätze folgen %1 Datensätze; ein Thema hat dort keine oder die sechs Symbole</translation>
+    </message>
+    <message>
+        <source>background %1 shows record %2, which is not one of the picture records 3 to %3</source>
+        <translation>Hintergrund %1 zeigt Datensatz %2, der keiner der Bild-Datensätze 3 bis %3 ist</translation>
+    </message>
+    <message>
+        <source>background %1 shows record %2, but the database has no picture records</source>
+        <translation>Hintergrund %1 zeigt Datensatz %2, aber die Datenbank hat keine Bild-Datensätze</translation>
+    </message>
+    <message>
+        <source>the theme info (record 1) is %1 bytes long instead of %2</source>
+        <translation>die Themeninfo (Datensatz 1) ist %1 Bytes lang statt %2</translation>
+    </message>
+    <message>
+        <source>the theme info (record 1) gives the resolution %1; it is 0 or 1</source>
+        <translation>die Themeninfo (Datensatz 1) gibt die Auflösung %1 an; sie ist 0 oder 1</translation>
+    </message>
+    <message>
+        <source>the theme info (record 1) gives MaxDepth %1; it is 0 to 3</source>
+        <translation>die Themeninfo (Datensatz 1) gibt MaxDepth %1 an; sie ist 0 bis 3</translation>
+    </message>
+    <message>
+        <source>background picture</source>
+        <translation>Hintergrundbild</translation>
+    </message>
+    <message>
+        <source>digit %1</source>
+        <translation>Ziffer %1</translation>
+    </message>
+    <message>
+        <source>The theme name holds control characters; the project has &quot;?&quot; in their place.</source>
+        <translation>Der Themenname enthält Steuerzeichen; das Projekt hat „?“ an ihrer Stelle.</translation>
+    </message>
+    <message>
+        <source>The info text holds control characters; the project has &quot;?&quot; in their place.</source>
+        <translation>Der Infotext enthält Steuerzeichen; das Projekt hat „?“ an ihrer Stelle.</translation>
+    </message>
+    <message>
+        <source>The theme name starts or ends with a blank or is in quotes, which the project file does not keep.</source>
+        <translation>Der Themenname beginnt oder endet mit einem Leerzeichen oder steht in Anführungszeichen, was die Projektdatei nicht bewahrt.</translation>
+    </message>
+    <message>
+        <source>The info text starts or ends with a blank or is in quotes, which the project file does not keep.</source>
+        <translation>Der Infotext beginnt oder endet mit einem Leerzeichen oder steht in Anführungszeichen, was die Projektdatei nicht bewahrt.</translation>
+    </message>
+    <message>
+        <source>The database name fills all 32 bytes; a database built again keeps 31 of them.</source>
+        <translation>Der Datenbankname füllt alle 32 Bytes; eine neu erstellte Datenbank behält 31 davon.</translation>
+    </message>
+    <message>
+        <source>The info text record does not end with its only zero byte; a database built again holds the text and one zero byte.</source>
+        <translation>Der Infotext-Datensatz endet nicht mit seinem einzigen Nullbyte; eine neu erstellte Datenbank enthält den Text und ein Nullbyte.</translation>
+    </message>
+    <message>
+        <source>Default color %1 is table entry %2, which the same color (RGB %3) never maps to; a database built again holds entry %4.</source>
+        <translation>Die Standardfarbe %1 ist Tabelleneintrag %2, auf den dieselbe Farbe (RGB %3) nie abgebildet wird; eine neu erstellte Datenbank enthält Eintrag %4.</translation>
+    </message>
+    <message>
+        <source>Record %1 is a background picture of 1 bit per pixel; theme backgrounds have 4 grays at least</source>
+        <translation>Datensatz %1 ist ein Hintergrundbild mit 1 Bit pro Pixel; Hintergründe eines Themas haben mindestens 4 Graustufen</translation>
+    </message>
+    <message>
+        <source>The background pictures have different depths (%1 and %2); a theme project has one depth for them</source>
+        <translation>Die Hintergrundbilder haben verschiedene Farbtiefen (%1 und %2); ein Themenprojekt hat eine Farbtiefe für sie</translation>
+    </message>
+    <message>
+        <source>Background picture %1 has a transparent color, which a project cannot give a background; a database built again has none.</source>
+        <translation>Das Hintergrundbild %1 hat eine transparente Farbe, die ein Projekt einem Hintergrund nicht geben kann; eine neu erstellte Datenbank hat keine.</translation>
+    </message>
+    <message>
+        <source>The backgrounds do not use the picture records in their order; a database built again numbers the pictures by first use.</source>
+        <translation>Die Hintergründe verwenden die Bild-Datensätze nicht in ihrer Reihenfolge; eine neu erstellte Datenbank nummeriert die Bilder nach der ersten Verwendung.</translation>
+    </message>
+    <message>
+        <source>Picture record %1 is used by no background and is left out.</source>
+        <translation>Der Bild-Datensatz %1 wird von keinem Hintergrund verwendet und weggelassen.</translation>
+    </message>
+    <message>
+        <source>digits</source>
+        <translation>Ziffern</translation>
+    </message>
+    <message>
+        <source>symbols</source>
+        <translation>Symbole</translation>
+    </message>
+    <message>
+        <source>Record %1 has %2 bytes after its pixels, which a database built again does not have.</source>
+        <translation>Datensatz %1 hat %2 Bytes nach seinen Pixeln, die eine neu erstellte Datenbank nicht hat.</translation>
+    </message>
+    <message>
+        <source>%1 pixels are of table entries 230 to 255, which no color maps to; a database built again holds entry 215 or 210 for them.</source>
+        <translation>%1 Pixel haben die Tabelleneinträge 230 bis 255, auf die keine Farbe abgebildet wird; eine neu erstellte Datenbank enthält für sie Eintrag 215 oder 210.</translation>
+    </message>
+    <message>
+        <source>A transparent index is one of the table entries 230 to 255, which no color maps to; a database built again holds entry 215 or 210.</source>
+        <translation>Ein transparenter Index ist einer der Tabelleneinträge 230 bis 255, auf die keine Farbe abgebildet wird; eine neu erstellte Datenbank enthält Eintrag 215 oder 210.</translation>
+    </message>
+    <message>
+        <source>MaxDepth is %1, more than the pictures use: the theme had a symbols strip of that depth, which a database holds only together with digits. The project has no symbols, and a database built again has MaxDepth %2.</source>
+        <translation>MaxDepth ist %1, mehr als die Bilder verwenden: Das Thema hatte einen Symbolstreifen dieser Farbtiefe, den eine Datenbank nur zusammen mit Ziffern enthält. Das Projekt hat keine Symbole, und eine neu erstellte Datenbank hat MaxDepth %2.</translation>
+    </message>
+    <message>
+        <source>MaxDepth is %1, but the pictures give %2, which a database built again holds.</source>
+        <translation>MaxDepth ist %1, aber die Bilder ergeben %2, was eine neu erstellte Datenbank enthält.</translation>
+    </message>
+    <message>
+        <source>The database header or record list has values of another writer (dates, attributes, record IDs); a database built again has Vesterkit&apos;s own.</source>
+        <translation>Kopf oder Datensatzliste der Datenbank haben Werte eines anderen Programms (Daten, Attribute, Datensatz-IDs); eine neu erstellte Datenbank hat die von Vesterkit.</translation>
+    </message>
+    <message>
+        <source>it has %1 records; a theme has at least three</source>
+        <translation>sie hat %1 Datensätze; ein Thema hat mindestens drei</translation>
+    </message>
+    <message>
+        <source>A high resolution theme with 65k color backgrounds cannot be built; choose fewer colors for the backgrounds in the project.</source>
+        <translation>Ein Thema mit hoher Auflösung und Hintergründen mit 65k Farben kann nicht erstellt werden; wählen Sie im Projekt weniger Farben für die Hintergründe.</translation>
+    </message>
+</context>
+<context>
+    <name>vk::Tprogress</name>
+    <message>
+        <source>Creating theme....</source>
+        <translation>Thema wird erstellt....</translation>
+    </message>
+    <message>
+        <source>Start</source>
+        <translation>Start</translation>
+    </message>
+</context>
+</TS>
