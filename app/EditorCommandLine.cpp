@@ -2,6 +2,7 @@
 #include "app/EditorCommandLine.h"
 
 #include "app/TForm1.h"
+#include "platform/Licence.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -15,10 +16,10 @@ namespace vk
 namespace
 {
 
-QString tr(const char* text)
-{
-    return QCoreApplication::translate("vesterkit", text);
-}
+// The translation context of the texts of this file.
+struct Texts {
+    Q_DECLARE_TR_FUNCTIONS(vk::EditorCommandLine)
+};
 
 // The options QGuiApplication and QApplication take for themselves, with
 // whether each takes a value. Known here only so that they are not taken
@@ -41,11 +42,8 @@ constexpr QtOption kQtOptions[] = {
 
 QString versionText()
 {
-    return tr("vesterkit (Orvella Vesterkit) %1\n"
-              "Copyright (c) 2026 The Orvella Vesterkit developers.\n"
-              "Free software under the MIT licence: you may use, copy, change and pass it on;\n"
-              "it comes without any warranty. See the LICENSE file for the full terms.\n")
-        .arg(QStringLiteral(VK_VERSION));
+    return Texts::tr("vesterkit (Orvella Vesterkit) %1\n").arg(QStringLiteral(VK_VERSION)) +
+           LicenceNotice();
 }
 
 // The platform plug-in names asked for, in the order Qt tries them; empty
@@ -71,9 +69,9 @@ EditorRequest ParseEditorArguments(const QStringList& arguments)
 {
     QCommandLineParser parser;
     parser.setApplicationDescription(
-        tr("Orvella Vesterkit: design themes for the Orvella clock for Palm OS handhelds\n"
-           "and compile them into Palm theme databases. Themes can also be compiled\n"
-           "without a window, with vesterkit-build."));
+        Texts::tr("Orvella Vesterkit: design themes for the Orvella clock for Palm OS handhelds\n"
+                  "and compile them into Palm theme databases. Themes can also be compiled\n"
+                  "without a window, with vesterkit-build."));
     // Qt's own options are single-dash words ("-platform offscreen").
     parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
     const QCommandLineOption help = parser.addHelpOption();
@@ -85,9 +83,10 @@ EditorRequest ParseEditorArguments(const QStringList& arguments)
         option.setFlags(QCommandLineOption::HiddenFromHelp);
         parser.addOption(option);
     }
-    parser.addPositionalArgument(QStringLiteral("project"),
-                                 tr("The theme project (.ovt) to open, as File > Open does."),
-                                 QStringLiteral("[PROJECT.ovt]"));
+    parser.addPositionalArgument(
+        QStringLiteral("project"),
+        Texts::tr("The theme project (.ovt) to open, as File > Open does."),
+        QStringLiteral("[PROJECT.ovt]"));
 
     EditorRequest request;
     const bool understood = parser.parse(arguments);
@@ -104,9 +103,9 @@ EditorRequest ParseEditorArguments(const QStringList& arguments)
     const QStringList projects = parser.positionalArguments();
     if (!understood || projects.size() > 1) {
         request.action = EditorRequest::Action::Misuse;
-        request.text = !understood
-                           ? parser.errorText()
-                           : tr("only one project can be opened, not %1").arg(projects.size());
+        request.text =
+            !understood ? parser.errorText()
+                        : Texts::tr("only one project can be opened, not %1").arg(projects.size());
         return request;
     }
     // The open dialog gives a full path; so does the command line.
@@ -150,8 +149,8 @@ void ShowEditor(TForm1& form, const EditorRequest& request)
 
 QString NoDisplayText()
 {
-    return tr("vesterkit: no display is available; the editor needs a graphical session "
-              "(to compile a theme without one: vesterkit-build PROJECT.ovt)");
+    return Texts::tr("vesterkit: no display is available; the editor needs a graphical session "
+                     "(to compile a theme without one: vesterkit-build PROJECT.ovt)");
 }
 
 } // namespace vk

@@ -124,7 +124,7 @@ void VesterkitBuild::runOne(const QString& project, const QString& label, QTextS
     // The build goes on without the digits, as the editor's does.
     if (!notes.missingFont.isEmpty())
         err << program() << ": "
-            << tr("warning: the font \"%1\" is not installed; %2 is built without digits")
+            << Texts::tr("warning: the font \"%1\" is not installed; %2 is built without digits")
                    .arg(notes.missingFont, project)
             << '\n';
     StreamProgress progress(err, label);

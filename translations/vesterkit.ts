@@ -2,6 +2,13 @@
 <!DOCTYPE TS>
 <TS version="2.1">
 <context>
+    <name>vesterkit</name>
+    <message>
+        <source>Try &apos;vesterkit --help&apos; for more information.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>vk::ColorDepth</name>
     <message>
         <source>Use colors set in Orvella (1 bit)</source>
@@ -29,6 +36,32 @@
     </message>
     <message>
         <source>Use colors set in Orvella</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>vk::EditorCommandLine</name>
+    <message>
+        <source>vesterkit (Orvella Vesterkit) %1
+</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Orvella Vesterkit: design themes for the Orvella clock for Palm OS handhelds
+and compile them into Palm theme databases. Themes can also be compiled
+without a window, with vesterkit-build.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The theme project (.ovt) to open, as File &gt; Open does.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>only one project can be opened, not %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>vesterkit: no display is available; the editor needs a graphical session (to compile a theme without one: vesterkit-build PROJECT.ovt)</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -244,6 +277,14 @@ There is NO WARRANTY, to the extent permitted by law.
         <source>Windows bitmap (*.bmp)</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>Show as the handheld gets it</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Show the strip reduced to its colors, as the theme database holds it; a click in it still picks the color of the strip as edited</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>vk::TBackgroundsPage</name>
@@ -441,6 +482,18 @@ There is NO WARRANTY, to the extent permitted by law.
         <source>V1.0 Beta</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>&amp;View</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Preview theme</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The font &quot;%1&quot; is not installed, so the theme has no digits. Choose a font on the Numbers page, or install the font and open the theme again.</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>vk::TNumbersPage</name>
@@ -541,6 +594,85 @@ There is NO WARRANTY, to the extent permitted by law.
     </message>
     <message>
         <source>Select symbol bmp</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>vk::TThemePreview</name>
+    <message>
+        <source>both sets</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>set %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>all pages</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>page %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Theme preview</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Zoom:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1×</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>the theme</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The theme cannot be built</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 bytes, %2 records</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Record %1: %2 x %3, %4</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Backgrounds</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>No backgrounds</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1, %2, %3 h to %4 h</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Record %1, %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>None</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Records %1 to %2, %3</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Digits</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Symbols</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

@@ -2,6 +2,13 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="de_DE">
 <context>
+    <name>vesterkit</name>
+    <message>
+        <source>Try &apos;vesterkit --help&apos; for more information.</source>
+        <translation>„vesterkit --help“ gibt weitere Informationen.</translation>
+    </message>
+</context>
+<context>
     <name>vk::ColorDepth</name>
     <message>
         <source>Use colors set in Orvella (1 bit)</source>
@@ -30,6 +37,35 @@
     <message>
         <source>Use colors set in Orvella</source>
         <translation>In Orvella eingestellte Farben</translation>
+    </message>
+</context>
+<context>
+    <name>vk::EditorCommandLine</name>
+    <message>
+        <source>vesterkit (Orvella Vesterkit) %1
+</source>
+        <translation>vesterkit (Orvella Vesterkit) %1
+</translation>
+    </message>
+    <message>
+        <source>Orvella Vesterkit: design themes for the Orvella clock for Palm OS handhelds
+and compile them into Palm theme databases. Themes can also be compiled
+without a window, with vesterkit-build.</source>
+        <translation>Orvella Vesterkit: Themen für die Orvella-Uhr auf Palm-OS-Handhelds gestalten
+und zu Palm-Themendatenbanken kompilieren. Themen lassen sich auch ohne
+Fenster kompilieren, mit vesterkit-build.</translation>
+    </message>
+    <message>
+        <source>The theme project (.ovt) to open, as File &gt; Open does.</source>
+        <translation>Das zu öffnende Themenprojekt (.ovt), wie mit Datei &gt; Öffnen.</translation>
+    </message>
+    <message>
+        <source>only one project can be opened, not %1</source>
+        <translation>es lässt sich nur ein Projekt öffnen, nicht %1</translation>
+    </message>
+    <message>
+        <source>vesterkit: no display is available; the editor needs a graphical session (to compile a theme without one: vesterkit-build PROJECT.ovt)</source>
+        <translation>vesterkit: kein Bildschirm verfügbar; der Editor braucht eine grafische Sitzung (ein Thema ohne sie kompilieren: vesterkit-build PROJEKT.ovt)</translation>
     </message>
 </context>
 <context>
@@ -248,6 +284,14 @@ Es gibt KEINE GARANTIE, soweit gesetzlich zulässig.
         <source>Windows bitmap (*.bmp)</source>
         <translation>Windows-Bitmap (*.bmp)</translation>
     </message>
+    <message>
+        <source>Show as the handheld gets it</source>
+        <translation>Wie auf dem Handheld zeigen</translation>
+    </message>
+    <message>
+        <source>Show the strip reduced to its colors, as the theme database holds it; a click in it still picks the color of the strip as edited</source>
+        <translation>Den Streifen auf seine Farben reduziert zeigen, wie ihn die Themendatenbank enthält; ein Klick hinein wählt weiterhin die Farbe des bearbeiteten Streifens</translation>
+    </message>
 </context>
 <context>
     <name>vk::TBackgroundsPage</name>
@@ -445,6 +489,18 @@ Es gibt KEINE GARANTIE, soweit gesetzlich zulässig.
         <source>V1.0 Beta</source>
         <translation>V1.0 Beta</translation>
     </message>
+    <message>
+        <source>&amp;View</source>
+        <translation>&amp;Ansicht</translation>
+    </message>
+    <message>
+        <source>&amp;Preview theme</source>
+        <translation>Thema in der &amp;Vorschau</translation>
+    </message>
+    <message>
+        <source>The font &quot;%1&quot; is not installed, so the theme has no digits. Choose a font on the Numbers page, or install the font and open the theme again.</source>
+        <translation>Die Schrift „%1“ ist nicht installiert, daher hat das Thema keine Ziffern. Wählen Sie auf der Seite Ziffern eine Schrift, oder installieren Sie die Schrift und öffnen Sie das Thema erneut.</translation>
+    </message>
 </context>
 <context>
     <name>vk::TNumbersPage</name>
@@ -546,6 +602,85 @@ Es gibt KEINE GARANTIE, soweit gesetzlich zulässig.
     <message>
         <source>Select symbol bmp</source>
         <translation>Symbol-Bitmap wählen</translation>
+    </message>
+</context>
+<context>
+    <name>vk::TThemePreview</name>
+    <message>
+        <source>both sets</source>
+        <translation>beide Sätze</translation>
+    </message>
+    <message>
+        <source>set %1</source>
+        <translation>Satz %1</translation>
+    </message>
+    <message>
+        <source>all pages</source>
+        <translation>alle Seiten</translation>
+    </message>
+    <message>
+        <source>page %1</source>
+        <translation>Seite %1</translation>
+    </message>
+    <message>
+        <source>Theme preview</source>
+        <translation>Themenvorschau</translation>
+    </message>
+    <message>
+        <source>Zoom:</source>
+        <translation>Zoom:</translation>
+    </message>
+    <message>
+        <source>%1×</source>
+        <translation>%1×</translation>
+    </message>
+    <message>
+        <source>the theme</source>
+        <translation>das Thema</translation>
+    </message>
+    <message>
+        <source>The theme cannot be built</source>
+        <translation>Das Thema kann nicht erstellt werden</translation>
+    </message>
+    <message>
+        <source>%1 bytes, %2 records</source>
+        <translation>%1 Bytes, %2 Datensätze</translation>
+    </message>
+    <message>
+        <source>Record %1: %2 x %3, %4</source>
+        <translation>Datensatz %1: %2 × %3, %4</translation>
+    </message>
+    <message>
+        <source>Backgrounds</source>
+        <translation>Hintergründe</translation>
+    </message>
+    <message>
+        <source>No backgrounds</source>
+        <translation>Keine Hintergründe</translation>
+    </message>
+    <message>
+        <source>%1, %2, %3 h to %4 h</source>
+        <translation>%1, %2, %3 bis %4 Uhr</translation>
+    </message>
+    <message>
+        <source>Record %1, %2</source>
+        <translation>Datensatz %1, %2</translation>
+    </message>
+    <message>
+        <source>None</source>
+        <translation>Keine</translation>
+    </message>
+    <message>
+        <source>Records %1 to %2, %3</source>
+        <translation>Datensätze %1 bis %2, %3</translation>
+    </message>
+    <message>
+        <source>Digits</source>
+        <translation>Ziffern</translation>
+    </message>
+    <message>
+        <source>Symbols</source>
+        <translation>Symbole</translation>
     </message>
 </context>
 <context>

@@ -45,7 +45,8 @@ TEST(EditorCommandLine, HelpAndVersionNeedNoDisplay)
     EXPECT_EQ(version.exitCode, 0) << version.err.toStdString();
     EXPECT_TRUE(version.out.startsWith("vesterkit (Orvella Vesterkit) " VK_TEST_VERSION "\n"))
         << version.out.toStdString();
-    EXPECT_TRUE(version.out.contains("MIT licence"));
+    EXPECT_TRUE(version.out.contains("\nLicense MIT: <https://opensource.org/license/mit>.\n"))
+        << version.out.toStdString();
     EXPECT_TRUE(version.err.isEmpty());
 }
 

@@ -46,7 +46,8 @@ TEST_F(TranslationTest, GermanLocaleShowsGermanMenusPagesAndErrors)
 {
     InstallTranslations(QLocale(QLocale::German, QLocale::Germany));
     TForm1 form(dialogs);
-    EXPECT_EQ(menuTexts(form), (QStringList{"&Datei", "&?"}));
+    EXPECT_EQ(menuTexts(form).front(), "&Datei");
+    EXPECT_TRUE(menuTexts(form).contains("&Ansicht"));
     const QList<QAction*> file = form.menuBar()->actions().front()->menu()->actions();
     ASSERT_FALSE(file.isEmpty());
     EXPECT_EQ(file.front()->text(), "&Neu");
@@ -68,7 +69,8 @@ TEST_F(TranslationTest, EnglishAndUntranslatedLocalesKeepTheTextsOfTheCode)
         InstallTranslations(QLocale(QLocale::German));
         InstallTranslations(locale); // replaces the German
         TForm1 form(dialogs);
-        EXPECT_EQ(menuTexts(form), (QStringList{"&File", "&?"})) << locale.name().toStdString();
+        EXPECT_EQ(menuTexts(form).front(), "&File") << locale.name().toStdString();
+        EXPECT_TRUE(menuTexts(form).contains("&View"));
         EXPECT_EQ(pageTexts(form), (QStringList{"Theme", "Backgrounds", "Numbers", "Symbols"}));
     }
 }
