@@ -230,6 +230,18 @@ There is NO WARRANTY, to the extent permitted by law.
         <source>%1 is not a valid bitmap file</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>%1 is not a valid %2 file</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Pictures (%1)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Windows Bitmaps (*.bmp)</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>vk::ProfileFile</name>
@@ -684,10 +696,6 @@ There is NO WARRANTY, to the extent permitted by law.
     </message>
     <message>
         <source>Filename:</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Windows Bitmaps (*.bmp)</source>
         <translation type="unfinished"></translation>
     </message>
     <message>

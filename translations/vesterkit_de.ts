@@ -237,6 +237,18 @@ Es gibt KEINE GARANTIE, soweit gesetzlich zulässig.
         <source>%1 is not a valid bitmap file</source>
         <translation>%1 ist keine gültige Bitmap-Datei</translation>
     </message>
+    <message>
+        <source>%1 is not a valid %2 file</source>
+        <translation>%1 ist keine gültige %2-Datei</translation>
+    </message>
+    <message>
+        <source>Pictures (%1)</source>
+        <translation>Bilder (%1)</translation>
+    </message>
+    <message>
+        <source>Windows Bitmaps (*.bmp)</source>
+        <translation>Windows-Bitmaps (*.bmp)</translation>
+    </message>
 </context>
 <context>
     <name>vk::ProfileFile</name>
@@ -692,10 +704,6 @@ Es gibt KEINE GARANTIE, soweit gesetzlich zulässig.
     <message>
         <source>Filename:</source>
         <translation>Dateiname:</translation>
-    </message>
-    <message>
-        <source>Windows Bitmaps (*.bmp)</source>
-        <translation>Windows-Bitmaps (*.bmp)</translation>
     </message>
     <message>
         <source>Display on</source>
