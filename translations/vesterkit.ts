@@ -770,6 +770,26 @@ There is NO WARRANTY, to the extent permitted by law.
         <source>You must select a valid image.</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>Fit…</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Make a picture of any size and kind fit the screen: scaled and cut around its centre, written as a bitmap beside the project</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Picture to fit</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Save the fitted picture as</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Windows Bitmaps (*.bmp)</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>vk::ThemeBuild</name>

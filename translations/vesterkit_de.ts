@@ -777,6 +777,26 @@ Es gibt KEINE GARANTIE, soweit gesetzlich zulässig.
         <source>You must select a valid image.</source>
         <translation>Sie müssen ein gültiges Bild wählen.</translation>
     </message>
+    <message>
+        <source>Fit…</source>
+        <translation>Einpassen…</translation>
+    </message>
+    <message>
+        <source>Make a picture of any size and kind fit the screen: scaled and cut around its centre, written as a bitmap beside the project</source>
+        <translation>Ein Bild beliebiger Größe und Art dem Bildschirm anpassen: skaliert, um seine Mitte zugeschnitten und als Bitmap neben dem Projekt gespeichert</translation>
+    </message>
+    <message>
+        <source>Picture to fit</source>
+        <translation>Einzupassendes Bild</translation>
+    </message>
+    <message>
+        <source>Save the fitted picture as</source>
+        <translation>Eingepasstes Bild speichern unter</translation>
+    </message>
+    <message>
+        <source>Windows Bitmaps (*.bmp)</source>
+        <translation>Windows-Bitmaps (*.bmp)</translation>
+    </message>
 </context>
 <context>
     <name>vk::ThemeBuild</name>

@@ -218,6 +218,7 @@ void TBackgroundsPage::prepareDialog()
     m_dialog->RequiredHeight = size.height();
     m_dialog->PreviewDepth = m_doc.BackDepth;
     m_dialog->PreviewDither = m_doc.BackDither;
+    m_dialog->ProjectFolder = m_doc.FileName.isEmpty() ? QString() : folderPart(m_doc.FileName);
 }
 
 int TBackgroundsPage::showDialog()

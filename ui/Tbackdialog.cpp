@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: MIT
 #include "ui/Tbackdialog.h"
 
+#include "imaging/FitPicture.h"
 #include "imaging/PalmBitmap.h"
+#include "platform/PathParts.h"
 #include "platform/PictureFile.h"
 #include "platform/WinColor.h"
 #include "ui/RunCommand.h"
@@ -124,6 +126,13 @@ Tbackdialog::Tbackdialog(TDialogs& dialogs, QWidget* parent) : QDialog(parent), 
     Button2 = new QPushButton(tr("Cancel"), this);
     Button2->setObjectName(QStringLiteral("Button2"));
     Button2->setGeometry(kClientWidth - 8 - 75, 256, 75, 25);
+    FitButton = new QPushButton(tr("Fit\u2026"), this);
+    FitButton->setObjectName(QStringLiteral("FitButton"));
+    FitButton->setToolTip(
+        tr("Make a picture of any size and kind fit the screen: scaled and cut around "
+           "its centre, written as a bitmap beside the project"));
+    FitButton->setGeometry(8, 256, 75, 25);
+    connect(FitButton, &QPushButton::clicked, this, &Tbackdialog::FitButtonClick);
     connect(Button1, &QPushButton::clicked, this, &QDialog::accept);
     connect(Button2, &QPushButton::clicked, this, &QDialog::reject);
 
@@ -132,7 +141,8 @@ Tbackdialog::Tbackdialog(TDialogs& dialogs, QWidget* parent) : QDialog(parent), 
     setTabOrder(ComboBox1, ComboBox2);
     setTabOrder(ComboBox2, ComboBox3);
     setTabOrder(ComboBox3, ComboBox4);
-    setTabOrder(ComboBox4, Button1);
+    setTabOrder(ComboBox4, FitButton);
+    setTabOrder(FitButton, Button1);
     setTabOrder(Button1, Button2);
 }
 
@@ -199,6 +209,51 @@ void Tbackdialog::FilenameEdit1AfterDialog(const QString& name, bool& action)
     }
     setPreview(picture);
     Image1->show();
+}
+
+QString Tbackdialog::fittedName(const QString& picture) const
+{
+    const QString folder = ProjectFolder.isEmpty() ? folderPart(picture) : ProjectFolder;
+    QString name = fileNamePart(picture);
+    const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
+    if (dot > 0)
+        name.truncate(dot);
+    return folder + QStringLiteral("%1-%2x%3.bmp").arg(name).arg(RequiredWidth).arg(RequiredHeight);
+}
+
+void Tbackdialog::FitButtonClick()
+{
+    FileDialogRequest open;
+    open.dialog = QStringLiteral("FitOpenDialog");
+    open.title = tr("Picture to fit");
+    open.filter = PictureFileFilter();
+    open.mustExist = true;
+    const std::optional<QString> source = m_dialogs.openFile(this, open);
+    if (!source)
+        return;
+    QImage fitted;
+    if (!RunCommand(m_dialogs, this, [&] {
+            fitted = FitPicture(LoadPictureFile(*source), QSize(RequiredWidth, RequiredHeight));
+        }))
+        return;
+
+    FileDialogRequest save;
+    save.dialog = QStringLiteral("FitSaveDialog");
+    save.title = tr("Save the fitted picture as");
+    save.filter = tr("Windows Bitmaps (*.bmp)");
+    save.defaultSuffix = QStringLiteral("bmp");
+    save.confirmOverwrite = true;
+    save.fileName = fittedName(*source);
+    const std::optional<QString> target = m_dialogs.saveFile(this, save);
+    if (!target)
+        return;
+    if (!RunCommand(m_dialogs, this, [&] { SavePictureFile(fitted, *target); }))
+        return;
+
+    bool action = true;
+    FilenameEdit1AfterDialog(*target, action);
+    if (action)
+        FilenameEdit1->setText(*target);
 }
 
 void Tbackdialog::FormShow()

@@ -32,17 +32,21 @@ public:
     bool PreviewDither = false; // the preview is dithered as the build will
     int RequiredWidth = 160;    // the only picture size the dialog accepts
     int RequiredHeight = 124;
+    // Where "Fit..." offers to write its pictures: the project's folder;
+    // empty while the theme has not been saved (then the picture's own).
+    QString ProjectFolder;
 
     // Controls. Each drop-down's item index is the stored value.
     TFilenameEdit* FilenameEdit1 = nullptr;
-    QComboBox* ComboBox1 = nullptr; // set: "1", "2", "both"
-    QComboBox* ComboBox2 = nullptr; // page: "1".."4", "all"
-    QComboBox* ComboBox3 = nullptr; // start hour: "0 h".."24 h"
-    QComboBox* ComboBox4 = nullptr; // end hour: "0 h".."24 h"
-    QLabel* Image1 = nullptr;       // the preview, unscaled
-    QLabel* Label5 = nullptr;       // "Calculating preview..."
-    QPushButton* Button1 = nullptr; // Ok
-    QPushButton* Button2 = nullptr; // Cancel
+    QComboBox* ComboBox1 = nullptr;   // set: "1", "2", "both"
+    QComboBox* ComboBox2 = nullptr;   // page: "1".."4", "all"
+    QComboBox* ComboBox3 = nullptr;   // start hour: "0 h".."24 h"
+    QComboBox* ComboBox4 = nullptr;   // end hour: "0 h".."24 h"
+    QLabel* Image1 = nullptr;         // the preview, unscaled
+    QLabel* Label5 = nullptr;         // "Calculating preview..."
+    QPushButton* Button1 = nullptr;   // Ok
+    QPushButton* Button2 = nullptr;   // Cancel
+    QPushButton* FitButton = nullptr; // "Fit...": a picture of any size made the required one
 
     // The preview picture as shown in Image1; null when cleared.
     const QImage& preview() const { return m_preview; }
@@ -51,6 +55,15 @@ public:
     // the way out whether the file-name field takes `name`: not for a missing
     // file, a picture of the wrong size or one that cannot be read.
     void FilenameEdit1AfterDialog(const QString& name, bool& action);
+    // "Fit...": asks for a picture of any size, scales it to cover the
+    // required size and cuts it to it around its centre, asks where to write
+    // it (beside the project, named after the picture) and writes it there
+    // as a 24-bit bitmap, which the field then takes. Nothing is written
+    // when the user cancels or the picture cannot be read.
+    void FitButtonClick();
+    // The name "Fit..." offers for a picture: the project's folder (or the
+    // picture's), the picture's name and the size, "<name>-160x124.bmp".
+    QString fittedName(const QString& picture) const;
     // Runs each time the dialog is shown.
     void FormShow();
     // Runs when the dialog is about to close with `result`; refuses "Ok"

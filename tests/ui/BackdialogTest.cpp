@@ -2,7 +2,14 @@
 #include "ui/TFilenameEdit.h"
 #include "ui/Tbackdialog.h"
 
+#include "database/PDBReader.h"
+#include "database/ThemeBuild.h"
+#include "database/ThemeReader.h"
+#include "document/ThemeDocument.h"
+#include "imaging/PalmBitmap.h"
+#include "platform/PictureFile.h"
 #include "support/FakeDialogs.h"
+#include "support/StripPageTest.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -110,14 +117,14 @@ TEST_F(BackdialogTest, TabLeadsFromTheFileNameToTheButtons)
     ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
     dialog.FilenameEdit1->setFocus();
     QList<QWidget*> chain;
-    for (int i = 0; i < 8; ++i) {
+    for (int i = 0; i < 9; ++i) {
         chain << QApplication::focusWidget();
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     }
     EXPECT_EQ(chain, QList<QWidget*>({dialog.FilenameEdit1->lineEdit(),
                                       dialog.FilenameEdit1->browseButton(), dialog.ComboBox1,
                                       dialog.ComboBox2, dialog.ComboBox3, dialog.ComboBox4,
-                                      dialog.Button1, dialog.Button2}));
+                                      dialog.FitButton, dialog.Button1, dialog.Button2}));
 }
 
 TEST_F(BackdialogTest, BrowseAsksForBitmapsPresetWithTheFieldAndTakesAGoodPicture)
@@ -356,4 +363,121 @@ TEST_F(BackdialogTest, CancelAndTheCloseBoxAreNeverRefused)
     QTest::keyClick(&dialog, Qt::Key_Escape);
     EXPECT_FALSE(dialog.isVisible());
     EXPECT_TRUE(dialogs.informations.isEmpty());
+}
+
+// --- Fit... -------------------------------------------------------------------
+
+namespace
+{
+
+// A PNG of `size`: green in the middle, red in the outer `band` pixels on
+// the sides that a fit to 160 x 124 cuts away (left and right for a wide
+// picture, top and bottom for a tall one).
+QString writeBandedPng(const QString& path, QSize size, int band)
+{
+    QImage picture(size, QImage::Format_RGB32);
+    const bool wide = size.width() * 124 > size.height() * 160;
+    for (int y = 0; y < size.height(); ++y)
+        for (int x = 0; x < size.width(); ++x) {
+            const int p = wide ? x : y, length = wide ? size.width() : size.height();
+            picture.setPixel(x, y,
+                             p < band || p >= length - band ? qRgb(255, 0, 0) : qRgb(0, 160, 0));
+        }
+    EXPECT_TRUE(picture.save(path, "PNG"));
+    return path;
+}
+
+} // namespace
+
+TEST_F(BackdialogTest, FitMakesAnyPictureTheScreenSizeAndUsesIt)
+{
+    ASSERT_TRUE(QDir(dir.path()).mkdir("photos"));
+    ASSERT_TRUE(QDir(dir.path()).mkdir("project"));
+    dialog.ProjectFolder = dir.filePath("project/");
+    dialog.PreviewDepth = 2;
+    auto* fit = dialog.findChild<QPushButton*>("FitButton");
+    ASSERT_NE(fit, nullptr);
+    EXPECT_EQ(fit->text(), QString::fromUtf8("Fit\u2026"));
+    dialog.show();
+
+    const struct {
+        QSize size;
+        int band; // red pixels on each cut side, all cut away
+    } cases[] = {{{640, 360}, 80}, {{100, 400}, 120}, {{160, 124}, 0}, {{80, 62}, 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.size.width());
+        dialogs.fileRequests.clear();
+        const QString source = writeBandedPng(
+            dir.filePath(QString("photos/shot%1.png").arg(c.size.width())), c.size, c.band);
+        const QString offered =
+            dir.filePath(QString("project/shot%1-160x124.bmp").arg(c.size.width()));
+        dialogs.fileReplies = {source, offered};
+        fit->click();
+        ASSERT_EQ(dialogs.fileRequests.size(), 2);
+        EXPECT_TRUE(dialogs.fileRequests[0].filter.startsWith("Pictures ("));
+        EXPECT_EQ(dialogs.fileRequests[1].fileName, std::optional<QString>(offered));
+        EXPECT_EQ(dialogs.fileRequests[1].filter, "Windows Bitmaps (*.bmp)");
+        EXPECT_TRUE(dialogs.fileRequests[1].confirmOverwrite);
+        ASSERT_TRUE(dialogs.errors.isEmpty()) << dialogs.errors.join(", ").toStdString();
+
+        // A 24-bit bitmap of the screen size, now the entry's picture.
+        const QByteArray written = test::readAll(offered);
+        ASSERT_GT(written.size(), 54);
+        EXPECT_EQ(written.left(2), "BM");
+        EXPECT_EQ(int(quint8(written[28])), 24);
+        const QImage fitted = LoadPictureFile(offered);
+        ASSERT_EQ(fitted.size(), QSize(160, 124));
+        EXPECT_EQ(test::countColor(fitted, 0x0000FF), 0) << "the red sides are cut away";
+        EXPECT_EQ(fromQRgb(fitted.pixel(80, 62)), 0x00A000u);
+        EXPECT_EQ(dialog.FilenameEdit1->text(), offered);
+        EXPECT_TRUE(dialog.Image1->isVisible());
+        EXPECT_EQ(shownPicture().convertToFormat(QImage::Format_RGB32),
+                  ReducedPicture(fitted, 2, false));
+
+        // It builds into the record its pixels give.
+        TThemeDocument doc;
+        doc.Backgrounds = {{2, 4, 0, 24, offered}};
+        const TThemeDatabase theme =
+            ReadThemeDatabase(ReadPalmDatabase(BuildThemeInMemory(doc), "t"), "t");
+        ASSERT_EQ(theme.Pictures.size(), 1);
+        EXPECT_EQ(theme.Pictures[0].Bitmap.picture, ReducedPicture(fitted, doc.BackDepth, false));
+    }
+
+    // Unsaved theme: the fitted picture goes beside the original.
+    dialog.ProjectFolder.clear();
+    dialogs.fileRequests.clear();
+    dialogs.fileReplies = {dir.filePath("photos/shot640.png"), std::nullopt};
+    fit->click();
+    ASSERT_EQ(dialogs.fileRequests.size(), 2);
+    EXPECT_EQ(dialogs.fileRequests[1].fileName,
+              std::optional<QString>(dir.filePath("photos/shot640-160x124.bmp")));
+}
+
+TEST_F(BackdialogTest, FitWritesNothingWhenCancelledOrThePictureIsDamaged)
+{
+    dialog.ProjectFolder = dir.path() + "/";
+    const QString kept = writePicture("kept.bmp", {160, 124});
+    dialog.FilenameEdit1->setText(kept);
+    dialog.show();
+    const QString source = writeBandedPng(dir.filePath("wide.png"), {320, 100}, 10);
+    const QStringList before = QDir(dir.path()).entryList(QDir::Files);
+    auto* fit = dialog.findChild<QPushButton*>("FitButton");
+
+    dialogs.fileReplies = {std::nullopt};
+    fit->click();
+    dialogs.fileReplies = {source, std::nullopt};
+    fit->click();
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), before);
+    EXPECT_EQ(dialog.FilenameEdit1->text(), kept);
+
+    // A picture cut short is refused with the reading error; no file is asked for.
+    const QString cut = dir.filePath("cut.png");
+    ASSERT_TRUE(test::writeAll(cut, test::readAll(source).chopped(20)));
+    dialogs.fileRequests.clear();
+    dialogs.fileReplies = {cut, dir.filePath("never.bmp")};
+    fit->click();
+    EXPECT_EQ(dialogs.errors, QStringList{cut + " is not a valid PNG file"});
+    EXPECT_EQ(dialogs.fileRequests.size(), 1);
+    EXPECT_FALSE(QFile::exists(dir.filePath("never.bmp")));
+    EXPECT_EQ(dialog.FilenameEdit1->text(), kept);
 }

@@ -447,6 +447,20 @@ TEST_F(BackgroundsPageTest, DitherBoxHoldsTheChoiceAndTheDialogPreviewsIt)
     EXPECT_NE(ReducedPicture(photo, 0, false), ReducedPicture(photo, 0, true));
 }
 
+TEST_F(BackgroundsPageTest, FitOffersTheProjectsFolder)
+{
+    QString folder;
+    operate = [&](Tbackdialog& dialog) {
+        folder = dialog.ProjectFolder;
+        dialog.Button2->click();
+    };
+    page.Button2->click();
+    EXPECT_EQ(folder, QString());
+    doc.FileName = dir.filePath("theme.ovt");
+    page.Button2->click();
+    EXPECT_EQ(folder, dir.path() + "/");
+}
+
 TEST_F(BackgroundsPageTest, EditKeepsValuesTheListsDoNotHold)
 {
     // Values from a hand-edited project file: the lists show no item for
