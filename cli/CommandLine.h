@@ -14,11 +14,13 @@ namespace vk
 
 // One option of a command-line tool.
 struct CommandOption {
-    int id;                     // what the tool calls it
-    QLatin1StringView longName; // "--output"; abbreviations that fit one option work too
-    char shortName = 0;         // 'o' for "-o", 0 for none
-    bool takesValue = false;    // "--output=FILE", "--output FILE", "-oFILE", "-o FILE"
-    bool endsParsing = false;   // --help, --version: what follows is not looked at
+    int id;                          // what the tool calls it
+    QLatin1StringView longName;      // "--output"; abbreviations that fit one option work too
+    char shortName = 0;              // 'o' for "-o", 0 for none
+    bool takesValue = false;         // "--output=FILE", "--output FILE", "-oFILE", "-o FILE"
+    bool endsParsing = false;        // --help, --version: what follows is not looked at
+    const char* valueName = nullptr; // "OUTPUT.pdb" in the help's "--output=OUTPUT.pdb"
+    const char* help = nullptr;      // its lines in the help, untranslated; '\n' breaks them
 };
 
 // A command line read the way GNU tools read theirs: options and operands in

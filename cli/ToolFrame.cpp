@@ -9,7 +9,9 @@
 #include <QGuiApplication>
 #include <QtGlobal>
 
+#include <algorithm>
 #include <exception>
+#include <iterator>
 #include <vector>
 
 namespace vk
@@ -53,20 +55,64 @@ QStringList argumentsOf(int argc, char** argv)
 void printMisuse(const CommandLineTool& tool, const QString& problem, QTextStream& err)
 {
     err << tool.program() << ": " << problem << '\n'
-        << tool.usageLine() << '\n'
+        << toolUsageLine(tool) << '\n'
         << QCoreApplication::translate("vk::ToolFrame", "Try '%1 --help' for more information.")
                .arg(tool.program())
         << '\n';
+}
+
+constexpr CommandOption kFrameOptions[] = {
+    {HelpOption, QLatin1StringView("help"), 0, false, true, nullptr,
+     QT_TRANSLATE_NOOP("vk::ToolFrame", "display this help and exit")},
+    {VersionOption, QLatin1StringView("version"), 0, false, true, nullptr,
+     QT_TRANSLATE_NOOP("vk::ToolFrame", "output version information and exit")},
+};
+
+// The tool's options, then the frame's.
+std::vector<CommandOption> allOptions(const CommandLineTool& tool)
+{
+    const auto own = tool.description().options;
+    std::vector<CommandOption> options(own.begin(), own.end());
+    options.insert(options.end(), std::begin(kFrameOptions), std::end(kFrameOptions));
+    return options;
+}
+
+// "  -o, --output=OUTPUT.pdb" or "      --check".
+QString optionName(const CommandOption& option)
+{
+    QString name = option.shortName ? QStringLiteral("  -%1, ").arg(QLatin1Char(option.shortName))
+                                    : QStringLiteral("      ");
+    name += QLatin1String("--") + option.longName;
+    if (option.takesValue && option.valueName)
+        name += QLatin1Char('=') + QLatin1String(option.valueName);
+    return name;
+}
+
+// Every option with its help, the help's lines in one column two blanks
+// right of the longest name.
+QString optionTable(const CommandLineTool& tool)
+{
+    const std::vector<CommandOption> options = allOptions(tool);
+    qsizetype column = 0;
+    for (const CommandOption& option : options)
+        column = std::max(column, optionName(option).size() + 2);
+    QString table;
+    for (const CommandOption& option : options) {
+        const char* context = option.id < 0 ? "vk::ToolFrame" : tool.description().context;
+        const QStringList lines =
+            QCoreApplication::translate(context, option.help).split(QLatin1Char('\n'));
+        table += optionName(option).leftJustified(column) + lines.front() + QLatin1Char('\n');
+        for (qsizetype i = 1; i < lines.size(); ++i)
+            table += QString(column, QLatin1Char(' ')) + lines[i] + QLatin1Char('\n');
+    }
+    return table;
 }
 
 } // namespace
 
 ToolRequest readToolArguments(CommandLineTool& tool, const QStringList& arguments)
 {
-    std::vector<CommandOption> options(tool.options().begin(), tool.options().end());
-    options.push_back({HelpOption, QLatin1StringView("help"), 0, false, true});
-    options.push_back({VersionOption, QLatin1StringView("version"), 0, false, true});
-    const ParsedCommandLine parsed = parseCommandLine(arguments, options);
+    const ParsedCommandLine parsed = parseCommandLine(arguments, allOptions(tool));
 
     ToolRequest request;
     if (!parsed.problem.isEmpty())
@@ -80,6 +126,22 @@ ToolRequest readToolArguments(CommandLineTool& tool, const QStringList& argument
     if (!request.problem.isEmpty())
         request.action = ToolRequest::Action::Misuse;
     return request;
+}
+
+QString toolUsageLine(const CommandLineTool& tool)
+{
+    const char* context = tool.description().context;
+    return QCoreApplication::translate("vk::ToolFrame", "Usage: %1 %2")
+        .arg(tool.program(), QCoreApplication::translate(context, tool.description().usage));
+}
+
+QString toolHelpText(const CommandLineTool& tool)
+{
+    const ToolDescription& d = tool.description();
+    const char* context = d.context;
+    return toolUsageLine(tool) + QLatin1Char('\n') +
+           QCoreApplication::translate(context, d.summary) + QLatin1Char('\n') + optionTable(tool) +
+           QLatin1Char('\n') + QCoreApplication::translate(context, d.details);
 }
 
 QString toolVersionText(const CommandLineTool& tool)
@@ -107,7 +169,7 @@ int runTool(CommandLineTool& tool, int argc, char** argv)
     QTextStream err(stderr);
     switch (request.action) {
     case ToolRequest::Action::Help:
-        out << tool.usageLine() << '\n' << tool.helpText();
+        out << toolHelpText(tool);
         return 0;
     case ToolRequest::Action::Version:
         out << toolVersionText(tool);

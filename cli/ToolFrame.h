@@ -14,23 +14,28 @@
 namespace vk
 {
 
-// One command-line tool of the suite, as the frame that runs it sees it. The
-// frame reads the command line (adding --help and --version), prints the
-// usage, help and version texts, sets Qt up without a window and catches
-// every failure of run(); the tool only says what it takes and does.
+// What a command-line tool of the suite says of itself in its --help.
+struct ToolDescription {
+    const char* program = nullptr;          // "vesterkit-build"
+    const char* context = nullptr;          // the translation context of the texts below
+    const char* usage = nullptr;            // after "Usage: <program> "
+    const char* summary = nullptr;          // the lines between the usage and the options
+    std::span<const CommandOption> options; // the tool's own; --help and --version are the frame's
+    const char* details = nullptr;          // the lines after the options
+};
+
+// One command-line tool, as the frame that runs it sees it. The frame reads
+// the command line (adding --help and --version), prints the usage, help and
+// version texts, sets Qt up without a window and catches every failure of
+// run(); the tool only says what it takes and does.
 class CommandLineTool
 {
 public:
-    explicit CommandLineTool(QLatin1StringView program) : m_program(program) {}
+    explicit CommandLineTool(const ToolDescription& description) : m_description(description) {}
     virtual ~CommandLineTool() = default;
 
-    QLatin1StringView program() const { return m_program; }
-    // "Usage: <program> ..." without the line break.
-    virtual QString usageLine() const = 0;
-    // What --help prints after the usage line.
-    virtual QString helpText() const = 0;
-    // The tool's own options; --help and --version are the frame's.
-    virtual std::span<const CommandOption> options() const = 0;
+    const ToolDescription& description() const { return m_description; }
+    QLatin1StringView program() const { return QLatin1StringView(m_description.program); }
     // Takes what the command line asks for; returns what is wrong with it,
     // or an empty text.
     virtual QString takeArguments(const ParsedCommandLine& parsed) = 0;
@@ -39,7 +44,7 @@ public:
     virtual void run(QTextStream& out, QTextStream& err) = 0;
 
 private:
-    QLatin1StringView m_program;
+    ToolDescription m_description;
 };
 
 // What a command line asks the frame to do.
@@ -54,6 +59,11 @@ struct ToolRequest {
 // otherwise the tool takes the arguments.
 ToolRequest readToolArguments(CommandLineTool& tool, const QStringList& arguments);
 
+// "Usage: <program> <usage>", without the line break.
+QString toolUsageLine(const CommandLineTool& tool);
+// The whole of --help: the usage line, the summary, every option with its
+// help aligned in a column, the details.
+QString toolHelpText(const CommandLineTool& tool);
 QString toolVersionText(const CommandLineTool& tool);
 
 // The error boundary of a tool: runs `work`, and on failure prints

@@ -25,9 +25,31 @@ struct Texts {
 enum Option { Output, Check, Quiet };
 
 constexpr CommandOption kOptions[] = {
-    {Output, QLatin1StringView("output"), 'o', true},
-    {Check, QLatin1StringView("check")},
-    {Quiet, QLatin1StringView("quiet"), 'q'},
+    {Output, QLatin1StringView("output"), 'o', true, false, "OUTPUT.pdb",
+     QT_TRANSLATE_NOOP("vk::VesterkitBuild", "write the database to OUTPUT.pdb instead (one\n"
+                                             "project only)")},
+    {Check, QLatin1StringView("check"), 0, false, false, nullptr,
+     QT_TRANSLATE_NOOP("vk::VesterkitBuild", "check each project and build its database in\n"
+                                             "memory; write nothing")},
+    {Quiet, QLatin1StringView("quiet"), 'q', false, false, nullptr,
+     QT_TRANSLATE_NOOP("vk::VesterkitBuild", "leave out the progress lines")},
+};
+
+constexpr ToolDescription kDescription{
+    "vesterkit-build",
+    "vk::VesterkitBuild",
+    QT_TRANSLATE_NOOP("vk::VesterkitBuild", "[-q] [--check | -o OUTPUT.pdb] PROJECT.ovt..."),
+    QT_TRANSLATE_NOOP("vk::VesterkitBuild",
+                      "Compile Orvella Vesterkit theme projects into Palm theme databases, each\n"
+                      "written beside its project with the extension \".pdb\".\n"),
+    kOptions,
+    QT_TRANSLATE_NOOP("vk::VesterkitBuild",
+                      "Progress is shown on standard error and each result on standard output;\n"
+                      "with several projects, each progress line starts with its project.\n"
+                      "Exit status is 0 when every database was written (or, with --check,\n"
+                      "could be), 1 when a theme could not be built (an existing database is\n"
+                      "then left as it was; the other projects are still built, and the last\n"
+                      "line names the ones that failed), and 2 when the command line is wrong.\n"),
 };
 
 // Writes each progress text of the build as a line, at once, after the
@@ -65,38 +87,7 @@ bool sameFile(const QString& a, const QString& b)
 
 } // namespace
 
-VesterkitBuild::VesterkitBuild() : CommandLineTool(QLatin1StringView("vesterkit-build")) {}
-
-QString VesterkitBuild::usageLine() const
-{
-    return Texts::tr("Usage: %1 [-q] [--check | -o OUTPUT.pdb] PROJECT.ovt...").arg(program());
-}
-
-QString VesterkitBuild::helpText() const
-{
-    return Texts::tr("Compile Orvella Vesterkit theme projects into Palm theme databases, each\n"
-                     "written beside its project with the extension \".pdb\".\n"
-                     "\n"
-                     "  -o, --output=OUTPUT.pdb  write the database to OUTPUT.pdb instead (one\n"
-                     "                           project only)\n"
-                     "      --check              check each project and build its database in\n"
-                     "                           memory; write nothing\n"
-                     "  -q, --quiet              leave out the progress lines\n"
-                     "      --help               display this help and exit\n"
-                     "      --version            output version information and exit\n"
-                     "\n"
-                     "Progress is shown on standard error and each result on standard output;\n"
-                     "with several projects, each progress line starts with its project.\n"
-                     "Exit status is 0 when every database was written (or, with --check,\n"
-                     "could be), 1 when a theme could not be built (an existing database is\n"
-                     "then left as it was; the other projects are still built, and the last\n"
-                     "line names the ones that failed), and 2 when the command line is wrong.\n");
-}
-
-std::span<const CommandOption> VesterkitBuild::options() const
-{
-    return kOptions;
-}
+VesterkitBuild::VesterkitBuild() : CommandLineTool(kDescription) {}
 
 QString VesterkitBuild::takeArguments(const ParsedCommandLine& parsed)
 {

@@ -19,9 +19,6 @@ class VesterkitBuild final : public CommandLineTool
 public:
     VesterkitBuild();
 
-    QString usageLine() const override;
-    QString helpText() const override;
-    std::span<const CommandOption> options() const override;
     QString takeArguments(const ParsedCommandLine& parsed) override;
     void run(QTextStream& out, QTextStream& err) override;
 

@@ -31,9 +31,34 @@ struct Texts {
 enum Option { Extract, Force, Json };
 
 constexpr CommandOption kOptions[] = {
-    {Extract, QLatin1StringView("extract"), 'x', true},
-    {Force, QLatin1StringView("force"), 'f'},
-    {Json, QLatin1StringView("json")},
+    {Extract, QLatin1StringView("extract"), 'x', true, false, "FOLDER",
+     QT_TRANSLATE_NOOP("vk::VesterkitInspect",
+                       "write the project to FOLDER (made when missing):\n"
+                       "the theme's name with \".ovt\", background-1.bmp ...,\n"
+                       "digits.bmp and symbols.bmp")},
+    {Force, QLatin1StringView("force"), 'f', false, false, nullptr,
+     QT_TRANSLATE_NOOP("vk::VesterkitInspect", "replace files of those names already in FOLDER")},
+    {Json, QLatin1StringView("json"), 0, false, false, nullptr,
+     QT_TRANSLATE_NOOP("vk::VesterkitInspect", "describe the database as one JSON object, with\n"
+                                               "the same facts as the text")},
+};
+
+constexpr ToolDescription kDescription{
+    "vesterkit-inspect",
+    "vk::VesterkitInspect",
+    QT_TRANSLATE_NOOP("vk::VesterkitInspect", "[--json | --extract FOLDER [--force]] THEME.pdb"),
+    QT_TRANSLATE_NOOP("vk::VesterkitInspect",
+                      "Show what an Orvella theme database holds, or turn it back into an\n"
+                      "editable Orvella Vesterkit theme project.\n"),
+    kOptions,
+    QT_TRANSLATE_NOOP("vk::VesterkitInspect",
+                      "Without --extract the database is described on standard output, with a\n"
+                      "note wherever a database built from its extracted project would differ.\n"
+                      "With --extract the files written are listed on standard output and the\n"
+                      "notes go to standard error.\n"
+                      "Exit status is 0 on success, 1 when the database cannot be read, cannot\n"
+                      "become a project or a file is in the way (nothing is written then) or a\n"
+                      "file cannot be written, and 2 when the command line is wrong.\n"),
 };
 
 QString hex2(unsigned value)
@@ -349,41 +374,7 @@ QJsonObject themeJson(const TThemeDatabase& theme, const QString& fileName)
     return o;
 }
 
-VesterkitInspect::VesterkitInspect() : CommandLineTool(QLatin1StringView("vesterkit-inspect")) {}
-
-QString VesterkitInspect::usageLine() const
-{
-    return Texts::tr("Usage: %1 [--json | --extract FOLDER [--force]] THEME.pdb").arg(program());
-}
-
-QString VesterkitInspect::helpText() const
-{
-    return Texts::tr(
-        "Show what an Orvella theme database holds, or turn it back into an\n"
-        "editable Orvella Vesterkit theme project.\n"
-        "\n"
-        "  -x, --extract=FOLDER  write the project to FOLDER (made when missing):\n"
-        "                        the theme's name with \".ovt\", background-1.bmp ...,\n"
-        "                        digits.bmp and symbols.bmp\n"
-        "  -f, --force           replace files of those names already in FOLDER\n"
-        "      --json            describe the database as one JSON object, with\n"
-        "                        the same facts as the text\n"
-        "      --help            display this help and exit\n"
-        "      --version         output version information and exit\n"
-        "\n"
-        "Without --extract the database is described on standard output, with a\n"
-        "note wherever a database built from its extracted project would differ.\n"
-        "With --extract the files written are listed on standard output and the\n"
-        "notes go to standard error.\n"
-        "Exit status is 0 on success, 1 when the database cannot be read, cannot\n"
-        "become a project or a file is in the way (nothing is written then) or a\n"
-        "file cannot be written, and 2 when the command line is wrong.\n");
-}
-
-std::span<const CommandOption> VesterkitInspect::options() const
-{
-    return kOptions;
-}
+VesterkitInspect::VesterkitInspect() : CommandLineTool(kDescription) {}
 
 QString VesterkitInspect::takeArguments(const ParsedCommandLine& parsed)
 {

@@ -20,9 +20,6 @@ class VesterkitInspect final : public CommandLineTool
 public:
     VesterkitInspect();
 
-    QString usageLine() const override;
-    QString helpText() const override;
-    std::span<const CommandOption> options() const override;
     QString takeArguments(const ParsedCommandLine& parsed) override;
     void run(QTextStream& out, QTextStream& err) override;
 

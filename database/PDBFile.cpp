@@ -115,18 +115,18 @@ bool TPDBFile::WriteHead(QIODevice& stream, const std::vector<std::uint32_t>& si
 PdbHeader TPDBFile::header(std::uint32_t recordCount) const
 {
     PdbHeader h;
-    h.name = toWindows1252(m_databaseName);
-    h.attributes = Attributes;
-    h.version = Version;
-    h.creationDate = CreationDate;
-    h.modificationDate = ModificationDate;
-    h.backupDate = BackupDate;
-    h.modificationNumber = ModificationNumber;
-    h.appInfoID = AppInfoID;
-    h.sortInfoID = SortInfoID;
-    h.type = toWindows1252(DatabaseType);
-    h.creator = toWindows1252(Creator);
-    h.uniqueIDSeed = UniqueIDSeed;
+    h.nameBytes = toWindows1252(m_databaseName);
+    h.Attributes = Attributes;
+    h.Version = Version;
+    h.CreationDate = CreationDate;
+    h.ModificationDate = ModificationDate;
+    h.BackupDate = BackupDate;
+    h.ModificationNumber = ModificationNumber;
+    h.AppInfoID = AppInfoID;
+    h.SortInfoID = SortInfoID;
+    h.DatabaseType = toWindows1252(DatabaseType);
+    h.Creator = toWindows1252(Creator);
+    h.UniqueIDSeed = UniqueIDSeed;
     h.numRecords = std::uint16_t(recordCount);
     return h;
 }

@@ -37,18 +37,18 @@ void putField(char*& out, const QByteArray& bytes, int size)
 
 void writePdbHeader(const PdbHeader& header, char* out)
 {
-    putField(out, header.name, kPdbNameFieldSize);
-    put16(out, header.attributes);
-    put16(out, header.version);
-    put32(out, header.creationDate);
-    put32(out, header.modificationDate);
-    put32(out, header.backupDate);
-    put32(out, header.modificationNumber);
-    put32(out, header.appInfoID);
-    put32(out, header.sortInfoID);
-    putField(out, header.type, 4);
-    putField(out, header.creator, 4);
-    put32(out, header.uniqueIDSeed);
+    putField(out, header.nameBytes, kPdbNameFieldSize);
+    put16(out, header.Attributes);
+    put16(out, header.Version);
+    put32(out, header.CreationDate);
+    put32(out, header.ModificationDate);
+    put32(out, header.BackupDate);
+    put32(out, header.ModificationNumber);
+    put32(out, header.AppInfoID);
+    put32(out, header.SortInfoID);
+    putField(out, header.DatabaseType, 4);
+    putField(out, header.Creator, 4);
+    put32(out, header.UniqueIDSeed);
     put32(out, header.nextRecordListID);
     put16(out, header.numRecords);
 }
@@ -58,18 +58,18 @@ PdbHeader readPdbHeader(const QByteArray& bytes)
     PdbHeader header;
     const QByteArray name = bytes.left(kPdbNameFieldSize);
     const qsizetype zero = name.indexOf('\0');
-    header.name = zero < 0 ? name : name.left(zero);
-    header.attributes = std::uint16_t(getBigEndian16(bytes, 32));
-    header.version = std::uint16_t(getBigEndian16(bytes, 34));
-    header.creationDate = getBigEndian32(bytes, 36);
-    header.modificationDate = getBigEndian32(bytes, 40);
-    header.backupDate = getBigEndian32(bytes, 44);
-    header.modificationNumber = getBigEndian32(bytes, 48);
-    header.appInfoID = getBigEndian32(bytes, 52);
-    header.sortInfoID = getBigEndian32(bytes, 56);
-    header.type = bytes.mid(60, 4);
-    header.creator = bytes.mid(64, 4);
-    header.uniqueIDSeed = getBigEndian32(bytes, 68);
+    header.nameBytes = zero < 0 ? name : name.left(zero);
+    header.Attributes = std::uint16_t(getBigEndian16(bytes, 32));
+    header.Version = std::uint16_t(getBigEndian16(bytes, 34));
+    header.CreationDate = getBigEndian32(bytes, 36);
+    header.ModificationDate = getBigEndian32(bytes, 40);
+    header.BackupDate = getBigEndian32(bytes, 44);
+    header.ModificationNumber = getBigEndian32(bytes, 48);
+    header.AppInfoID = getBigEndian32(bytes, 52);
+    header.SortInfoID = getBigEndian32(bytes, 56);
+    header.DatabaseType = bytes.mid(60, 4);
+    header.Creator = bytes.mid(64, 4);
+    header.UniqueIDSeed = getBigEndian32(bytes, 68);
     header.nextRecordListID = getBigEndian32(bytes, 72);
     header.numRecords = std::uint16_t(getBigEndian16(bytes, 76));
     return header;

@@ -26,20 +26,21 @@ inline constexpr std::uint16_t kWrittenVersion = 0;
 inline constexpr std::uint32_t kWrittenDate = 0xAD2388B0;
 inline constexpr std::uint32_t kWrittenModificationNumber = 1;
 
-// The header, field by field.
+// The header, field by field, under the names the writer (TPDBFile) gives
+// the values it sets.
 struct PdbHeader {
-    QByteArray name; // the name field's bytes up to the first zero (Windows-1252)
-    std::uint16_t attributes = 0;
-    std::uint16_t version = 0;
-    std::uint32_t creationDate = 0;
-    std::uint32_t modificationDate = 0;
-    std::uint32_t backupDate = 0;
-    std::uint32_t modificationNumber = 0;
-    std::uint32_t appInfoID = 0;  // offset of the application info block, 0 for none
-    std::uint32_t sortInfoID = 0; // offset of the sort info block, 0 for none
-    QByteArray type;              // four bytes; a shorter code is padded with zero bytes
-    QByteArray creator;           // likewise
-    std::uint32_t uniqueIDSeed = 0;
+    QByteArray nameBytes; // the name field's bytes up to the first zero (Windows-1252)
+    std::uint16_t Attributes = 0;
+    std::uint16_t Version = 0;
+    std::uint32_t CreationDate = 0;
+    std::uint32_t ModificationDate = 0;
+    std::uint32_t BackupDate = 0;
+    std::uint32_t ModificationNumber = 0;
+    std::uint32_t AppInfoID = 0;  // offset of the application info block, 0 for none
+    std::uint32_t SortInfoID = 0; // offset of the sort info block, 0 for none
+    QByteArray DatabaseType;      // four bytes; a shorter code is padded with zero bytes
+    QByteArray Creator;           // likewise
+    std::uint32_t UniqueIDSeed = 0;
     std::uint32_t nextRecordListID = 0; // 0: the one record list follows the header
     std::uint16_t numRecords = 0;
 };

@@ -28,19 +28,9 @@ struct Texts {
 TPalmDatabase fromHeader(const PdbHeader& h, qint64 fileSize)
 {
     TPalmDatabase db;
+    static_cast<PdbHeader&>(db) = h;
+    db.DatabaseName = fromWindows1252(h.nameBytes);
     db.FileSize = fileSize;
-    db.DatabaseName = fromWindows1252(h.name);
-    db.Attributes = h.attributes;
-    db.Version = h.version;
-    db.CreationDate = h.creationDate;
-    db.ModificationDate = h.modificationDate;
-    db.BackupDate = h.backupDate;
-    db.ModificationNumber = h.modificationNumber;
-    db.AppInfoID = h.appInfoID;
-    db.SortInfoID = h.sortInfoID;
-    db.DatabaseType = h.type;
-    db.Creator = h.creator;
-    db.UniqueIDSeed = h.uniqueIDSeed;
     return db;
 }
 
@@ -49,7 +39,7 @@ TPalmDatabase fromHeader(const PdbHeader& h, qint64 fileSize)
 qint64 checkHeader(const PdbHeader& h, qint64 size, const QString& fileName)
 {
     // Resource databases (.prc) have 10-byte entries of another meaning.
-    if (h.attributes & kPdbResourceDatabase)
+    if (h.Attributes & kPdbResourceDatabase)
         refuse(fileName, Texts::tr("it is a resource database, not a record database"));
     if (h.nextRecordListID != 0)
         refuse(fileName,
@@ -73,8 +63,8 @@ qint64 checkHeader(const PdbHeader& h, qint64 size, const QString& fileName)
                        .arg(listEnd)
                        .arg(size));
     };
-    checkBlock(h.appInfoID, QT_TRANSLATE_NOOP("vk::PDBReader", "application info block"));
-    checkBlock(h.sortInfoID, QT_TRANSLATE_NOOP("vk::PDBReader", "sort info block"));
+    checkBlock(h.AppInfoID, QT_TRANSLATE_NOOP("vk::PDBReader", "application info block"));
+    checkBlock(h.SortInfoID, QT_TRANSLATE_NOOP("vk::PDBReader", "sort info block"));
     return listEnd;
 }
 

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include "database/PDBFormat.h"
+
 #include <QByteArray>
 #include <QList>
 #include <QString>
@@ -17,21 +19,10 @@ struct TPDBReadRecord {
     QByteArray Data;             // from Offset up to the next record or the end of the file
 };
 
-// A Palm database file read back: the header fields under the names the
-// writer (TPDBFile) gives them, and every record's bytes.
-struct TPalmDatabase {
+// A Palm database file read back: the header's fields as they are stored,
+// the name as text, and every record's bytes.
+struct TPalmDatabase : PdbHeader {
     QString DatabaseName; // Windows-1252, up to the first zero byte
-    std::uint16_t Attributes = 0;
-    std::uint16_t Version = 0;
-    std::uint32_t CreationDate = 0;
-    std::uint32_t ModificationDate = 0;
-    std::uint32_t BackupDate = 0;
-    std::uint32_t ModificationNumber = 0;
-    std::uint32_t AppInfoID = 0;  // offset of the application info block, 0 for none
-    std::uint32_t SortInfoID = 0; // offset of the sort info block, 0 for none
-    QByteArray DatabaseType;      // the four bytes as stored
-    QByteArray Creator;           // likewise
-    std::uint32_t UniqueIDSeed = 0;
     QList<TPDBReadRecord> Records;
     qint64 FileSize = 0;
 };

@@ -27,6 +27,8 @@ namespace vk
 namespace
 {
 
+using test::patterned;
+
 using test::bytes;
 
 int be16(const QByteArray& b, int at)
@@ -78,19 +80,6 @@ public:
     QStringList texts;
     void SetText(const QString& text) override { texts.append(text); }
 };
-
-// A picture whose every cell differs from its neighbours, so that a cell
-// taken from the wrong place shows in the bytes.
-QImage patterned(QSize size, int seed)
-{
-    QImage image(size, QImage::Format_RGB32);
-    for (int y = 0; y < size.height(); ++y)
-        for (int x = 0; x < size.width(); ++x)
-            image.setPixel(x, y,
-                           qRgb((x * 7 + seed * 31) & 255, (y * 5 + x / 3 + seed * 17) & 255,
-                                (x * y + seed * 53) & 255));
-    return image;
-}
 
 QByteArray encoded(const QImage& source, int left, int width, int height, int depth,
                    bool transparent, WinColor transparentColor)

@@ -21,20 +21,11 @@ namespace vk
 namespace
 {
 
+using test::patterned;
+
 std::string sha256(const QByteArray& bytes)
 {
     return QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex().toStdString();
-}
-
-QImage patterned(QSize size, int seed)
-{
-    QImage image(size, QImage::Format_RGB32);
-    for (int y = 0; y < size.height(); ++y)
-        for (int x = 0; x < size.width(); ++x)
-            image.setPixel(x, y,
-                           qRgb((x * 7 + seed * 31) & 255, (y * 5 + x / 3 + seed * 17) & 255,
-                                (x * y + seed * 53) & 255));
-    return image;
 }
 
 QByteArray buildExample(const QString& project, const QString& output)

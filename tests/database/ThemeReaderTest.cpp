@@ -20,18 +20,7 @@ using namespace vk;
 namespace
 {
 
-// Every pixel differs from its neighbours and every cell from the others, so
-// that a cell put in the wrong place shows.
-QImage patterned(QSize size, int seed)
-{
-    QImage image(size, QImage::Format_RGB32);
-    for (int y = 0; y < size.height(); ++y)
-        for (int x = 0; x < size.width(); ++x)
-            image.setPixel(x, y,
-                           qRgb((x * 7 + seed * 31) & 255, (y * 5 + x / 3 + seed * 17) & 255,
-                                (x * y + seed * 53) & 255));
-    return image;
-}
+using test::patterned;
 
 QImage reduced(const QImage& picture, int depth)
 {
