@@ -155,7 +155,10 @@ void SaveProject(TThemeDocument& document, const QString& path)
     document.FileName = path;
 }
 
-ProjectLoadNotes LoadProject(TThemeDocument& document, const QString& path)
+namespace
+{
+
+ProfileFile openProject(const QString& path)
 {
     ProfileFile ini(path);
     if (!ini.load())
@@ -167,9 +170,12 @@ ProjectLoadNotes LoadProject(TThemeDocument& document, const QString& path)
         !ini.hasSection(kSymbols))
         throw UserError(
             QCoreApplication::translate("vk::ProjectFile", "%1 is not a theme project").arg(path));
-    ProjectLoadNotes notes;
+    return ini;
+}
 
-    document.ResetToDefaults();
+// [theme]: name, info text, resolution, default colours, backgrounds' depth.
+void readTheme(const ProfileFile& ini, TThemeDocument& document)
+{
     document.Name = ini.readString(kTheme, "name");
     document.Description = ini.readString(kTheme, "description");
 
@@ -183,69 +189,93 @@ ProjectLoadNotes LoadProject(TThemeDocument& document, const QString& path)
     document.ColorFI = WinColor(ini.readInteger(kTheme, "colorfi", int(kWhite)));
     document.BackDepth = ini.readInteger(kTheme, "backcolor", 0);
     document.BackDither = ini.readBool(kTheme, "backdither", false);
+}
 
+// [back]: one entry a key, in the file's order.
+void readBackgrounds(const ProfileFile& ini, TThemeDocument& document, const QString& path)
+{
     const QList<std::pair<QString, QString>> backEntries = ini.sectionEntries(kBack);
     BackgroundData blank;
     blank.SetIndex = blank.PageIndex = blank.StartHour = blank.EndHour = 0;
     document.Backgrounds = QList<BackgroundData>(backEntries.size(), blank);
     for (qsizetype i = 0; i < backEntries.size(); ++i)
         readEntry(document.Backgrounds[i], backEntries[i].second, path);
+}
 
+// [numbers], when the theme has digits: from a strip file or drawn from a font.
+void readNumbers(const ProfileFile& ini, TThemeDocument& document, const QString& path,
+                 ProjectLoadNotes& notes)
+{
     document.HasNumbers = ini.readBool(kTheme, "numbers", false);
-    if (document.HasNumbers) {
-        document.NumbersDepth = ini.readInteger(kNumbers, "color", kDepth256);
-        const QString font = ini.readString(kNumbers, "font");
-        document.NumbersFont = InstalledScalableFamily(font);
-        document.NumbersSize =
-            std::clamp(ini.readInteger(kNumbers, "size", 40), kNumbersSizeMin, kNumbersSizeMax);
-        document.NumbersXMove =
-            std::clamp(ini.readInteger(kNumbers, "xmove", 0), kNumbersMoveMin, kNumbersMoveMax);
-        document.NumbersYMove =
-            std::clamp(ini.readInteger(kNumbers, "ymove", 0), kNumbersMoveMin, kNumbersMoveMax);
-        document.NumbersTransparent = ini.readBool(kNumbers, "transparent", true);
-        document.NumbersTransColor = WinColor(ini.readInteger(kNumbers, "transcolor", int(kWhite)));
-        document.NumbersBackColor = WinColor(ini.readInteger(kNumbers, "backcolor", int(kWhite)));
-        document.NumbersFrontColor = WinColor(ini.readInteger(kNumbers, "frontcolor", int(kBlack)));
+    if (!document.HasNumbers)
+        return;
+    document.NumbersDepth = ini.readInteger(kNumbers, "color", kDepth256);
+    const QString font = ini.readString(kNumbers, "font");
+    document.NumbersFont = InstalledScalableFamily(font);
+    document.NumbersSize =
+        std::clamp(ini.readInteger(kNumbers, "size", 40), kNumbersSizeMin, kNumbersSizeMax);
+    document.NumbersXMove =
+        std::clamp(ini.readInteger(kNumbers, "xmove", 0), kNumbersMoveMin, kNumbersMoveMax);
+    document.NumbersYMove =
+        std::clamp(ini.readInteger(kNumbers, "ymove", 0), kNumbersMoveMin, kNumbersMoveMax);
+    document.NumbersTransparent = ini.readBool(kNumbers, "transparent", true);
+    document.NumbersTransColor = WinColor(ini.readInteger(kNumbers, "transcolor", int(kWhite)));
+    document.NumbersBackColor = WinColor(ini.readInteger(kNumbers, "backcolor", int(kWhite)));
+    document.NumbersFrontColor = WinColor(ini.readInteger(kNumbers, "frontcolor", int(kBlack)));
 
-        const QString imageFile = ini.readString(kNumbers, "imagefile");
-        if (!imageFile.isEmpty()) {
-            // A strip file is taken at its own size, as it was saved.
-            const QString file = completed(imageFile, path);
-            document.NumbersImageFile = file;
-            document.NumbersImage = LoadPictureFile(file);
-            document.NumbersFont.clear();
-            document.NumbersImagePresent = true;
-        } else {
-            // With no installed font this only sizes the strip, which stays
-            // not present although the theme has digits.
-            if (document.NumbersFont.isEmpty())
-                notes.missingFont = font;
-            document.RenderNumbersImage();
-        }
-    }
-
-    const bool hasSymbols = ini.readBool(kTheme, "symbols", false);
-    if (hasSymbols) {
-        document.SymbolsDepth = ini.readInteger(kSymbols, "color", kDepth256);
-        document.SymbolsTransColor = WinColor(ini.readInteger(kSymbols, "transcolor", int(kWhite)));
-        document.SymbolsTransparent = ini.readBool(kSymbols, "transparent", true);
-
-        const QString symbolFile = ini.readString(kSymbols, "symbolfile");
-        if (!symbolFile.isEmpty()) {
-            // Taken at its own size and with its own colours, whatever the depth.
-            const QString file = completed(symbolFile, path);
-            document.SymbolsFile = file;
-            document.SymbolsImage = LoadPictureFile(file);
-            document.HasSymbols = true;
-        } else {
-            document.SetDefaultSymbols();
-        }
+    const QString imageFile = ini.readString(kNumbers, "imagefile");
+    if (!imageFile.isEmpty()) {
+        // A strip file is taken at its own size, as it was saved.
+        const QString file = completed(imageFile, path);
+        document.NumbersImageFile = file;
+        document.NumbersImage = LoadPictureFile(file);
+        document.NumbersFont.clear();
+        document.NumbersImagePresent = true;
     } else {
+        // With no installed font this only sizes the strip, which stays
+        // not present although the theme has digits.
+        if (document.NumbersFont.isEmpty())
+            notes.missingFont = font;
+        document.RenderNumbersImage();
+    }
+}
+
+// [symbols]: from a picture file, or the built-in ones.
+void readSymbols(const ProfileFile& ini, TThemeDocument& document, const QString& path)
+{
+    if (!ini.readBool(kTheme, "symbols", false)) {
         // A change of resolution above put the built-in symbols in place.
         document.HasSymbols = false;
         document.SymbolsFile.clear();
+        return;
     }
+    document.SymbolsDepth = ini.readInteger(kSymbols, "color", kDepth256);
+    document.SymbolsTransColor = WinColor(ini.readInteger(kSymbols, "transcolor", int(kWhite)));
+    document.SymbolsTransparent = ini.readBool(kSymbols, "transparent", true);
 
+    const QString symbolFile = ini.readString(kSymbols, "symbolfile");
+    if (!symbolFile.isEmpty()) {
+        // Taken at its own size and with its own colours, whatever the depth.
+        const QString file = completed(symbolFile, path);
+        document.SymbolsFile = file;
+        document.SymbolsImage = LoadPictureFile(file);
+        document.HasSymbols = true;
+    } else {
+        document.SetDefaultSymbols();
+    }
+}
+
+} // namespace
+
+ProjectLoadNotes LoadProject(TThemeDocument& document, const QString& path)
+{
+    const ProfileFile ini = openProject(path);
+    ProjectLoadNotes notes;
+    document.ResetToDefaults();
+    readTheme(ini, document);
+    readBackgrounds(ini, document, path);
+    readNumbers(ini, document, path, notes);
+    readSymbols(ini, document, path);
     document.FileName = path;
     return notes;
 }
