@@ -190,6 +190,7 @@ void BM_BuildOverLoad(benchmark::State& state)
 }
 BENCHMARK(BM_BuildOverLoad)
     ->Arg(1)
+    ->Arg(4)
     ->Arg(0)
     ->ArgName("threads")
     ->Unit(benchmark::kMillisecond)

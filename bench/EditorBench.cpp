@@ -25,6 +25,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cmath>
 
 namespace
@@ -159,15 +161,6 @@ void BM_OpenLargestProject(benchmark::State& state)
 }
 BENCHMARK(BM_OpenLargestProject)->Unit(benchmark::kMillisecond);
 
-void BM_CreateThemeInEditor(benchmark::State& state)
-{
-    bench::LargestTheme& theme = bench::largestTheme();
-    Editor editor(theme.project);
-    for (auto _ : state)
-        editor.form.CreateThemeDatabase(theme.output);
-}
-BENCHMARK(BM_CreateThemeInEditor)->Unit(benchmark::kMillisecond)->UseRealTime();
-
 // What vesterkit-build does with the same theme: every progress text a line,
 // flushed at once (to a discarding file here).
 class LineProgress : public ProgressSink
@@ -189,14 +182,34 @@ private:
     QTextStream m_stream;
 };
 
-void BM_CompileLargestTheme(benchmark::State& state)
+// Each iteration runs Create theme in the window, then the compiler's build
+// of the same document; the counters give the fastest of each and their
+// ratio, measured in one run.
+void BM_CreateThemeEditorOverCompiler(benchmark::State& state)
 {
+    using Clock = std::chrono::steady_clock;
     bench::LargestTheme& theme = bench::largestTheme();
-    Editor editor(theme.project); // the same document as the editor builds
+    Editor editor(theme.project);
     LineProgress progress;
-    for (auto _ : state)
+    double fastestEditor = 1e9, fastestCompiler = 1e9;
+    for (auto _ : state) {
+        const auto start = Clock::now();
+        editor.form.CreateThemeDatabase(theme.output);
+        const auto edited = Clock::now();
         CreateThemeDatabase(editor.form.document(), theme.output, &progress);
+        const auto compiled = Clock::now();
+        fastestEditor = std::min(fastestEditor,
+                                 std::chrono::duration<double, std::milli>(edited - start).count());
+        fastestCompiler = std::min(
+            fastestCompiler, std::chrono::duration<double, std::milli>(compiled - edited).count());
+    }
+    state.counters["editor_ms"] = fastestEditor;
+    state.counters["compiler_ms"] = fastestCompiler;
+    state.counters["editor_over_compiler"] = fastestEditor / fastestCompiler;
 }
-BENCHMARK(BM_CompileLargestTheme)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_CreateThemeEditorOverCompiler)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(5);
 
 } // namespace
