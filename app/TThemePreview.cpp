@@ -119,17 +119,24 @@ TThemePreview::TThemePreview(const TThemeDocument& doc, QWidget* parent)
         showZoom();
     });
 
+    m_worker.setMaxThreadCount(1);
     m_follow = new QTimer(this);
     m_follow->setInterval(kFollowInterval);
     connect(m_follow, &QTimer::timeout, this, &TThemePreview::followDocument);
 }
 
-TThemePreview::~TThemePreview() = default;
+TThemePreview::~TThemePreview()
+{
+    m_worker.waitForDone();
+}
 
 void TThemePreview::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
-    followDocument();
+    // The window opens on the theme as it is now; later changes are built
+    // while the editor goes on.
+    if (fingerprint() != m_builtFrom)
+        rebuild();
     m_follow->start();
 }
 
@@ -167,15 +174,61 @@ QByteArray TThemePreview::fingerprint() const
     return bytes;
 }
 
+TThemePreview::BuiltTheme TThemePreview::buildTheme(const TThemeDocument& doc)
+{
+    BuiltTheme built;
+    try {
+        built.bytes = BuildThemeInMemory(doc);
+        built.theme =
+            ReadThemeDatabase(ReadPalmDatabase(built.bytes, tr("the theme")), tr("the theme"));
+        for (QList<TThemeImage>* images :
+             {&built.theme.Pictures, &built.theme.Digits, &built.theme.Symbols})
+            for (TThemeImage& image : *images)
+                image.Bitmap.picture = withCheckerboard(image.Bitmap);
+    } catch (const std::exception&) {
+        built.bytes.clear();
+        built.error = currentFailureText();
+    }
+    return built;
+}
+
 void TThemePreview::followDocument()
 {
-    if (fingerprint() != m_builtFrom)
-        rebuild();
+    if (m_building)
+        return;
+    const QByteArray now = fingerprint();
+    if (now == m_builtFrom)
+        return;
+    m_builtFrom = now;
+    m_building = true;
+    const int build = ++m_buildNumber;
+    // The build works on a copy of the document (its pictures are shared,
+    // not copied), so the editor can change the document meanwhile; the
+    // next look finds that change. The destructor waits for the build, so
+    // that the result always has a window to go to.
+    m_worker.start([this, doc = m_doc, build] {
+        BuiltTheme built = buildTheme(doc);
+        QMetaObject::invokeMethod(
+            this,
+            [this, build, built = std::move(built)] {
+                m_building = false;
+                if (build == m_buildNumber)
+                    showBuilt(built);
+            },
+            Qt::QueuedConnection);
+    });
 }
 
 void TThemePreview::refreshNow()
 {
     rebuild();
+}
+
+void TThemePreview::rebuild()
+{
+    m_builtFrom = fingerprint();
+    ++m_buildNumber; // a build still under way is out of date
+    showBuilt(buildTheme(m_doc));
 }
 
 void TThemePreview::clearContent()
@@ -190,21 +243,12 @@ void TThemePreview::clearContent()
     m_scroll->setWidget(m_content);
 }
 
-void TThemePreview::rebuild()
+void TThemePreview::showBuilt(const BuiltTheme& built)
 {
-    m_builtFrom = fingerprint();
     clearContent();
-    m_database.clear();
-    m_error.clear();
-
-    TThemeDatabase theme;
-    try {
-        const QByteArray bytes = BuildThemeInMemory(m_doc);
-        theme = ReadThemeDatabase(ReadPalmDatabase(bytes, tr("the theme")), tr("the theme"));
-        m_database = bytes;
-    } catch (const std::exception&) {
-        m_error = currentFailureText();
-    }
+    m_database = built.bytes;
+    m_error = built.error;
+    const TThemeDatabase& theme = built.theme;
 
     if (!m_error.isEmpty()) {
         m_summary->setText(tr("The theme cannot be built"));
@@ -230,7 +274,7 @@ void TThemePreview::rebuild()
                               .arg(image.Bitmap.picture.height())
                               .arg(depthName(image.Bitmap.depth)));
         into->addWidget(label);
-        m_shown.append(Shown{image.Record, withCheckerboard(image.Bitmap), label});
+        m_shown.append(Shown{image.Record, image.Bitmap.picture, label});
     };
 
     m_contentLayout->addWidget(heading(tr("Backgrounds"), m_content));

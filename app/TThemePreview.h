@@ -1,10 +1,13 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include "database/ThemeReader.h"
+
 #include <QByteArray>
 #include <QImage>
 #include <QList>
 #include <QString>
+#include <QThreadPool>
 #include <QWidget>
 
 class QComboBox;
@@ -53,6 +56,8 @@ public:
     // The build's error; empty when it succeeded.
     const QString& errorText() const { return m_error; }
     int zoom() const { return m_zoom; }
+    // A build of a change runs in the background.
+    bool building() const { return m_building; }
 
     // How often the window looks for a change, in milliseconds.
     static constexpr int kFollowInterval = 300;
@@ -66,8 +71,20 @@ protected:
     void hideEvent(QHideEvent* event) override;
 
 private:
+    // A build and what the database reader made of it, the pictures with
+    // their checkerboards; or the build's error.
+    struct BuiltTheme {
+        QByteArray bytes;
+        TThemeDatabase theme;
+        QString error;
+    };
+    static BuiltTheme buildTheme(const TThemeDocument& doc);
+
+    // Starts a build in the background when the document changed.
     void followDocument();
+    // Builds and shows the theme at once.
     void rebuild();
+    void showBuilt(const BuiltTheme& built);
     void showZoom();
     void clearContent();
     QByteArray fingerprint() const;
@@ -80,11 +97,14 @@ private:
     QVBoxLayout* m_contentLayout = nullptr;
     QTimer* m_follow = nullptr;
 
-    QByteArray m_builtFrom; // fingerprint of the document last built
+    QByteArray m_builtFrom;  // fingerprint of the document last built
+    bool m_building = false; // a build runs in the background
+    int m_buildNumber = 0;   // of the latest build; older results are dropped
     QByteArray m_database;
     QString m_error;
     QList<Shown> m_shown;
     int m_zoom = 2;
+    QThreadPool m_worker; // last: the destructor waits for it first
 };
 
 } // namespace vk

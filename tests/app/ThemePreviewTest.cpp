@@ -185,3 +185,28 @@ TEST_F(ThemePreviewTest, ShowsTheBuildsErrorUntilTheThemeCanBeBuilt)
     EXPECT_EQ(preview.findChild<QLabel*>("SizeLabel")->text(),
               QString("%1 bytes, 3 records").arg(preview.database().size()));
 }
+
+TEST_F(ThemePreviewTest, BuildsChangesInTheBackgroundAndCanCloseMeanwhile)
+{
+    // Enough pictures that a build takes a while.
+    for (int i = 0; i < 60; ++i)
+        doc.Backgrounds.append(
+            {2, 4, 0, 24,
+             writePicture(QString("p%1.bmp").arg(i), test::photoLikePicture(160 + i, 124))});
+    auto* window = new TThemePreview(doc);
+    window->show();
+    ASSERT_EQ(window->shownPictures().size(), 60);
+    const QByteArray first = window->database();
+
+    doc.BackDither = true;
+    QTRY_VERIFY_WITH_TIMEOUT(window->building() || window->database() != first, 5000);
+    // Going away while the build runs waits for it and leaves nothing behind.
+    delete window;
+    QTest::qWait(50);
+
+    // A new window shows the change.
+    TThemePreview again(doc);
+    again.show();
+    EXPECT_EQ(again.database(), BuildThemeInMemory(doc));
+    EXPECT_NE(again.database(), first);
+}
