@@ -628,6 +628,10 @@ TEST_F(FailedSaveTest, ReadOnlyFolder)
                                                           QFile::ExeOwner | QFile::ReadOther |
                                                           QFile::ExeOther));
         GTEST_FLAG_SET(death_test_style, "threadsafe");
+        // The child runs this test afresh, fixture and all, and leaves by
+        // _exit, so its scratch folder is made inside ours, which removes it.
+        const QByteArray tempBefore = qgetenv("TMPDIR");
+        qputenv("TMPDIR", QFile::encodeName(dir.path()));
         EXPECT_EXIT(
             {
                 if (!test::becomeUnprivileged())
@@ -643,6 +647,10 @@ TEST_F(FailedSaveTest, ReadOnlyFolder)
                 _exit(0);
             },
             ::testing::ExitedWithCode(0), "");
+        if (tempBefore.isNull())
+            qunsetenv("TMPDIR");
+        else
+            qputenv("TMPDIR", tempBefore);
         EXPECT_EQ(test::readAll(project), previous);
         return;
     }
