@@ -150,11 +150,6 @@ public:
         // that an error of the theme is reported before the sink's.
         if (m_written && !record.isEmpty())
             m_written = m_device->write(record) == record.size();
-        m_unsent += std::size_t(record.size());
-        if (m_written && m_unsent >= kWriteBackBytes) {
-            m_written = m_sink.WriteBack();
-            m_unsent = 0;
-        }
     }
 
     void finish()
@@ -170,8 +165,6 @@ private:
     std::size_t m_next = 0;
     QIODevice* m_device = nullptr;
     bool m_written = false;
-    std::size_t m_unsent = 0;
-    static constexpr std::size_t kWriteBackBytes = 256u << 10;
 };
 
 // The three records before the pictures, and the distinct pictures in the
@@ -329,11 +322,6 @@ QByteArray BuildThemeInMemory(const TThemeDocument& doc, ProgressSink* progress,
 }
 
 TFileDatabaseSink::TFileDatabaseSink(const QString& path) : m_file(path) {}
-
-bool TFileDatabaseSink::WriteBack()
-{
-    return m_opened && m_file.startWriteBack();
-}
 
 QIODevice* TFileDatabaseSink::Device()
 {

@@ -25,9 +25,6 @@ public:
     // The device to write to, opened at the first call; null when it cannot
     // be opened.
     virtual QIODevice* Device() = 0;
-    // Told after every few hundred kilobytes: a file starts them on their way
-    // to the disk meanwhile. False when a write was refused.
-    virtual bool WriteBack() { return true; }
     // Called once after the last byte, with whether every write was accepted.
     // Makes the bytes final or throws UserError.
     virtual void Finish(bool written) = 0;
@@ -42,7 +39,6 @@ class TFileDatabaseSink final : public TDatabaseSink
 public:
     explicit TFileDatabaseSink(const QString& path);
     QIODevice* Device() override;
-    bool WriteBack() override;
     void Finish(bool written) override;
 
 private:

@@ -5,10 +5,6 @@
 
 #include <QCoreApplication>
 
-#ifdef Q_OS_LINUX
-#include <fcntl.h>
-#endif
-
 namespace vk
 {
 
@@ -17,17 +13,6 @@ TSafeFile::TSafeFile(const QString& path) : m_path(path), m_file(path) {}
 bool TSafeFile::open()
 {
     return m_file.open(QIODevice::WriteOnly);
-}
-
-bool TSafeFile::startWriteBack()
-{
-    if (!m_file.flush())
-        return false;
-#ifdef Q_OS_LINUX
-    // Only a hint: a system that cannot do it writes the bytes in commit().
-    ::sync_file_range(int(m_file.handle()), 0, 0, SYNC_FILE_RANGE_WRITE);
-#endif
-    return true;
 }
 
 void TSafeFile::commit(bool written)

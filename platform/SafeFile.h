@@ -25,10 +25,6 @@ public:
     [[nodiscard]] bool open();
     // The temporary file, to write to after a successful open().
     QIODevice& device() { return m_file; }
-    // Hands what has been written so far to the system and starts it on its
-    // way to the disk without waiting, so that commit() has less to wait for.
-    // Nothing is in place before commit(); false when a write was refused.
-    [[nodiscard]] bool startWriteBack();
     // Puts the new file in place. `written` says whether every write was
     // accepted; when it was not, or the file was never opened, or the bytes
     // cannot be made final, throws UserError "Cannot create file <path>".
