@@ -297,6 +297,22 @@ There is NO WARRANTY, to the extent permitted by law.
         <source>Show the strip reduced to its colors, as the theme database holds it; a click in it still picks the color of the strip as edited</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>Transparent color:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>(Click in preview to change)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>No numbers</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>No symbols</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>vk::TBackgroundsPage</name>
@@ -510,18 +526,6 @@ There is NO WARRANTY, to the extent permitted by law.
 <context>
     <name>vk::TNumbersPage</name>
     <message>
-        <source>Transparent color:</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>(Click in preview to change)</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>No numbers</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>Load Image</source>
         <translation type="unfinished"></translation>
     </message>
@@ -569,23 +573,11 @@ There is NO WARRANTY, to the extent permitted by law.
 <context>
     <name>vk::TSymbolsPage</name>
     <message>
-        <source>Transparent color:</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>(Click in preview to change)</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>Exchange Color</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
         <source>(exchanges the transparent color with a new one)</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>No symbols</source>
         <translation type="unfinished"></translation>
     </message>
     <message>

@@ -304,6 +304,22 @@ Es gibt KEINE GARANTIE, soweit gesetzlich zulässig.
         <source>Show the strip reduced to its colors, as the theme database holds it; a click in it still picks the color of the strip as edited</source>
         <translation>Den Streifen auf seine Farben reduziert zeigen, wie ihn die Themendatenbank enthält; ein Klick hinein wählt weiterhin die Farbe des bearbeiteten Streifens</translation>
     </message>
+    <message>
+        <source>Transparent color:</source>
+        <translation>Transparente Farbe:</translation>
+    </message>
+    <message>
+        <source>(Click in preview to change)</source>
+        <translation>(Zum Ändern in die Vorschau klicken)</translation>
+    </message>
+    <message>
+        <source>No numbers</source>
+        <translation>Keine Ziffern</translation>
+    </message>
+    <message>
+        <source>No symbols</source>
+        <translation>Keine Symbole</translation>
+    </message>
 </context>
 <context>
     <name>vk::TBackgroundsPage</name>
@@ -517,18 +533,6 @@ Es gibt KEINE GARANTIE, soweit gesetzlich zulässig.
 <context>
     <name>vk::TNumbersPage</name>
     <message>
-        <source>Transparent color:</source>
-        <translation>Transparente Farbe:</translation>
-    </message>
-    <message>
-        <source>(Click in preview to change)</source>
-        <translation>(Zum Ändern in die Vorschau klicken)</translation>
-    </message>
-    <message>
-        <source>No numbers</source>
-        <translation>Keine Ziffern</translation>
-    </message>
-    <message>
         <source>Load Image</source>
         <translation>Bild laden</translation>
     </message>
@@ -576,24 +580,12 @@ Es gibt KEINE GARANTIE, soweit gesetzlich zulässig.
 <context>
     <name>vk::TSymbolsPage</name>
     <message>
-        <source>Transparent color:</source>
-        <translation>Transparente Farbe:</translation>
-    </message>
-    <message>
-        <source>(Click in preview to change)</source>
-        <translation>(Zum Ändern in die Vorschau klicken)</translation>
-    </message>
-    <message>
         <source>Exchange Color</source>
         <translation>Farbe tauschen</translation>
     </message>
     <message>
         <source>(exchanges the transparent color with a new one)</source>
         <translation>(ersetzt die transparente Farbe durch eine neue)</translation>
-    </message>
-    <message>
-        <source>No symbols</source>
-        <translation>Keine Symbole</translation>
     </message>
     <message>
         <source>Load Image</source>

@@ -6,13 +6,18 @@
 #include "imaging/PalmPalette.h"
 #include "platform/PictureFile.h"
 #include "ui/Checkerboard.h"
+#include "ui/TColorPanel.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QGridLayout>
 #include <QGroupBox>
+#include <QHBoxLayout>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QPixmap>
+#include <QPushButton>
 #include <QSignalBlocker>
 
 namespace vk
@@ -27,6 +32,13 @@ struct Texts {
 };
 
 } // namespace
+
+QPushButton* MakeButton(const char* name, const QString& text, QWidget* parent)
+{
+    auto* button = new QPushButton(text, parent);
+    button->setObjectName(QLatin1String(name));
+    return button;
+}
 
 QComboBox* MakeStripDepthList(const char* name, QWidget* parent)
 {
@@ -121,6 +133,101 @@ void ShowTransparencyControls(int depth, bool transparent, QCheckBox* check, QWi
     check->setEnabled(!clockColors);
     swatch->setVisible(!clockColors);
     hint->setVisible(!clockColors);
+}
+
+StripView::StripView(TThemeDocument& doc, const StripFields& fields, const StripViewNames& names,
+                     QComboBox* depthList, QWidget* page)
+    : QObject(page), depthList(depthList), m_doc(doc), m_fields(fields)
+{
+    check = new QCheckBox(Texts::tr("Transparent color:"), page);
+    check->setObjectName(QLatin1String(names.check));
+    swatch = new TColorPanel(page);
+    swatch->setObjectName(QLatin1String(names.swatch));
+    swatch->setFixedSize(41, 17);
+    swatch->setColor(kWhite);
+    hint = new QLabel(Texts::tr("(Click in preview to change)"), page);
+    hint->setObjectName(QLatin1String(names.hint));
+
+    const StripPreview preview =
+        MakeStripPreview(page, names.picture, names.none, Texts::tr(names.noneText), this);
+    group = preview.group;
+    picture = preview.picture;
+    none = preview.none;
+    auto* previewLayout = new QGridLayout(group);
+    previewLayout->setContentsMargins(8, 4, 8, 4);
+    previewLayout->addWidget(none, 0, 0, Qt::AlignLeft | Qt::AlignTop);
+    previewLayout->addWidget(picture, 0, 0, Qt::AlignLeft | Qt::AlignTop);
+    handheld = MakeHandheldViewBox(names.handheld, page);
+
+    // Code that shows the document blocks the check box's signals, so they
+    // carry only what the user does.
+    connect(check, &QCheckBox::toggled, this, [this] {
+        m_doc.*m_fields.transparent = check->isChecked();
+        showPreview();
+    });
+    connect(handheld, &QCheckBox::toggled, this, [this] { showPreview(); });
+}
+
+QHBoxLayout* StripView::makeTransparencyRow() const
+{
+    auto* row = new QHBoxLayout;
+    row->addWidget(check);
+    row->addWidget(swatch);
+    row->addWidget(hint);
+    row->addStretch();
+    return row;
+}
+
+void StripView::showStrip()
+{
+    {
+        const QSignalBlocker blocker(depthList);
+        const int item = m_doc.*m_fields.depth + 1;
+        depthList->setCurrentIndex(item >= 0 && item < depthList->count() ? item : -1);
+    }
+    showTransparency();
+    showPreview();
+}
+
+void StripView::showTransparency()
+{
+    swatch->setColor(m_doc.*m_fields.transColor);
+    ShowTransparencyControls(m_doc.*m_fields.depth, m_doc.*m_fields.transparent, check, swatch,
+                             hint);
+}
+
+void StripView::showPreview()
+{
+    // A click in the preview still reads the strip as edited, which has the
+    // same size.
+    const QImage& strip = m_doc.*m_fields.image;
+    const bool present = m_doc.*m_fields.present;
+    const bool reduced = handheld->isChecked() && present && !strip.isNull();
+    ShowStripPreview(picture, none,
+                     reduced
+                         ? HandheldStrip(strip, m_doc.*m_fields.depth, m_doc.*m_fields.transparent,
+                                         m_doc.*m_fields.transColor)
+                         : strip,
+                     present);
+}
+
+void StripView::pickTransparentColor(QPoint at)
+{
+    // Any mouse button, whether or not the strip uses its transparent colour.
+    const WinColor color = pixelAt(m_doc.*m_fields.image, at.x(), at.y());
+    if (color == kNoColor)
+        return;
+    m_doc.*m_fields.transColor = color;
+    swatch->setColor(color);
+    showPreview();
+}
+
+bool StripView::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == picture && mouseDown &&
+        (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick))
+        mouseDown(static_cast<QMouseEvent*>(event)->position().toPoint());
+    return QObject::eventFilter(watched, event);
 }
 
 } // namespace vk

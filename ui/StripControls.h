@@ -5,16 +5,27 @@
 #include "ui/TDialogs.h"
 
 #include <QImage>
+#include <QObject>
+#include <QPoint>
+
+#include <functional>
 
 class QCheckBox;
 class QComboBox;
 class QGroupBox;
+class QHBoxLayout;
 class QLabel;
-class QObject;
+class QPushButton;
 class QWidget;
 
 namespace vk
 {
+
+class TColorPanel;
+class TThemeDocument;
+
+// A push button of a page, named for tests to find.
+QPushButton* MakeButton(const char* name, const QString& text, QWidget* parent);
 
 // The colour depth list of a strip: "Use colors set in Orvella", then the
 // four depths; item n is the colour depth index n - 1.
@@ -58,5 +69,75 @@ void ShowStripPreview(QLabel* preview, QLabel* none, const QImage& strip, bool p
 // document's, and only the user's choice of depth clears it.
 void ShowTransparencyControls(int depth, bool transparent, QCheckBox* check, QWidget* swatch,
                               QWidget* hint);
+
+// What of the document a strip page edits: the strip, its depth, whether and
+// which colour is transparent, and whether the strip is part of the theme.
+struct StripFields {
+    QImage TThemeDocument::*image;
+    int TThemeDocument::*depth;
+    bool TThemeDocument::*transparent;
+    WinColor TThemeDocument::*transColor;
+    bool TThemeDocument::*present;
+};
+
+// The object names of a strip page's shared controls.
+struct StripViewNames {
+    const char* check;    // "usetrans"
+    const char* swatch;   // "Panel1"
+    const char* hint;     // "Label11"
+    const char* picture;  // "Image1"
+    const char* none;     // "Label10"
+    const char* handheld; // "numbershandheld"
+    const char* noneText; // "No numbers", untranslated (context vk::StripControls)
+};
+
+// What the Numbers and Symbols pages have alike: the transparency check box
+// with its swatch and hint, the preview, in which a mouse button pressed
+// takes the pixel's colour as the transparent colour, and "Show as the
+// handheld gets it". The check box and the preview change the document;
+// showing changes nothing.
+class StripView : public QObject
+{
+    Q_OBJECT
+public:
+    // `depthList` is the page's MakeStripDepthList; the view shows the
+    // depth in it.
+    StripView(TThemeDocument& doc, const StripFields& fields, const StripViewNames& names,
+              QComboBox* depthList, QWidget* page);
+
+    QComboBox* depthList = nullptr;
+    QCheckBox* check = nullptr;
+    TColorPanel* swatch = nullptr;
+    QLabel* hint = nullptr;
+    QGroupBox* group = nullptr;
+    QLabel* picture = nullptr;
+    QLabel* none = nullptr;
+    QCheckBox* handheld = nullptr;
+
+    // The check box, the swatch and the hint in a row.
+    QHBoxLayout* makeTransparencyRow() const;
+
+    // The page's handler of a mouse button pressed in the preview, with the
+    // position in the strip.
+    std::function<void(QPoint)> mouseDown;
+
+    // The depth, the transparent colour and flag, the strip: all the view
+    // shows of the document.
+    void showStrip();
+    // The transparent colour and flag, the controls as the depth allows.
+    void showTransparency();
+    // The strip, or the strip as the handheld gets it, or "No ...".
+    void showPreview();
+    // Takes the colour of the strip's pixel at `at` as the transparent
+    // colour; a position outside the strip changes nothing.
+    void pickTransparentColor(QPoint at);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    TThemeDocument& m_doc;
+    StripFields m_fields;
+};
 
 } // namespace vk

@@ -48,6 +48,21 @@ TBackgroundsPage::TBackgroundsPage(TThemeDocument& doc, TDialogs& dialogs, QWidg
     : QWidget(parent), m_doc(doc), m_dialogs(dialogs),
       m_dialog(std::make_unique<Tbackdialog>(dialogs))
 {
+    makeControls();
+    makeGrid();
+    makeButtons();
+    setTabOrder(ComboBox1, backdither);
+    setTabOrder(backdither, backGrid);
+    setTabOrder(backGrid, Button2);
+    setTabOrder(Button2, Button3);
+    setTabOrder(Button3, Button4);
+
+    connectControls();
+    showDocument();
+}
+
+void TBackgroundsPage::makeControls()
+{
     auto* colorsLabel = new QLabel(tr("Colors:"), this);
     colorsLabel->move(8, 12);
     colorsLabel->adjustSize();
@@ -67,7 +82,10 @@ TBackgroundsPage::TBackgroundsPage(TThemeDocument& doc, TDialogs& dialogs, QWidg
     Label3->setObjectName(QStringLiteral("Label3"));
     Label3->setGeometry(kGridPlace);
     Label3->setAlignment(Qt::AlignCenter);
+}
 
+void TBackgroundsPage::makeGrid()
+{
     backGrid = new QTableWidget(this);
     backGrid->setObjectName(QStringLiteral("backGrid"));
     backGrid->setGeometry(kGridPlace);
@@ -92,7 +110,10 @@ TBackgroundsPage::TBackgroundsPage(TThemeDocument& doc, TDialogs& dialogs, QWidg
     backGrid->setSelectionMode(QAbstractItemView::SingleSelection);
     backGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     backGrid->setTabKeyNavigation(false);
+}
 
+void TBackgroundsPage::makeButtons()
+{
     Button2 = new QPushButton(tr("Add"), this);
     Button2->setObjectName(QStringLiteral("Button2"));
     Button2->setGeometry(8, 208, 75, 25);
@@ -102,13 +123,10 @@ TBackgroundsPage::TBackgroundsPage(TThemeDocument& doc, TDialogs& dialogs, QWidg
     Button4 = new QPushButton(tr("Delete"), this);
     Button4->setObjectName(QStringLiteral("Button4"));
     Button4->setGeometry(168, 208, 75, 25);
+}
 
-    setTabOrder(ComboBox1, backdither);
-    setTabOrder(backdither, backGrid);
-    setTabOrder(backGrid, Button2);
-    setTabOrder(Button2, Button3);
-    setTabOrder(Button3, Button4);
-
+void TBackgroundsPage::connectControls()
+{
     connect(ComboBox1, &QComboBox::currentIndexChanged, this, &TBackgroundsPage::ComboBox1Change);
     connect(backdither, &QCheckBox::clicked, this, &TBackgroundsPage::backditherClick);
     connect(Button2, &QPushButton::clicked, this, &TBackgroundsPage::Button2Click);
@@ -116,8 +134,6 @@ TBackgroundsPage::TBackgroundsPage(TThemeDocument& doc, TDialogs& dialogs, QWidg
     connect(Button4, &QPushButton::clicked, this, &TBackgroundsPage::Button4Click);
     // A double click on an entry edits it, as Edit does for the selected row.
     connect(backGrid, &QTableWidget::cellDoubleClicked, this, [this] { Button3Click(); });
-
-    showDocument();
 }
 
 TBackgroundsPage::~TBackgroundsPage() = default;

@@ -61,6 +61,10 @@ public slots:
 private:
     // The entry of the selected grid row, or -1 when no entry is selected.
     int selectedEntry() const;
+    void makeControls();
+    void makeGrid();
+    void makeButtons();
+    void connectControls();
     void prepareDialog();
     int showDialog();
 

@@ -56,11 +56,31 @@ QPixmap arrowIcon(Qt::Orientation orientation)
     return QPixmap::fromImage(icon);
 }
 
-QLabel* fieldLabel(const QString& text, QWidget* buddy, QWidget* parent)
+QLabel* fieldLabel(const QString& text, QWidget* buddy, QWidget* parent, int width = 0)
 {
     auto* label = new QLabel(text, parent);
     label->setBuddy(buddy);
+    if (width > 0)
+        label->setFixedWidth(width);
     return label;
+}
+
+QLabel* arrowLabel(const char* name, Qt::Orientation orientation, QWidget* parent)
+{
+    auto* label = new QLabel(parent);
+    label->setObjectName(QLatin1String(name));
+    label->setPixmap(arrowIcon(orientation));
+    label->setFixedSize(16, 16);
+    return label;
+}
+
+TColorPanel* colorPanel(const char* name, WinColor color, QWidget* parent)
+{
+    auto* panel = new TColorPanel(parent);
+    panel->setObjectName(QLatin1String(name));
+    panel->setFixedSize(21, 21);
+    panel->setColor(color);
+    return panel;
 }
 
 QSpinBox* spinField(const char* name, int minimum, int maximum, QWidget* parent)
@@ -76,21 +96,22 @@ QSpinBox* spinField(const char* name, int minimum, int maximum, QWidget* parent)
 TNumbersPage::TNumbersPage(TThemeDocument& doc, TDialogs& dialogs, QWidget* parent)
     : QWidget(parent), m_doc(doc), m_dialogs(dialogs)
 {
-    ComboBox2 = MakeStripDepthList("ComboBox2", this);
+    makeControls();
+    layOut();
+    connectControls();
+    showDocument();
+}
 
-    Panel2 = new TColorPanel(this);
-    Panel2->setObjectName(QStringLiteral("Panel2"));
-    Panel2->setFixedSize(21, 21);
-    Panel2->setColor(kBlack);
-    Panel3 = new TColorPanel(this);
-    Panel3->setObjectName(QStringLiteral("Panel3"));
-    Panel3->setFixedSize(21, 21);
-    Panel3->setColor(kWhite);
+void TNumbersPage::makeControls()
+{
+    ComboBox2 = MakeStripDepthList("ComboBox2", this);
+    Panel2 = colorPanel("Panel2", kBlack, this);
+    Panel3 = colorPanel("Panel3", kWhite, this);
 
     // A pick list of the installed scalable font families under the plain
     // names a project stores, each shown in its own face. Only a font the
-    // user picks counts (see the connection below); showDocument() shows
-    // the document's font, or none.
+    // user picks counts (see connectControls()); showDocument() shows the
+    // document's font, or none.
     FontComboBox1 = new QComboBox(this);
     FontComboBox1->setObjectName(QStringLiteral("FontComboBox1"));
     FontComboBox1->setEditable(false);
@@ -104,44 +125,28 @@ TNumbersPage::TNumbersPage(TThemeDocument& doc, TDialogs& dialogs, QWidget* pare
     SpinEdit1->setValue(40);
     SpinEdit2 = spinField("SpinEdit2", kNumbersMoveMin, kNumbersMoveMax, this);
     SpinEdit3 = spinField("SpinEdit3", kNumbersMoveMin, kNumbersMoveMax, this);
+    Image4 = arrowLabel("Image4", Qt::Horizontal, this);
+    Image5 = arrowLabel("Image5", Qt::Vertical, this);
 
-    Image4 = new QLabel(this);
-    Image4->setObjectName(QStringLiteral("Image4"));
-    Image4->setPixmap(arrowIcon(Qt::Horizontal));
-    Image4->setFixedSize(16, 16);
-    Image5 = new QLabel(this);
-    Image5->setObjectName(QStringLiteral("Image5"));
-    Image5->setPixmap(arrowIcon(Qt::Vertical));
-    Image5->setFixedSize(16, 16);
+    m_strip =
+        new StripView(m_doc,
+                      {&TThemeDocument::NumbersImage, &TThemeDocument::NumbersDepth,
+                       &TThemeDocument::NumbersTransparent, &TThemeDocument::NumbersTransColor,
+                       &TThemeDocument::NumbersImagePresent},
+                      {"usetrans", "Panel1", "Label11", "Image1", "Label10", "numbershandheld",
+                       QT_TRANSLATE_NOOP("vk::StripControls", "No numbers")},
+                      ComboBox2, this);
+    m_strip->mouseDown = [this](QPoint at) { Image1MouseDown(at); };
 
-    usetrans = new QCheckBox(tr("Transparent color:"), this);
-    usetrans->setObjectName(QStringLiteral("usetrans"));
-    Panel1 = new TColorPanel(this);
-    Panel1->setObjectName(QStringLiteral("Panel1"));
-    Panel1->setFixedSize(41, 17);
-    Panel1->setColor(kWhite);
-    Label11 = new QLabel(tr("(Click in preview to change)"), this);
-    Label11->setObjectName(QStringLiteral("Label11"));
+    loadbutton = MakeButton("loadbutton", tr("Load Image"), this);
+    Button10 = MakeButton("Button10", tr("Save Image"), this);
+    Button1 = MakeButton("Button1", tr("Clear"), this);
+}
 
-    const StripPreview preview =
-        MakeStripPreview(this, "Image1", "Label10", tr("No numbers"), this);
-    m_previewGroup = preview.group;
-    Image1 = preview.picture;
-    Label10 = preview.none;
-    numbershandheld = MakeHandheldViewBox("numbershandheld", this);
-
-    loadbutton = new QPushButton(tr("Load Image"), this);
-    loadbutton->setObjectName(QStringLiteral("loadbutton"));
-    Button10 = new QPushButton(tr("Save Image"), this);
-    Button10->setObjectName(QStringLiteral("Button10"));
-    Button1 = new QPushButton(tr("Clear"), this);
-    Button1->setObjectName(QStringLiteral("Button1"));
-
-    // Layout, from top to bottom.
+void TNumbersPage::layOut()
+{
     auto* colorsRow = new QHBoxLayout;
-    auto* colorsLabel = fieldLabel(tr("Colors:"), ComboBox2, this);
-    colorsLabel->setFixedWidth(kLabelWidth);
-    colorsRow->addWidget(colorsLabel);
+    colorsRow->addWidget(fieldLabel(tr("Colors:"), ComboBox2, this, kLabelWidth));
     colorsRow->addWidget(ComboBox2);
     colorsRow->addSpacing(16);
     colorsRow->addWidget(new QLabel(tr("T:"), this));
@@ -152,15 +157,11 @@ TNumbersPage::TNumbersPage(TThemeDocument& doc, TDialogs& dialogs, QWidget* pare
     colorsRow->addStretch();
 
     auto* fontRow = new QHBoxLayout;
-    auto* fontLabel = fieldLabel(tr("Font:"), FontComboBox1, this);
-    fontLabel->setFixedWidth(kLabelWidth);
-    fontRow->addWidget(fontLabel);
+    fontRow->addWidget(fieldLabel(tr("Font:"), FontComboBox1, this, kLabelWidth));
     fontRow->addWidget(FontComboBox1, 1);
 
     auto* sizeRow = new QHBoxLayout;
-    auto* sizeLabel = fieldLabel(tr("Size:"), SpinEdit1, this);
-    sizeLabel->setFixedWidth(kLabelWidth);
-    sizeRow->addWidget(sizeLabel);
+    sizeRow->addWidget(fieldLabel(tr("Size:"), SpinEdit1, this, kLabelWidth));
     sizeRow->addWidget(SpinEdit1);
     sizeRow->addSpacing(16);
     sizeRow->addWidget(fieldLabel(tr("Move:"), SpinEdit2, this));
@@ -171,21 +172,9 @@ TNumbersPage::TNumbersPage(TThemeDocument& doc, TDialogs& dialogs, QWidget* pare
     sizeRow->addWidget(SpinEdit3);
     sizeRow->addStretch();
 
-    auto* transRow = new QHBoxLayout;
-    transRow->addWidget(usetrans);
-    transRow->addWidget(Panel1);
-    transRow->addWidget(Label11);
-    transRow->addStretch();
-
-    auto* previewLayout = new QGridLayout(m_previewGroup);
-    previewLayout->setContentsMargins(8, 4, 8, 4);
-    previewLayout->addWidget(Label10, 0, 0, Qt::AlignLeft | Qt::AlignTop);
-    previewLayout->addWidget(Image1, 0, 0, Qt::AlignLeft | Qt::AlignTop);
-
     auto* buttonRow = new QHBoxLayout;
-    buttonRow->addWidget(loadbutton);
-    buttonRow->addWidget(Button10);
-    buttonRow->addWidget(Button1);
+    for (QPushButton* button : {loadbutton, Button10, Button1})
+        buttonRow->addWidget(button);
     buttonRow->addStretch();
 
     auto* page = new QVBoxLayout(this);
@@ -194,36 +183,32 @@ TNumbersPage::TNumbersPage(TThemeDocument& doc, TDialogs& dialogs, QWidget* pare
     page->addLayout(colorsRow);
     page->addLayout(fontRow);
     page->addLayout(sizeRow);
-    page->addLayout(transRow);
-    page->addWidget(m_previewGroup);
-    page->addWidget(numbershandheld);
+    page->addLayout(m_strip->makeTransparencyRow());
+    page->addWidget(m_strip->group);
+    page->addWidget(m_strip->handheld);
     page->addLayout(buttonRow);
     page->addStretch();
+}
 
+void TNumbersPage::connectControls()
+{
     // The drop-down lists report only what the user picks; code that shows
     // the document blocks the signals of the other controls.
     connect(FontComboBox1, &QComboBox::activated, this, [this] { FontComboBox1Change(); });
     for (QSpinBox* field : {SpinEdit1, SpinEdit2, SpinEdit3})
         connect(field, &QSpinBox::valueChanged, this, [this, field] { SpinEdit1Change(field); });
-    connect(Panel2, &TColorPanel::clicked, this, [this] { Panel2Click(); });
-    connect(Panel3, &TColorPanel::clicked, this, [this] { Panel3Click(); });
+    connect(Panel2, &TColorPanel::clicked, this,
+            [this] { Panel2Click(Panel2, &TThemeDocument::NumbersFrontColor); });
+    connect(Panel3, &TColorPanel::clicked, this,
+            [this] { Panel2Click(Panel3, &TThemeDocument::NumbersBackColor); });
     connect(ComboBox2, &QComboBox::activated, this, [this] { ComboBox2Change(); });
-    connect(numbershandheld, &QCheckBox::toggled, this, [this] { showPreview(); });
-    connect(usetrans, &QCheckBox::toggled, this, [this] { usetransClick(); });
     connect(loadbutton, &QPushButton::clicked, this, [this] { loadbuttonClick(); });
     connect(Button10, &QPushButton::clicked, this, [this] { Button10Click(); });
     connect(Button1, &QPushButton::clicked, this, [this] { Button1Click(); });
-
-    showDocument();
 }
 
 void TNumbersPage::showDocument()
 {
-    {
-        const QSignalBlocker blocker(ComboBox2);
-        const int item = m_doc.NumbersDepth + 1;
-        ComboBox2->setCurrentIndex(item >= 0 && item < ComboBox2->count() ? item : -1);
-    }
     Panel2->setColor(m_doc.NumbersFrontColor);
     Panel3->setColor(m_doc.NumbersBackColor);
     showFont();
@@ -234,17 +219,7 @@ void TNumbersPage::showDocument()
         const QSignalBlocker blocker(field);
         field->setValue(value);
     }
-    Panel1->setColor(m_doc.NumbersTransColor);
-    showDepthState();
-    showPreview();
-}
-
-bool TNumbersPage::eventFilter(QObject* watched, QEvent* event)
-{
-    if (watched == Image1 &&
-        (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick))
-        Image1MouseDown(static_cast<QMouseEvent*>(event)->position().toPoint());
-    return QWidget::eventFilter(watched, event);
+    m_strip->showStrip();
 }
 
 void TNumbersPage::FontComboBox1Change()
@@ -261,7 +236,7 @@ void TNumbersPage::FontComboBox1Change()
         m_doc.RenderNumbersImage();
     });
     setSpinFieldsEnabled(true);
-    showPreview();
+    m_strip->showPreview();
 }
 
 void TNumbersPage::SpinEdit1Change(QSpinBox* sender)
@@ -275,29 +250,18 @@ void TNumbersPage::SpinEdit1Change(QSpinBox* sender)
             m_doc.NumbersYMove = sender->value();
         m_doc.RenderNumbersImage();
     });
-    showPreview();
+    m_strip->showPreview();
 }
 
-void TNumbersPage::Panel2Click()
+void TNumbersPage::Panel2Click(TColorPanel* panel, WinColor TThemeDocument::*field)
 {
     const std::optional<WinColor> color = m_dialogs.chooseColor(this);
     if (!color)
         return;
-    m_doc.NumbersFrontColor = *color;
-    Panel2->setColor(*color);
+    m_doc.*field = *color;
+    panel->setColor(*color);
     RunCommand(m_dialogs, this, [&] { m_doc.RenderNumbersImage(); });
-    showPreview();
-}
-
-void TNumbersPage::Panel3Click()
-{
-    const std::optional<WinColor> color = m_dialogs.chooseColor(this);
-    if (!color)
-        return;
-    m_doc.NumbersBackColor = *color;
-    Panel3->setColor(*color);
-    RunCommand(m_dialogs, this, [&] { m_doc.RenderNumbersImage(); });
-    showPreview();
+    m_strip->showPreview();
 }
 
 void TNumbersPage::ComboBox2Change()
@@ -307,19 +271,13 @@ void TNumbersPage::ComboBox2Change()
     // depth drops the transparent colour.
     if (m_doc.NumbersDepth == kDepth1Bit)
         m_doc.NumbersTransparent = false;
-    showDepthState();
-    showPreview();
+    m_strip->showTransparency();
+    m_strip->showPreview();
 }
 
 void TNumbersPage::Image1MouseDown(QPoint at)
 {
-    // Any mouse button, whether or not the strip uses its transparent colour.
-    const WinColor color = pixelAt(m_doc.NumbersImage, at.x(), at.y());
-    if (color == kNoColor)
-        return;
-    m_doc.NumbersTransColor = color;
-    Panel1->setColor(color);
-    showPreview();
+    m_strip->pickTransparentColor(at);
 }
 
 void TNumbersPage::loadbuttonClick()
@@ -332,7 +290,7 @@ void TNumbersPage::loadbuttonClick()
     if (!RunCommand(m_dialogs, this, [&] { m_doc.LoadNumbersImage(*path); }))
         return;
     showFont();
-    showPreview();
+    m_strip->showPreview();
 }
 
 void TNumbersPage::Button10Click()
@@ -350,13 +308,7 @@ void TNumbersPage::Button1Click()
 {
     m_doc.ClearNumbers();
     showFont();
-    showPreview();
-}
-
-void TNumbersPage::usetransClick()
-{
-    m_doc.NumbersTransparent = usetrans->isChecked();
-    showPreview();
+    m_strip->showPreview();
 }
 
 void TNumbersPage::showFont()
@@ -371,25 +323,6 @@ void TNumbersPage::showFont()
     if (m_doc.NumbersFont != m_shownFont)
         setSpinFieldsEnabled(!m_doc.NumbersFont.isEmpty());
     m_shownFont = m_doc.NumbersFont;
-}
-
-void TNumbersPage::showDepthState()
-{
-    ShowTransparencyControls(m_doc.NumbersDepth, m_doc.NumbersTransparent, usetrans, Panel1,
-                             Label11);
-}
-
-void TNumbersPage::showPreview()
-{
-    // A click in the preview still reads the strip as edited, which has the
-    // same size.
-    const bool handheld =
-        numbershandheld->isChecked() && m_doc.NumbersImagePresent && !m_doc.NumbersImage.isNull();
-    ShowStripPreview(Image1, Label10,
-                     handheld ? HandheldStrip(m_doc.NumbersImage, m_doc.NumbersDepth,
-                                              m_doc.NumbersTransparent, m_doc.NumbersTransColor)
-                              : m_doc.NumbersImage,
-                     m_doc.NumbersImagePresent);
 }
 
 void TNumbersPage::setSpinFieldsEnabled(bool enabled)

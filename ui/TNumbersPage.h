@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include "platform/WinColor.h"
+
 #include <QString>
 #include <QWidget>
 
@@ -14,6 +16,7 @@ class QSpinBox;
 namespace vk
 {
 
+class StripView;
 class TColorPanel;
 class TDialogs;
 class TThemeDocument;
@@ -31,27 +34,24 @@ public:
     // draws nothing: the strip stays the one the document holds.
     void showDocument();
 
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
 private:
+    void makeControls();
+    void layOut();
+    void connectControls();
+
     // Handlers of the controls.
     void FontComboBox1Change();
     void SpinEdit1Change(QSpinBox* sender);
-    void Panel2Click();
-    void Panel3Click();
+    // Panel2 (the digits' colour) and Panel3 (their background).
+    void Panel2Click(TColorPanel* panel, WinColor TThemeDocument::*field);
     void ComboBox2Change();
     void Image1MouseDown(QPoint at);
     void loadbuttonClick();
     void Button10Click();
     void Button1Click();
-    void usetransClick();
 
     // The font drop-down, and with it the enabled state of the spin fields.
     void showFont();
-    // The transparency controls as the digit depth allows them.
-    void showDepthState();
-    void showPreview();
     void setSpinFieldsEnabled(bool enabled);
 
     TThemeDocument& m_doc;
@@ -70,13 +70,9 @@ private:
     QSpinBox* SpinEdit3 = nullptr;
     QLabel* Image4 = nullptr;
     QLabel* Image5 = nullptr;
-    QCheckBox* usetrans = nullptr;
-    TColorPanel* Panel1 = nullptr;
-    QLabel* Label11 = nullptr;
-    QGroupBox* m_previewGroup = nullptr;
-    QLabel* Image1 = nullptr;
-    QLabel* Label10 = nullptr;
-    QCheckBox* numbershandheld = nullptr; // "Show as the handheld gets it"
+    // usetrans, Panel1, Label11, the preview Image1 (Label10 when there are
+    // no digits) and "Show as the handheld gets it".
+    StripView* m_strip = nullptr;
     QPushButton* loadbutton = nullptr;
     QPushButton* Button10 = nullptr;
     QPushButton* Button1 = nullptr;

@@ -25,39 +25,40 @@ namespace vk
 TSymbolsPage::TSymbolsPage(TThemeDocument& doc, TDialogs& dialogs, QWidget* parent)
     : QWidget(parent), m_doc(doc), m_dialogs(dialogs)
 {
+    makeControls();
+    layOut();
+    connectControls();
+    showDocument();
+}
+
+void TSymbolsPage::makeControls()
+{
     ComboBox3 = MakeStripDepthList("ComboBox3", this);
+    m_strip =
+        new StripView(m_doc,
+                      {&TThemeDocument::SymbolsImage, &TThemeDocument::SymbolsDepth,
+                       &TThemeDocument::SymbolsTransparent, &TThemeDocument::SymbolsTransColor,
+                       &TThemeDocument::HasSymbols},
+                      {"symtrans", "Panel4", "Label15", "Image2", "Label17", "symbolshandheld",
+                       QT_TRANSLATE_NOOP("vk::StripControls", "No symbols")},
+                      ComboBox3, this);
+    m_strip->mouseDown = [this](QPoint at) { Image2MouseDown(at); };
 
-    symtrans = new QCheckBox(tr("Transparent color:"), this);
-    symtrans->setObjectName(QStringLiteral("symtrans"));
-    Panel4 = new TColorPanel(this);
-    Panel4->setObjectName(QStringLiteral("Panel4"));
-    Panel4->setFixedSize(41, 17);
-    Panel4->setColor(kWhite);
-    Label15 = new QLabel(tr("(Click in preview to change)"), this);
-    Label15->setObjectName(QStringLiteral("Label15"));
-
-    Button8 = new QPushButton(tr("Exchange Color"), this);
-    Button8->setObjectName(QStringLiteral("Button8"));
+    Button8 = MakeButton("Button8", tr("Exchange Color"), this);
     Label7 = new QLabel(tr("(exchanges the transparent color with a new one)"), this);
     Label7->setObjectName(QStringLiteral("Label7"));
     // The hint is longer than the page is wide beside the button.
     Label7->setWordWrap(true);
+    // Keyboard focus goes from the check box to the exchange, as the rows lie.
+    setTabOrder(m_strip->check, Button8);
 
-    const StripPreview preview =
-        MakeStripPreview(this, "Image2", "Label17", tr("No symbols"), this);
-    m_previewGroup = preview.group;
-    Image2 = preview.picture;
-    Label17 = preview.none;
-    symbolshandheld = MakeHandheldViewBox("symbolshandheld", this);
+    Button5 = MakeButton("Button5", tr("Load Image"), this);
+    Button6 = MakeButton("Button6", tr("Default"), this);
+    Button7 = MakeButton("Button7", tr("Clear"), this);
+}
 
-    Button5 = new QPushButton(tr("Load Image"), this);
-    Button5->setObjectName(QStringLiteral("Button5"));
-    Button6 = new QPushButton(tr("Default"), this);
-    Button6->setObjectName(QStringLiteral("Button6"));
-    Button7 = new QPushButton(tr("Clear"), this);
-    Button7->setObjectName(QStringLiteral("Button7"));
-
-    // Layout, from top to bottom.
+void TSymbolsPage::layOut()
+{
     auto* colorsRow = new QHBoxLayout;
     auto* colorsLabel = new QLabel(tr("Colors:"), this);
     colorsLabel->setBuddy(ComboBox3);
@@ -65,69 +66,41 @@ TSymbolsPage::TSymbolsPage(TThemeDocument& doc, TDialogs& dialogs, QWidget* pare
     colorsRow->addWidget(ComboBox3);
     colorsRow->addStretch();
 
-    auto* transRow = new QHBoxLayout;
-    transRow->addWidget(symtrans);
-    transRow->addWidget(Panel4);
-    transRow->addWidget(Label15);
-    transRow->addStretch();
-
     auto* exchangeRow = new QHBoxLayout;
     exchangeRow->addWidget(Button8);
     exchangeRow->addWidget(Label7, 1);
 
-    auto* previewLayout = new QGridLayout(m_previewGroup);
-    previewLayout->setContentsMargins(8, 4, 8, 4);
-    previewLayout->addWidget(Label17, 0, 0, Qt::AlignLeft | Qt::AlignTop);
-    previewLayout->addWidget(Image2, 0, 0, Qt::AlignLeft | Qt::AlignTop);
-
     auto* buttonRow = new QHBoxLayout;
-    buttonRow->addWidget(Button5);
-    buttonRow->addWidget(Button6);
-    buttonRow->addWidget(Button7);
+    for (QPushButton* button : {Button5, Button6, Button7})
+        buttonRow->addWidget(button);
     buttonRow->addStretch();
 
     auto* page = new QVBoxLayout(this);
     page->setContentsMargins(6, 6, 6, 6);
     page->setSpacing(4);
     page->addLayout(colorsRow);
-    page->addLayout(transRow);
+    page->addLayout(m_strip->makeTransparencyRow());
     page->addLayout(exchangeRow);
-    page->addWidget(m_previewGroup);
-    page->addWidget(symbolshandheld);
+    page->addWidget(m_strip->group);
+    page->addWidget(m_strip->handheld);
     page->addLayout(buttonRow);
     page->addStretch();
+}
 
+void TSymbolsPage::connectControls()
+{
     // Code that shows the document blocks these signals, so they carry only
     // what the user does.
     connect(ComboBox3, &QComboBox::activated, this, [this] { ComboBox3Change(); });
-    connect(symbolshandheld, &QCheckBox::toggled, this, [this] { showPreview(); });
-    connect(symtrans, &QCheckBox::toggled, this, [this] { symtransClick(); });
     connect(Button5, &QPushButton::clicked, this, [this] { Button5Click(); });
     connect(Button6, &QPushButton::clicked, this, [this] { Button6Click(); });
     connect(Button7, &QPushButton::clicked, this, [this] { Button7Click(); });
     connect(Button8, &QPushButton::clicked, this, [this] { Button8Click(); });
-
-    showDocument();
 }
 
 void TSymbolsPage::showDocument()
 {
-    {
-        const QSignalBlocker blocker(ComboBox3);
-        const int item = m_doc.SymbolsDepth + 1;
-        ComboBox3->setCurrentIndex(item >= 0 && item < ComboBox3->count() ? item : -1);
-    }
-    Panel4->setColor(m_doc.SymbolsTransColor);
-    showDepthState();
-    showPreview();
-}
-
-bool TSymbolsPage::eventFilter(QObject* watched, QEvent* event)
-{
-    if (watched == Image2 &&
-        (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick))
-        Image2MouseDown(static_cast<QMouseEvent*>(event)->position().toPoint());
-    return QWidget::eventFilter(watched, event);
+    m_strip->showStrip();
 }
 
 void TSymbolsPage::Button5Click()
@@ -151,7 +124,7 @@ void TSymbolsPage::Button6Click()
 void TSymbolsPage::Button7Click()
 {
     m_doc.ClearSymbols();
-    showPreview();
+    m_strip->showPreview();
 }
 
 void TSymbolsPage::Button8Click()
@@ -160,7 +133,7 @@ void TSymbolsPage::Button8Click()
     if (!color)
         return;
     RunCommand(m_dialogs, this, [&] { m_doc.ExchangeSymbolsColor(*color); });
-    showPreview();
+    m_strip->showPreview();
 }
 
 void TSymbolsPage::ComboBox3Change()
@@ -169,44 +142,13 @@ void TSymbolsPage::ComboBox3Change()
     // At one bit per pixel this also drops the transparent colour and turns
     // the strip black and white; other depths keep its pixels.
     RunCommand(m_dialogs, this, [&] { m_doc.ApplySymbolsDepth(); });
-    showDepthState();
-    showPreview();
+    m_strip->showTransparency();
+    m_strip->showPreview();
 }
 
 void TSymbolsPage::Image2MouseDown(QPoint at)
 {
-    // Any mouse button, whether or not the strip uses its transparent colour.
-    const WinColor color = pixelAt(m_doc.SymbolsImage, at.x(), at.y());
-    if (color == kNoColor)
-        return;
-    m_doc.SymbolsTransColor = color;
-    Panel4->setColor(color);
-    showPreview();
-}
-
-void TSymbolsPage::symtransClick()
-{
-    m_doc.SymbolsTransparent = symtrans->isChecked();
-    showPreview();
-}
-
-void TSymbolsPage::showDepthState()
-{
-    ShowTransparencyControls(m_doc.SymbolsDepth, m_doc.SymbolsTransparent, symtrans, Panel4,
-                             Label15);
-}
-
-void TSymbolsPage::showPreview()
-{
-    // A click in the preview still reads the strip as edited, which has the
-    // same size.
-    const bool handheld =
-        symbolshandheld->isChecked() && m_doc.HasSymbols && !m_doc.SymbolsImage.isNull();
-    ShowStripPreview(Image2, Label17,
-                     handheld ? HandheldStrip(m_doc.SymbolsImage, m_doc.SymbolsDepth,
-                                              m_doc.SymbolsTransparent, m_doc.SymbolsTransColor)
-                              : m_doc.SymbolsImage,
-                     m_doc.HasSymbols);
+    m_strip->pickTransparentColor(at);
 }
 
 } // namespace vk

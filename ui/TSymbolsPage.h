@@ -12,7 +12,7 @@ class QPushButton;
 namespace vk
 {
 
-class TColorPanel;
+class StripView;
 class TDialogs;
 class TThemeDocument;
 
@@ -29,10 +29,11 @@ public:
     // controls follow the depth. It runs no handler and leaves the strip alone.
     void showDocument();
 
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
 private:
+    void makeControls();
+    void layOut();
+    void connectControls();
+
     // Handlers of the controls.
     void Button5Click();
     void Button6Click();
@@ -40,25 +41,16 @@ private:
     void Button8Click();
     void ComboBox3Change();
     void Image2MouseDown(QPoint at);
-    void symtransClick();
-
-    // The transparency controls as the symbols depth allows them.
-    void showDepthState();
-    void showPreview();
 
     TThemeDocument& m_doc;
     TDialogs& m_dialogs;
 
     QComboBox* ComboBox3 = nullptr;
-    QCheckBox* symtrans = nullptr;
-    TColorPanel* Panel4 = nullptr;
-    QLabel* Label15 = nullptr;
+    // symtrans, Panel4, Label15, the preview Image2 (Label17 when there are
+    // no symbols) and "Show as the handheld gets it".
+    StripView* m_strip = nullptr;
     QPushButton* Button8 = nullptr;
     QLabel* Label7 = nullptr;
-    QGroupBox* m_previewGroup = nullptr;
-    QLabel* Image2 = nullptr;
-    QLabel* Label17 = nullptr;
-    QCheckBox* symbolshandheld = nullptr; // "Show as the handheld gets it"
     QPushButton* Button5 = nullptr;
     QPushButton* Button6 = nullptr;
     QPushButton* Button7 = nullptr;

@@ -67,8 +67,29 @@ Tbackdialog::Tbackdialog(TDialogs& dialogs, QWidget* parent) : QDialog(parent), 
     setFixedSize(kClientWidth, kClientHeight);
     setSizeGripEnabled(false);
 
+    makeFileRow();
+    makeDisplayGroup();
+    makeTimeGroup();
+    makePreview();
+    makeButtons();
+    connect(FitButton, &QPushButton::clicked, this, &Tbackdialog::FitButtonClick);
+    connect(Button1, &QPushButton::clicked, this, &QDialog::accept);
+    connect(Button2, &QPushButton::clicked, this, &QDialog::reject);
+
+    setTabOrder(FilenameEdit1->lineEdit(), FilenameEdit1->browseButton());
+    setTabOrder(FilenameEdit1->browseButton(), ComboBox1);
+    setTabOrder(ComboBox1, ComboBox2);
+    setTabOrder(ComboBox2, ComboBox3);
+    setTabOrder(ComboBox3, ComboBox4);
+    setTabOrder(ComboBox4, FitButton);
+    setTabOrder(FitButton, Button1);
+    setTabOrder(Button1, Button2);
+}
+
+void Tbackdialog::makeFileRow()
+{
     auto* fileLabel = makeLabel(this, tr("Filename:"), {8, 12});
-    FilenameEdit1 = new TFilenameEdit(dialogs, this);
+    FilenameEdit1 = new TFilenameEdit(m_dialogs, this);
     FilenameEdit1->setObjectName(QStringLiteral("FilenameEdit1"));
     FilenameEdit1->setFilter(PictureFileFilter());
     FilenameEdit1->setGeometry(72, 8, kClientWidth - 8 - 72, 23);
@@ -76,7 +97,10 @@ Tbackdialog::Tbackdialog(TDialogs& dialogs, QWidget* parent) : QDialog(parent), 
     FilenameEdit1->afterDialog = [this](const QString& name, bool& action) {
         FilenameEdit1AfterDialog(name, action);
     };
+}
 
+void Tbackdialog::makeDisplayGroup()
+{
     auto* displayGroup = new QGroupBox(tr("Display on"), this);
     displayGroup->setObjectName(QStringLiteral("GroupBox1"));
     displayGroup->setGeometry(8, 40, 160, 88);
@@ -89,7 +113,10 @@ Tbackdialog::Tbackdialog(TDialogs& dialogs, QWidget* parent) : QDialog(parent), 
                          {tr("1"), tr("2"), tr("3"), tr("4"), tr("all")});
     ComboBox2->setGeometry(56, 54, 94, 24);
     pageLabel->setBuddy(ComboBox2);
+}
 
+void Tbackdialog::makeTimeGroup()
+{
     QStringList hours;
     for (int hour = 0; hour <= 24; ++hour)
         hours << tr("%1 h").arg(hour);
@@ -103,7 +130,10 @@ Tbackdialog::Tbackdialog(TDialogs& dialogs, QWidget* parent) : QDialog(parent), 
     ComboBox4 = makeList(timeGroup, QStringLiteral("ComboBox4"), hours);
     ComboBox4->setGeometry(10, 78, 80, 24);
     andLabel->setBuddy(ComboBox4);
+}
 
+void Tbackdialog::makePreview()
+{
     m_previewGroup = new QGroupBox(tr("Preview"), this);
     m_previewGroup->setObjectName(QStringLiteral("GroupBox3"));
     m_previewGroup->setGeometry(kPreviewGroup);
@@ -118,7 +148,10 @@ Tbackdialog::Tbackdialog(TDialogs& dialogs, QWidget* parent) : QDialog(parent), 
     Label5->setGeometry(4, kGroupTitleHeight, kPreviewGroup.width() - 8,
                         kPreviewGroup.height() - kGroupTitleHeight - 4);
     Label5->hide();
+}
 
+void Tbackdialog::makeButtons()
+{
     Button1 = new QPushButton(tr("Ok"), this);
     Button1->setObjectName(QStringLiteral("Button1"));
     Button1->setGeometry(kClientWidth - 8 - 75 - 6 - 75, 256, 75, 25);
@@ -132,18 +165,6 @@ Tbackdialog::Tbackdialog(TDialogs& dialogs, QWidget* parent) : QDialog(parent), 
         tr("Make a picture of any size and kind fit the screen: scaled and cut around "
            "its centre, written as a bitmap beside the project"));
     FitButton->setGeometry(8, 256, 75, 25);
-    connect(FitButton, &QPushButton::clicked, this, &Tbackdialog::FitButtonClick);
-    connect(Button1, &QPushButton::clicked, this, &QDialog::accept);
-    connect(Button2, &QPushButton::clicked, this, &QDialog::reject);
-
-    setTabOrder(FilenameEdit1->lineEdit(), FilenameEdit1->browseButton());
-    setTabOrder(FilenameEdit1->browseButton(), ComboBox1);
-    setTabOrder(ComboBox1, ComboBox2);
-    setTabOrder(ComboBox2, ComboBox3);
-    setTabOrder(ComboBox3, ComboBox4);
-    setTabOrder(ComboBox4, FitButton);
-    setTabOrder(FitButton, Button1);
-    setTabOrder(Button1, Button2);
 }
 
 Tbackdialog::~Tbackdialog() = default;

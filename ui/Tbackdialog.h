@@ -74,6 +74,12 @@ public:
     void setVisible(bool visible) override;
 
 private:
+    void makeFileRow();
+    void makeDisplayGroup();
+    void makeTimeGroup();
+    void makePreview();
+    void makeButtons();
+
     void clearPreview();
     void setPreview(const QImage& picture);
     // The picture file `name` as it must be: readable and of the required
