@@ -16,7 +16,9 @@
 #include "ui/Tprogress.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
+#include <QCloseEvent>
 #include <QFrame>
 #include <QGroupBox>
 #include <QGuiApplication>
@@ -25,6 +27,7 @@
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QTabWidget>
+#include <QTimer>
 #include <QToolButton>
 
 #include <algorithm>
@@ -83,7 +86,8 @@ QLabel* label(const QString& text, QWidget* parent, int x, int y)
 TForm1::TForm1(TDialogs& dialogs, QWidget* parent) : QMainWindow(parent), m_dialogs(dialogs)
 {
     setObjectName("Form1");
-    setWindowTitle(tr("Orvella Vesterkit"));
+    // The mark shows unsaved work ("Orvella Vesterkit*").
+    setWindowTitle(tr("Orvella Vesterkit") + QStringLiteral("[*]"));
 
     auto* client = new QWidget(this);
     client->setFixedSize(415, 312);
@@ -125,6 +129,16 @@ TForm1::TForm1(TDialogs& dialogs, QWidget* parent) : QMainWindow(parent), m_dial
     m_document.ResetToDefaults();
     showThemePage();
     showDocument();
+    markUnmodified();
+
+    // Every change to the theme comes from an input to the window, its pages
+    // or its dialogs: once the input has been handled, the theme is held
+    // against its project file.
+    m_modifiedCheck = new QTimer(this);
+    m_modifiedCheck->setSingleShot(true);
+    m_modifiedCheck->setInterval(0);
+    connect(m_modifiedCheck, &QTimer::timeout, this, &TForm1::updateModified);
+    qApp->installEventFilter(this);
 }
 
 TForm1::~TForm1() = default;
@@ -273,6 +287,68 @@ void TForm1::showEvent(QShowEvent* event)
     m_backgrounds->RefreshBackgroundGrid();
 }
 
+bool TForm1::eventFilter(QObject* watched, QEvent* event)
+{
+    switch (event->type()) {
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease:
+    case QEvent::Wheel:
+    case QEvent::Drop:
+    case QEvent::InputMethod:
+        m_modifiedCheck->start();
+        break;
+    default:
+        break;
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+bool TForm1::isThemeModified() const
+{
+    return !m_document.SameTheme(m_unmodified);
+}
+
+void TForm1::updateModified()
+{
+    // A change made in a dialog is stored once the dialog has closed.
+    if (QApplication::activeModalWidget())
+        m_modifiedCheck->start(100);
+    setWindowModified(isThemeModified());
+}
+
+void TForm1::markUnmodified()
+{
+    m_unmodified = m_document;
+    setWindowModified(false);
+}
+
+bool TForm1::maybeSaveChanges()
+{
+    if (!isThemeModified())
+        return true;
+    switch (m_dialogs.askSave(this, tr("Save changes to the theme?"))) {
+    case TDialogs::SaveChoice::Save:
+        Save1Click();
+        return !isThemeModified();
+    case TDialogs::SaveChoice::Discard:
+        return true;
+    case TDialogs::SaveChoice::Cancel:
+        break;
+    }
+    return false;
+}
+
+void TForm1::closeEvent(QCloseEvent* event)
+{
+    if (!maybeSaveChanges()) {
+        event->ignore();
+        return;
+    }
+    QMainWindow::closeEvent(event);
+}
+
 void TForm1::New1Click()
 {
     if (m_document.HasContent() &&
@@ -281,10 +357,13 @@ void TForm1::New1Click()
     m_document.ResetToDefaults();
     showThemePage();
     showDocument();
+    markUnmodified();
 }
 
 void TForm1::Load1Click()
 {
+    if (!maybeSaveChanges())
+        return;
     FileDialogRequest request = projectRequest("OpenDialog1", tr("Load Orvella theme"));
     request.mustExist = true;
     const std::optional<QString> path = m_dialogs.openFile(this, request);
@@ -307,6 +386,10 @@ void TForm1::openProject(const QString& path)
     }
     showThemePage();
     showDocument();
+    if (failure.isEmpty())
+        markUnmodified();
+    else
+        updateModified();
     if (!failure.isEmpty())
         m_dialogs.error(this, failure);
     else if (!notes.missingFont.isEmpty())
@@ -323,7 +406,10 @@ void TForm1::Save1Click()
         Saveas1Click();
         return;
     }
-    RunCommand(m_dialogs, this, [this] { SaveProject(m_document, m_document.FileName); });
+    RunCommand(m_dialogs, this, [this] {
+        SaveProject(m_document, m_document.FileName);
+        markUnmodified();
+    });
 }
 
 void TForm1::Saveas1Click()
@@ -333,7 +419,10 @@ void TForm1::Saveas1Click()
     const std::optional<QString> path = m_dialogs.saveFile(this, request);
     if (!path)
         return;
-    RunCommand(m_dialogs, this, [this, &path] { SaveProject(m_document, *path); });
+    RunCommand(m_dialogs, this, [this, &path] {
+        SaveProject(m_document, *path);
+        markUnmodified();
+    });
 }
 
 void TForm1::Previewtheme1Click()

@@ -8,6 +8,7 @@
 class QCheckBox;
 class QLineEdit;
 class QTabWidget;
+class QTimer;
 class QToolButton;
 
 namespace vk
@@ -60,8 +61,17 @@ public:
     // the progress window, then the result message. Throws UserError.
     void CreateThemeDatabase(const QString& outputPath);
 
+    // Whether the theme differs from its project file as last loaded or
+    // saved (from a new theme, when there is none). The title shows it.
+    bool isThemeModified() const;
+    // Brings the title's mark up to date; the window does so by itself after
+    // every input, once the input has been handled.
+    void updateModified();
+
 protected:
     void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void buildThemePage(QWidget* page);
@@ -70,9 +80,17 @@ private:
     void Panel5Click(TColorPanel* panel, WinColor TThemeDocument::*field);
     void CheckBox3Click(bool checked);
     void showThemePage();
+    // The theme as loaded or saved now counts as unchanged.
+    void markUnmodified();
+    // Before unsaved work would be replaced: asks whether to save it, and
+    // saves it when asked to. False when the user cancelled, or the save did
+    // not happen; the command then stops.
+    bool maybeSaveChanges();
 
     TDialogs& m_dialogs;
     TThemeDocument m_document;
+    TThemeDocument m_unmodified; // the theme as last loaded, saved or made new
+    QTimer* m_modifiedCheck = nullptr;
 
     QTabWidget* PageControl1 = nullptr;
     QLineEdit* Edit1 = nullptr;

@@ -44,6 +44,7 @@ public:
     std::optional<QString> saveFile(QWidget*, const FileDialogRequest&) override { return path; }
     std::optional<WinColor> chooseColor(QWidget*) override { return std::nullopt; }
     bool confirm(QWidget*, const QString&) override { return true; }
+    SaveChoice askSave(QWidget*, const QString&) override { return SaveChoice::Discard; }
     void information(QWidget*, const QString&) override {}
     void error(QWidget*, const QString& text) override { lastError = text; }
     int runModal(QDialog&) override { return QDialog::Rejected; }

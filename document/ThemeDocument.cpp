@@ -11,6 +11,14 @@ TThemeDocument::TThemeDocument()
     ResetToDefaults();
 }
 
+bool TThemeDocument::SameTheme(const TThemeDocument& other) const
+{
+    // Copies share their strings, lists and pictures, so this costs little.
+    TThemeDocument same = other;
+    same.FileName = FileName;
+    return same == *this;
+}
+
 void TThemeDocument::ResetToDefaults()
 {
     FileName.clear();

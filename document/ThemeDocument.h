@@ -77,6 +77,12 @@ public:
 
     QString FileName; // project file last loaded or saved
 
+    // Every field alike, pictures pixel for pixel.
+    bool operator==(const TThemeDocument&) const = default;
+    // The same theme, wherever it was last loaded or saved: every field but
+    // FileName alike.
+    bool SameTheme(const TThemeDocument& other) const;
+
     // Brings the document to a new, empty theme. HighResolution and the two
     // transparency settings of the strips keep their values.
     void ResetToDefaults();

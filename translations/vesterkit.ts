@@ -522,6 +522,10 @@ There is NO WARRANTY, to the extent permitted by law.
         <source>The font &quot;%1&quot; is not installed, so the theme has no digits. Choose a font on the Numbers page, or install the font and open the theme again.</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>Save changes to the theme?</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>vk::TNumbersPage</name>

@@ -529,6 +529,10 @@ Es gibt KEINE GARANTIE, soweit gesetzlich zulässig.
         <source>The font &quot;%1&quot; is not installed, so the theme has no digits. Choose a font on the Numbers page, or install the font and open the theme again.</source>
         <translation>Die Schrift „%1“ ist nicht installiert, daher hat das Thema keine Ziffern. Wählen Sie auf der Seite Ziffern eine Schrift, oder installieren Sie die Schrift und öffnen Sie das Thema erneut.</translation>
     </message>
+    <message>
+        <source>Save changes to the theme?</source>
+        <translation>Änderungen am Thema speichern?</translation>
+    </message>
 </context>
 <context>
     <name>vk::TNumbersPage</name>

@@ -71,6 +71,20 @@ bool QtDialogs::confirm(QWidget* parent, const QString& text)
                                  QMessageBox::Ok) == QMessageBox::Ok;
 }
 
+TDialogs::SaveChoice QtDialogs::askSave(QWidget* parent, const QString& text)
+{
+    switch (QMessageBox::warning(parent, ApplicationTitle(), text,
+                                 QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel,
+                                 QMessageBox::Save)) {
+    case QMessageBox::Save:
+        return SaveChoice::Save;
+    case QMessageBox::Discard:
+        return SaveChoice::Discard;
+    default:
+        return SaveChoice::Cancel;
+    }
+}
+
 void QtDialogs::information(QWidget* parent, const QString& text)
 {
     QMessageBox::information(parent, ApplicationTitle(), text);

@@ -22,6 +22,7 @@ public:
     std::optional<QString> saveFile(QWidget* parent, const FileDialogRequest& request) override;
     std::optional<WinColor> chooseColor(QWidget* parent) override;
     bool confirm(QWidget* parent, const QString& text) override;
+    SaveChoice askSave(QWidget* parent, const QString& text) override;
     void information(QWidget* parent, const QString& text) override;
     void error(QWidget* parent, const QString& text) override;
     int runModal(QDialog& dialog) override;

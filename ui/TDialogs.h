@@ -42,6 +42,10 @@ public:
 
     // A question with OK and Cancel; true only for OK.
     virtual bool confirm(QWidget* parent, const QString& text) = 0;
+    // The question before unsaved work would be replaced: Save, Discard or
+    // Cancel (also the answer when the box is closed).
+    enum class SaveChoice { Save, Discard, Cancel };
+    virtual SaveChoice askSave(QWidget* parent, const QString& text) = 0;
     // Message boxes with an OK button.
     virtual void information(QWidget* parent, const QString& text) = 0;
     virtual void error(QWidget* parent, const QString& text) = 0;

@@ -18,6 +18,7 @@
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QWindow>
 #include <gtest/gtest.h>
 
 using namespace vk;
@@ -65,7 +66,8 @@ protected:
 
 TEST_F(MainWindowTest, StartsWithANewThemeOnTheThemePage)
 {
-    EXPECT_EQ(form.windowTitle(), "Orvella Vesterkit");
+    form.winId();
+    EXPECT_EQ(form.windowHandle()->title(), "Orvella Vesterkit");
     EXPECT_EQ(currentPage(), 0);
     EXPECT_FALSE(doc.HasContent());
     EXPECT_EQ(control<TColorPanel>("Panel5")->color(), kWhite);
@@ -188,8 +190,10 @@ TEST_F(MainWindowTest, OpenReplacesTheThemeAndShowsIt)
     doc.Name = "Old";
     control<QTabWidget>("PageControl1")->setCurrentIndex(1);
     dialogs.fileReplies = {path("harbour.ovt")};
+    dialogs.saveReplies = {TDialogs::SaveChoice::Discard}; // the old theme was never saved
     form.Load1Click();
     EXPECT_TRUE(dialogs.confirmations.isEmpty());
+    EXPECT_EQ(dialogs.saveQuestions.size(), 1);
     ASSERT_EQ(dialogs.fileRequests.size(), 1);
     EXPECT_EQ(dialogs.fileRequests[0].title, "Load Orvella theme");
     EXPECT_TRUE(dialogs.fileRequests[0].mustExist);
@@ -300,6 +304,7 @@ TEST_F(MainWindowTest, OpenRefusesAFileThatIsNoProjectAndKeepsTheTheme)
     form.showDocument();
     const QString picture = background("day.bmp");
     dialogs.fileReplies = {picture};
+    dialogs.saveReplies = {TDialogs::SaveChoice::Discard};
     form.Load1Click();
     EXPECT_EQ(dialogs.errors, QStringList{picture + " is not a theme project"});
     EXPECT_EQ(doc.Name, "Mine");
@@ -337,6 +342,7 @@ TEST_F(MainWindowTest, ResolutionBoxRemakesTheStrips)
     standard.Name = "Standard";
     SaveProject(standard, path("s.ovt"));
     dialogs.fileReplies = {path("s.ovt")};
+    dialogs.saveReplies = {TDialogs::SaveChoice::Discard};
     form.Load1Click();
     EXPECT_FALSE(doc.HighResolution);
     EXPECT_FALSE(control<QCheckBox>("CheckBox3")->isChecked());

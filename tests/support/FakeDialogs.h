@@ -22,10 +22,12 @@ public:
     std::deque<std::optional<QString>> fileReplies;   // for openFile and saveFile
     std::deque<std::optional<WinColor>> colorReplies; // for chooseColor
     std::deque<bool> confirmReplies;                  // for confirm
+    std::deque<SaveChoice> saveReplies;               // for askSave
 
     QList<FileDialogRequest> fileRequests;
     int colorRequests = 0;
     QStringList confirmations;
+    QStringList saveQuestions;
     QStringList informations;
     QStringList errors;
 
@@ -53,6 +55,15 @@ public:
             return false;
         const bool reply = confirmReplies.front();
         confirmReplies.pop_front();
+        return reply;
+    }
+    SaveChoice askSave(QWidget*, const QString& text) override
+    {
+        saveQuestions.append(text);
+        if (saveReplies.empty())
+            return SaveChoice::Cancel;
+        const SaveChoice reply = saveReplies.front();
+        saveReplies.pop_front();
         return reply;
     }
     void information(QWidget*, const QString& text) override { informations.append(text); }
