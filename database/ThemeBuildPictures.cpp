@@ -17,8 +17,12 @@
 #endif
 
 #include <algorithm>
+#include <atomic>
 #include <condition_variable>
+#include <deque>
+#include <functional>
 #include <mutex>
+#include <thread>
 
 namespace vk
 {
@@ -103,6 +107,64 @@ private:
     std::size_t m_used = 0;
 };
 
+// Threads that run posted tasks in turn, started as the tasks come. Tasks
+// not yet started when the workers are stopped are dropped; running ones
+// finish first.
+class TBackgroundRecords::Workers
+{
+public:
+    explicit Workers(int most) : m_most(std::size_t(most)) {}
+
+    ~Workers()
+    {
+        {
+            const std::lock_guard lock(m_mutex);
+            m_stopping = true;
+            m_tasks.clear();
+        }
+        m_posted.notify_all();
+        for (std::thread& thread : m_threads)
+            thread.join();
+    }
+
+    void post(std::function<void()> task)
+    {
+        {
+            const std::lock_guard lock(m_mutex);
+            m_tasks.push_back(std::move(task));
+            if (m_idle == 0 && m_threads.size() < m_most)
+                m_threads.emplace_back([this] { run(); });
+        }
+        m_posted.notify_one();
+    }
+
+private:
+    void run()
+    {
+        std::unique_lock lock(m_mutex);
+        for (;;) {
+            ++m_idle;
+            m_posted.wait(lock, [this] { return m_stopping || !m_tasks.empty(); });
+            --m_idle;
+            if (m_stopping)
+                return;
+            std::function<void()> task = std::move(m_tasks.front());
+            m_tasks.pop_front();
+            lock.unlock();
+            task();
+            lock.lock();
+        }
+    }
+
+    const std::size_t m_most;
+    std::mutex m_mutex;
+    std::condition_variable m_posted;
+    std::deque<std::function<void()>> m_tasks;
+    std::vector<std::thread> m_threads;
+    std::size_t m_idle = 0;
+    bool m_stopping = false;
+};
+
 struct TBackgroundRecords::Job {
     std::packaged_task<EncodedPicture()> task;
     std::shared_future<EncodedPicture> result;
@@ -121,8 +183,7 @@ struct TBackgroundRecords::Job {
 TBackgroundRecords::TBackgroundRecords(std::vector<QString> paths, QSize size, int depth,
                                        bool dither, int threads)
     : m_paths(std::move(paths)), m_size(size), m_depth(depth), m_dither(dither),
-      m_threads(std::max(1, threads)), m_cancelled(std::make_shared<std::atomic<bool>>(false)),
-      m_gate(std::make_shared<MemoryGate>())
+      m_threads(std::max(1, threads)), m_gate(std::make_shared<MemoryGate>())
 {
     // Paths that name one file are one source, the first of them.
     m_source.resize(m_paths.size());
@@ -152,14 +213,12 @@ TBackgroundRecords::TBackgroundRecords(std::vector<QString> paths, QSize size, i
     // Enough ahead to keep every worker busy while the caller writes.
     m_window = m_threads > 1 ? std::size_t(4 * m_threads) : 0;
     if (m_threads > 1)
-        m_pool.setMaxThreadCount(m_threads);
+        m_workers = std::make_unique<Workers>(m_threads);
 }
 
 TBackgroundRecords::~TBackgroundRecords()
 {
-    m_cancelled->store(true);
-    m_pool.clear();
-    m_pool.waitForDone();
+    m_workers.reset();
 }
 
 std::shared_ptr<TBackgroundRecords::Job> TBackgroundRecords::submit(std::size_t source)
@@ -178,10 +237,7 @@ std::shared_ptr<TBackgroundRecords::Job> TBackgroundRecords::submit(std::size_t 
     });
     job->result = job->task.get_future().share();
     if (m_threads > 1)
-        m_pool.start([job, cancelled = m_cancelled] {
-            if (!cancelled->load())
-                job->runOnce();
-        });
+        m_workers->post([job] { job->runOnce(); });
     return job;
 }
 

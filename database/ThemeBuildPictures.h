@@ -4,9 +4,7 @@
 #include <QByteArray>
 #include <QSize>
 #include <QString>
-#include <QThreadPool>
 
-#include <atomic>
 #include <cstddef>
 #include <exception>
 #include <future>
@@ -74,10 +72,10 @@ private:
     std::size_t m_window;
     std::size_t m_keptBytes = 0;
     std::shared_ptr<Job> m_current;
-    std::shared_ptr<std::atomic<bool>> m_cancelled;
     class MemoryGate;
     std::shared_ptr<MemoryGate> m_gate;
-    QThreadPool m_pool; // last: waited for before the rest goes away
+    class Workers;
+    std::unique_ptr<Workers> m_workers; // last: stopped before the rest goes away
 };
 
 } // namespace vk
