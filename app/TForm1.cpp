@@ -5,6 +5,7 @@
 #include "app/ToolIcons.h"
 #include "database/ThemeBuild.h"
 #include "document/ProjectFile.h"
+#include "platform/FailureText.h"
 #include "platform/PathParts.h"
 #include "platform/UserError.h"
 #include "ui/RunCommand.h"
@@ -31,6 +32,8 @@
 #include <QToolButton>
 
 #include <algorithm>
+#include <exception>
+#include <functional>
 
 namespace vk
 {
@@ -73,6 +76,20 @@ void showLimitedText(QLineEdit* edit, const QString& text, int limit)
     edit->setText(text);
 }
 
+// Shows a window for as long as it lives: a failure that ends the command
+// hides it as surely as success does.
+class ShownWhile
+{
+public:
+    explicit ShownWhile(QWidget* window) : m_window(window) { m_window->show(); }
+    ~ShownWhile() { m_window->hide(); }
+    ShownWhile(const ShownWhile&) = delete;
+    ShownWhile& operator=(const ShownWhile&) = delete;
+
+private:
+    QWidget* m_window;
+};
+
 QLabel* label(const QString& text, QWidget* parent, int x, int y)
 {
     auto* l = new QLabel(text, parent);
@@ -99,6 +116,7 @@ TForm1::TForm1(TDialogs& dialogs, QWidget* parent) : QMainWindow(parent), m_dial
     line->setGeometry(0, 0, 415, 2);
     line->setEnabled(false);
 
+    buildActions();
     buildToolButtons(client);
 
     PageControl1 = new QTabWidget(client);
@@ -141,32 +159,78 @@ TForm1::TForm1(TDialogs& dialogs, QWidget* parent) : QMainWindow(parent), m_dial
     qApp->installEventFilter(this);
 }
 
-TForm1::~TForm1() = default;
+TForm1::~TForm1()
+{
+    // The pages and the preview hold references to the document, a member,
+    // which goes before the base class deletes the child widgets; they go
+    // first.
+    delete m_preview;
+    delete centralWidget();
+}
+
+void TForm1::buildActions()
+{
+    struct Command {
+        QAction** action;
+        const char* name;
+        QString text;
+        QKeySequence shortcut;
+        std::function<void()> run;
+    };
+    const Command commands[] = {
+        {&m_new, "New1", tr("&New"), QKeySequence(Qt::CTRL | Qt::Key_N), [this] { New1Click(); }},
+        {&m_open, "Load1", tr("&Open..."), QKeySequence(Qt::CTRL | Qt::Key_O),
+         [this] { Load1Click(); }},
+        {&m_save, "Save1", tr("&Save"), QKeySequence(Qt::CTRL | Qt::Key_S),
+         [this] { Save1Click(); }},
+        {&m_saveAs, "Saveas1", tr("Save &as..."), QKeySequence(), [this] { Saveas1Click(); }},
+        {&m_create, "Createtheme1", tr("&Create theme"), QKeySequence(Qt::Key_F9),
+         [this] { Createtheme1Click(); }},
+        {&m_exit, "Exit1", tr("&Exit"), QKeySequence(), [this] { Exit1Click(); }},
+        {&m_previewTheme, "Previewtheme1", tr("&Preview theme"), QKeySequence(Qt::Key_F5),
+         [this] { Previewtheme1Click(); }},
+        {&m_about, "About1", tr("&About"), QKeySequence(), [this] { About1Click(); }},
+    };
+    for (const Command& c : commands) {
+        auto* action = new QAction(c.text, this);
+        action->setObjectName(QLatin1String(c.name));
+        action->setShortcut(c.shortcut);
+        // The window's error boundary: whatever a command throws ends the
+        // command and shows in the error box.
+        connect(action, &QAction::triggered, this,
+                [this, run = c.run] { RunCommand(m_dialogs, this, run); });
+        *c.action = action;
+    }
+    // The four of them that have a tool button, which shows the hint.
+    const std::pair<QAction*, std::pair<QIcon, QString>> buttons[] = {
+        {m_new, {NewThemeIcon(), tr("New theme")}},
+        {m_open, {OpenThemeIcon(), tr("Open theme")}},
+        {m_save, {SaveThemeIcon(), tr("Save theme")}},
+        {m_create, {CreateThemeIcon(), tr("Create theme")}},
+    };
+    for (const auto& [action, look] : buttons) {
+        action->setIcon(look.first);
+        action->setIconVisibleInMenu(false);
+        action->setToolTip(look.second);
+    }
+}
 
 void TForm1::buildToolButtons(QWidget* area)
 {
-    struct Button {
-        const char* name;
-        QIcon icon;
-        QString hint;
-        void (TForm1::*command)();
-    };
-    const Button buttons[] = {
-        {"SpeedButton1", NewThemeIcon(), tr("New theme"), &TForm1::New1Click},
-        {"SpeedButton2", OpenThemeIcon(), tr("Open theme"), &TForm1::Load1Click},
-        {"SpeedButton3", SaveThemeIcon(), tr("Save theme"), &TForm1::Save1Click},
-        {"SpeedButton4", CreateThemeIcon(), tr("Create theme"), &TForm1::Createtheme1Click},
+    const std::pair<const char*, QAction*> buttons[] = {
+        {"SpeedButton1", m_new},
+        {"SpeedButton2", m_open},
+        {"SpeedButton3", m_save},
+        {"SpeedButton4", m_create},
     };
     int x = 0;
-    for (const Button& b : buttons) {
+    for (const auto& [name, action] : buttons) {
         auto* button = new QToolButton(area);
-        button->setObjectName(b.name);
+        button->setObjectName(QLatin1String(name));
         button->setAutoRaise(true);
-        button->setIcon(b.icon);
         button->setIconSize(QSize(16, 16));
-        button->setToolTip(b.hint);
+        button->setDefaultAction(action);
         button->setGeometry(x, 4, 23, 22);
-        connect(button, &QToolButton::clicked, this, b.command);
         x += 24;
     }
 }
@@ -175,31 +239,19 @@ void TForm1::buildMenu()
 {
     QMenu* file = menuBar()->addMenu(tr("&File"));
     file->setObjectName("File1");
-    const auto add = [this](QMenu* menu, const char* name, const QString& text,
-                            const QKeySequence& shortcut, void (TForm1::*command)()) {
-        QAction* action = menu->addAction(text);
-        action->setObjectName(name);
-        action->setShortcut(shortcut);
-        connect(action, &QAction::triggered, this, command);
-    };
-    add(file, "New1", tr("&New"), QKeySequence(Qt::CTRL | Qt::Key_N), &TForm1::New1Click);
-    add(file, "Load1", tr("&Open..."), QKeySequence(Qt::CTRL | Qt::Key_O), &TForm1::Load1Click);
-    add(file, "Save1", tr("&Save"), QKeySequence(Qt::CTRL | Qt::Key_S), &TForm1::Save1Click);
-    add(file, "Saveas1", tr("Save &as..."), QKeySequence(), &TForm1::Saveas1Click);
+    file->addActions({m_new, m_open, m_save, m_saveAs});
     file->addSeparator();
-    add(file, "Createtheme1", tr("&Create theme"), QKeySequence(Qt::Key_F9),
-        &TForm1::Createtheme1Click);
+    file->addAction(m_create);
     file->addSeparator();
-    add(file, "Exit1", tr("&Exit"), QKeySequence(), &TForm1::Exit1Click);
+    file->addAction(m_exit);
 
     QMenu* view = menuBar()->addMenu(tr("&View"));
     view->setObjectName("View1");
-    add(view, "Previewtheme1", tr("&Preview theme"), QKeySequence(Qt::Key_F5),
-        &TForm1::Previewtheme1Click);
+    view->addAction(m_previewTheme);
 
     QMenu* help = menuBar()->addMenu(tr("&?"));
     help->setObjectName("N1");
-    add(help, "About1", tr("&About"), QKeySequence(), &TForm1::About1Click);
+    help->addAction(m_about);
 }
 
 void TForm1::buildThemePage(QWidget* page)
@@ -250,8 +302,9 @@ void TForm1::buildThemePage(QWidget* page)
         panel->setGeometry(p.x, p.y, 41, 17);
         *p.panel = panel;
         const auto field = p.field;
-        connect(panel, &TColorPanel::clicked, this,
-                [this, panel, field] { Panel5Click(panel, field); });
+        connect(panel, &TColorPanel::clicked, this, [this, panel, field] {
+            RunCommand(m_dialogs, this, [&] { Panel5Click(panel, field); });
+        });
     }
     CheckBox3 = new QCheckBox(tr("Handera high resolution theme"), page);
     CheckBox3->setObjectName("CheckBox3");
@@ -259,7 +312,9 @@ void TForm1::buildThemePage(QWidget* page)
     CheckBox3->adjustSize();
     // Only a change by the user runs the resolution change; a load that
     // changes it only shows the new state.
-    connect(CheckBox3, &QCheckBox::clicked, this, &TForm1::CheckBox3Click);
+    connect(CheckBox3, &QCheckBox::clicked, this, [this](bool checked) {
+        RunCommand(m_dialogs, this, [&] { CheckBox3Click(checked); });
+    });
 }
 
 void TForm1::showThemePage()
@@ -330,8 +385,7 @@ bool TForm1::maybeSaveChanges()
         return true;
     switch (m_dialogs.askSave(this, tr("Save changes to the theme?"))) {
     case TDialogs::SaveChoice::Save:
-        Save1Click();
-        return !isThemeModified();
+        return Save1Click();
     case TDialogs::SaveChoice::Discard:
         return true;
     case TDialogs::SaveChoice::Cancel:
@@ -381,8 +435,8 @@ void TForm1::openProject(const QString& path)
     try {
         BusyCursor busy;
         notes = LoadProject(m_document, path);
-    } catch (const UserError& e) {
-        failure = e.text();
+    } catch (const std::exception&) {
+        failure = currentFailureText();
     }
     showThemePage();
     showDocument();
@@ -400,26 +454,24 @@ void TForm1::openProject(const QString& path)
                       .arg(notes.missingFont));
 }
 
-void TForm1::Save1Click()
+bool TForm1::Save1Click()
 {
-    if (m_document.FileName.isEmpty()) {
-        Saveas1Click();
-        return;
-    }
-    RunCommand(m_dialogs, this, [this] {
+    if (m_document.FileName.isEmpty())
+        return Saveas1Click();
+    return RunCommand(m_dialogs, this, [this] {
         SaveProject(m_document, m_document.FileName);
         markUnmodified();
     });
 }
 
-void TForm1::Saveas1Click()
+bool TForm1::Saveas1Click()
 {
     FileDialogRequest request = projectRequest("SaveDialog1", tr("Save Orvella theme"));
     request.confirmOverwrite = true;
     const std::optional<QString> path = m_dialogs.saveFile(this, request);
     if (!path)
-        return;
-    RunCommand(m_dialogs, this, [this, &path] {
+        return false;
+    return RunCommand(m_dialogs, this, [this, &path] {
         SaveProject(m_document, *path);
         markUnmodified();
     });
@@ -442,9 +494,7 @@ void TForm1::Previewtheme1Click()
 
 void TForm1::Createtheme1Click()
 {
-    if (m_document.FileName.isEmpty())
-        Saveas1Click();
-    if (m_document.FileName.isEmpty())
+    if (m_document.FileName.isEmpty() && !Saveas1Click())
         return;
     const QString output = replaceExtension(m_document.FileName, QStringLiteral(".pdb"));
     RunCommand(m_dialogs, this, [this, &output] {
@@ -460,15 +510,11 @@ void TForm1::Createtheme1Click()
 void TForm1::CreateThemeDatabase(const QString& outputPath)
 {
     m_progress->move(geometry().center() - m_progress->rect().center());
-    m_progress->show();
-    try {
-        BusyCursor busy;
+    {
+        const ShownWhile shown(m_progress);
+        const BusyCursor busy;
         ::vk::CreateThemeDatabase(m_document, outputPath, m_progress);
-    } catch (...) {
-        m_progress->hide();
-        throw;
     }
-    m_progress->hide();
     m_dialogs.information(this, ThemeSavedMessage(m_document.Name, outputPath));
 }
 

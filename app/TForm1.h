@@ -5,6 +5,7 @@
 
 #include <QMainWindow>
 
+class QAction;
 class QCheckBox;
 class QLineEdit;
 class QTabWidget;
@@ -41,15 +42,19 @@ public:
     // pages.
     void showDocument();
 
-    // The commands of the menu and the tool buttons.
+    // The commands of the menu and the tool buttons. Each has one QAction,
+    // which serves its menu item, its shortcut and its tool button, and runs
+    // it inside the window's error boundary (RunCommand).
     void New1Click();
     void Load1Click();
     // Opens a project as Open does once its dialog is confirmed: loads it,
     // shows what the document then holds, and tells of a failure or of a
     // font that is not installed. The editor's command line uses it too.
     void openProject(const QString& path);
-    void Save1Click();
-    void Saveas1Click();
+    // Whether the project was saved: false when the dialog was cancelled or
+    // the save failed (its error shown).
+    bool Save1Click();
+    bool Saveas1Click();
     void Createtheme1Click();
     // View > Preview theme (F5): shows the theme preview window, made on
     // first use, and brings it up to date.
@@ -74,6 +79,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void buildActions();
     void buildThemePage(QWidget* page);
     void buildMenu();
     void buildToolButtons(QWidget* area);
@@ -91,6 +97,15 @@ private:
     TThemeDocument m_document;
     TThemeDocument m_unmodified; // the theme as last loaded, saved or made new
     QTimer* m_modifiedCheck = nullptr;
+
+    QAction* m_new = nullptr;
+    QAction* m_open = nullptr;
+    QAction* m_save = nullptr;
+    QAction* m_saveAs = nullptr;
+    QAction* m_create = nullptr;
+    QAction* m_exit = nullptr;
+    QAction* m_previewTheme = nullptr;
+    QAction* m_about = nullptr;
 
     QTabWidget* PageControl1 = nullptr;
     QLineEdit* Edit1 = nullptr;

@@ -18,6 +18,7 @@
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QToolButton>
 #include <QWindow>
 #include <gtest/gtest.h>
 
@@ -124,6 +125,35 @@ TEST_F(MainWindowTest, CreateThemeOnAnUnsavedThemeAsksForAName)
     EXPECT_EQ(dialogs.informations,
               QStringList{"Theme \"Night\" saved as \"" + path("night.pdb") + "\""});
     EXPECT_TRUE(form.progress().isHidden());
+}
+
+TEST_F(MainWindowTest, AFailedSaveStopsCreateTheme)
+{
+    dialogs.fileReplies = {path("no/such/folder/t.ovt")};
+    form.Createtheme1Click();
+    EXPECT_EQ(dialogs.fileRequests.size(), 1);
+    EXPECT_EQ(dialogs.errors.size(), 1);
+    EXPECT_TRUE(dialogs.informations.isEmpty());
+    EXPECT_TRUE(doc.FileName.isEmpty());
+    EXPECT_TRUE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).isEmpty());
+}
+
+TEST_F(MainWindowTest, EachToolButtonIsItsMenuCommand)
+{
+    const std::pair<const char*, const char*> pairs[] = {{"SpeedButton1", "New1"},
+                                                         {"SpeedButton2", "Load1"},
+                                                         {"SpeedButton3", "Save1"},
+                                                         {"SpeedButton4", "Createtheme1"}};
+    for (const auto& [button, action] : pairs) {
+        auto* b = form.findChild<QToolButton*>(button);
+        ASSERT_NE(b, nullptr) << button;
+        EXPECT_EQ(b->defaultAction(), form.findChild<QAction*>(action)) << button;
+    }
+    // Save's button on a theme never saved asks for a name, as Save does.
+    QTest::mouseClick(form.findChild<QToolButton*>("SpeedButton3"), Qt::LeftButton);
+    ASSERT_EQ(dialogs.fileRequests.size(), 1);
+    EXPECT_EQ(dialogs.fileRequests[0].title, "Save Orvella theme");
+    EXPECT_EQ(form.findChild<QToolButton*>("SpeedButton1")->toolTip(), "New theme");
 }
 
 TEST_F(MainWindowTest, DatabaseIsNamedAfterTheProject)
