@@ -71,14 +71,6 @@ private:
     QString m_label;
 };
 
-// The number of records of a database's bytes (header bytes 76..77).
-int recordCount(const QByteArray& database)
-{
-    if (database.size() < 78)
-        return 0;
-    return (std::uint8_t(database[76]) << 8) | std::uint8_t(database[77]);
-}
-
 bool sameFile(const QString& a, const QString& b)
 {
     const QFileInfo fa(a), fb(b);
@@ -121,11 +113,11 @@ void VesterkitBuild::runOne(const QString& project, const QString& label, QTextS
     StreamProgress progress(err, label);
     ProgressSink* const sink = quiet ? nullptr : &progress;
     if (check) {
-        const QByteArray database = BuildThemeInMemory(document, sink);
+        const TThemeDatabaseSize database = CheckThemeDatabase(document, sink);
         out << Texts::tr("Theme \"%1\" from \"%2\" can be built: %3 bytes in %4 records")
                    .arg(document.Name, project)
-                   .arg(database.size())
-                   .arg(recordCount(database))
+                   .arg(database.bytes)
+                   .arg(database.records)
             << '\n';
         return;
     }

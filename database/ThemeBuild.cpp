@@ -19,6 +19,7 @@
 #include <QList>
 #include <QThread>
 
+#include <algorithm>
 #include <exception>
 #include <stdexcept>
 #include <vector>
@@ -319,6 +320,43 @@ QByteArray BuildThemeInMemory(const TThemeDocument& doc, ProgressSink* progress,
     CreateThemeDatabase(doc, sink, progress, options);
     buffer.close();
     return bytes;
+}
+
+namespace
+{
+
+// Counts what is written and keeps only the header, for its record count.
+class CountingDevice : public QIODevice
+{
+public:
+    qint64 written = 0;
+    QByteArray header;
+
+protected:
+    qint64 readData(char*, qint64) override { return -1; }
+    qint64 writeData(const char* data, qint64 size) override
+    {
+        if (header.size() < kPdbHeaderSize)
+            header.append(data, qsizetype(std::min<qint64>(size, kPdbHeaderSize - header.size())));
+        written += size;
+        return size;
+    }
+};
+
+} // namespace
+
+TThemeDatabaseSize CheckThemeDatabase(const TThemeDocument& doc, ProgressSink* progress,
+                                      const TBuildOptions& options)
+{
+    CountingDevice counter;
+    counter.open(QIODevice::WriteOnly | QIODevice::Unbuffered);
+    TDeviceDatabaseSink sink(counter);
+    CreateThemeDatabase(doc, sink, progress, options);
+    TThemeDatabaseSize size;
+    size.bytes = counter.written;
+    if (counter.header.size() == kPdbHeaderSize)
+        size.records = readPdbHeader(counter.header).numRecords;
+    return size;
 }
 
 TFileDatabaseSink::TFileDatabaseSink(const QString& path) : m_file(path) {}

@@ -95,6 +95,17 @@ void CreateThemeDatabase(const TThemeDocument& doc, const QString& outputPath,
 QByteArray BuildThemeInMemory(const TThemeDocument& doc, ProgressSink* progress = nullptr,
                               const TBuildOptions& options = {});
 
+// What a build of the theme writes, counted but not kept: the same build
+// (every picture read and encoded, the same progress texts and errors),
+// touching no file but the pictures, in memory that does not grow with the
+// theme. For checking that a theme builds.
+struct TThemeDatabaseSize {
+    qint64 bytes = 0;
+    int records = 0;
+};
+TThemeDatabaseSize CheckThemeDatabase(const TThemeDocument& doc, ProgressSink* progress = nullptr,
+                                      const TBuildOptions& options = {});
+
 // The message shown after a successful build: Theme "<name>" saved as "<path>".
 QString ThemeSavedMessage(const QString& name, const QString& path);
 

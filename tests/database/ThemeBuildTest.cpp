@@ -367,6 +367,13 @@ TEST_F(ThemeBuild, InMemoryBuildGivesTheFileBytes)
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files),
               QStringList({"a.bmp", "b.bmp", "theme.pdb"}));
 
+    // Counted, not kept: the same size, records and texts.
+    RecordingSink checkSink;
+    const TThemeDatabaseSize size = CheckThemeDatabase(doc, &checkSink);
+    EXPECT_EQ(size.bytes, file.size());
+    EXPECT_EQ(size.records, 21);
+    EXPECT_EQ(checkSink.texts, memorySink.texts);
+
     // Any device: the database goes at its current position.
     QByteArray bytes = "lead";
     QBuffer buffer(&bytes);
@@ -422,6 +429,13 @@ TEST_F(ThemeBuild, ARefusedWriteIsReportedAfterDone)
     try {
         CreateThemeDatabase(doc, device, nullptr);
         ADD_FAILURE() << "the build succeeded";
+    } catch (const UserError& e) {
+        EXPECT_EQ(e.text(), "Cannot open file " + dir.filePath("gone.bmp"));
+    }
+    // A check fails as the build does.
+    try {
+        CheckThemeDatabase(doc);
+        ADD_FAILURE() << "the check succeeded";
     } catch (const UserError& e) {
         EXPECT_EQ(e.text(), "Cannot open file " + dir.filePath("gone.bmp"));
     }
