@@ -223,6 +223,36 @@ TEST(PDBFile, RefusesRecordsBeyondThe32BitOffsets)
     EXPECT_EQ(db.Records().size(), 1u);
 }
 
+TEST(PDBFile, AHeadForKnownSizesThenTheRecordsGiveTheWholeFile)
+{
+    const QByteArray a("0123456789"), c("abcde");
+    TPDBFile db;
+    db.setDatabaseName("Streamed");
+    db.DatabaseType = "Orvt";
+    db.AddRecord(a.constData(), 10);
+    db.AddRecord(nullptr, 0);
+    db.AddRecord(c.constData(), 5);
+
+    // A writer that holds no records writes the same head for their sizes.
+    TPDBFile head;
+    head.setDatabaseName("Streamed");
+    head.DatabaseType = "Orvt";
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    ASSERT_TRUE(head.WriteHead(buffer, {10, 0, 5}));
+    buffer.write(a + c);
+    EXPECT_EQ(buffer.data(), written(db));
+
+    // Sizes the format cannot hold are refused as AddRecord refuses them.
+    QBuffer unused;
+    unused.open(QIODevice::WriteOnly);
+    EXPECT_THROW((void)head.WriteHead(unused, {0xF0000000u, 0x10000000u}), RangeError);
+    EXPECT_THROW(
+        (void)head.WriteHead(unused, std::vector<std::uint32_t>(TPDBFile::kMaxRecords + 1)),
+        RangeError);
+    EXPECT_EQ(unused.size(), 0);
+}
+
 class PDBFileSave : public ::testing::Test
 {
 protected:
