@@ -8,6 +8,7 @@
 #include "platform/FailureText.h"
 #include "platform/PathParts.h"
 #include "platform/UserError.h"
+#include "ui/EditorSettings.h"
 #include "ui/RunCommand.h"
 #include "ui/TBackgroundsPage.h"
 #include "ui/TColorPanel.h"
@@ -20,6 +21,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QDir>
 #include <QFrame>
 #include <QGroupBox>
 #include <QGuiApplication>
@@ -239,7 +241,13 @@ void TForm1::buildMenu()
 {
     QMenu* file = menuBar()->addMenu(tr("&File"));
     file->setObjectName("File1");
-    file->addActions({m_new, m_open, m_save, m_saveAs});
+    file->addActions({m_new, m_open});
+    m_recentMenu = file->addMenu(tr("Open &recent"));
+    m_recentMenu->setObjectName("Openrecent1");
+    // The list is read when the menu opens, so that it shows what exists.
+    connect(file, &QMenu::aboutToShow, this, &TForm1::showRecentProjects);
+    showRecentProjects();
+    file->addActions({m_save, m_saveAs});
     file->addSeparator();
     file->addAction(m_create);
     file->addSeparator();
@@ -252,6 +260,36 @@ void TForm1::buildMenu()
     QMenu* help = menuBar()->addMenu(tr("&?"));
     help->setObjectName("N1");
     help->addAction(m_about);
+}
+
+void TForm1::showRecentProjects()
+{
+    m_recentMenu->clear();
+    const QStringList projects = RecentProjects();
+    for (int i = 0; i < projects.size(); ++i) {
+        const QString path = projects[i];
+        QString text = QDir::toNativeSeparators(path);
+        text.replace(QLatin1Char('&'), QStringLiteral("&&"));
+        QAction* action = m_recentMenu->addAction(QStringLiteral("&%1 %2").arg(i + 1).arg(text));
+        connect(action, &QAction::triggered, this, [this, path] {
+            RunCommand(m_dialogs, this, [this, &path] { openRecentProject(path); });
+        });
+    }
+    m_recentMenu->addSeparator();
+    QAction* clear = m_recentMenu->addAction(tr("&Clear"));
+    clear->setObjectName("Clearrecent1");
+    connect(clear, &QAction::triggered, this, [this] {
+        ClearRecentProjects();
+        showRecentProjects();
+    });
+    m_recentMenu->setEnabled(!projects.isEmpty());
+}
+
+void TForm1::openRecentProject(const QString& path)
+{
+    if (!maybeSaveChanges())
+        return;
+    openProject(path);
 }
 
 void TForm1::buildThemePage(QWidget* page)
@@ -440,10 +478,12 @@ void TForm1::openProject(const QString& path)
     }
     showThemePage();
     showDocument();
-    if (failure.isEmpty())
+    if (failure.isEmpty()) {
         markUnmodified();
-    else
+        AddRecentProject(path);
+    } else {
         updateModified();
+    }
     if (!failure.isEmpty())
         m_dialogs.error(this, failure);
     else if (!notes.missingFont.isEmpty())
@@ -461,6 +501,7 @@ bool TForm1::Save1Click()
     return RunCommand(m_dialogs, this, [this] {
         SaveProject(m_document, m_document.FileName);
         markUnmodified();
+        AddRecentProject(m_document.FileName);
     });
 }
 
@@ -474,6 +515,7 @@ bool TForm1::Saveas1Click()
     return RunCommand(m_dialogs, this, [this, &path] {
         SaveProject(m_document, *path);
         markUnmodified();
+        AddRecentProject(*path);
     });
 }
 

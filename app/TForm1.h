@@ -8,6 +8,7 @@
 class QAction;
 class QCheckBox;
 class QLineEdit;
+class QMenu;
 class QTabWidget;
 class QTimer;
 class QToolButton;
@@ -88,6 +89,9 @@ private:
     void showThemePage();
     // The theme as loaded or saved now counts as unchanged.
     void markUnmodified();
+    // File > Open recent: the projects opened or saved last, and Clear.
+    void showRecentProjects();
+    void openRecentProject(const QString& path);
     // Before unsaved work would be replaced: asks whether to save it, and
     // saves it when asked to. False when the user cancelled, or the save did
     // not happen; the command then stops.
@@ -97,6 +101,7 @@ private:
     TThemeDocument m_document;
     TThemeDocument m_unmodified; // the theme as last loaded, saved or made new
     QTimer* m_modifiedCheck = nullptr;
+    QMenu* m_recentMenu = nullptr;
 
     QAction* m_new = nullptr;
     QAction* m_open = nullptr;

@@ -46,6 +46,7 @@ int main(int argc, char** argv)
     {
         QCoreApplication reader(argc, argv);
         setNames();
+        vk::InstallTranslations(); // --help in the user's language
         arguments = QCoreApplication::arguments();
         request = vk::ParseEditorArguments(arguments);
     }

@@ -11,7 +11,9 @@
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QScreen>
+#include <QSettings>
 #include <QTabWidget>
+#include <QTemporaryDir>
 #include <QTextStream>
 #include <QTimer>
 #include <QWindow>
@@ -48,6 +50,9 @@ private:
 int main(int argc, char** argv)
 {
     QApplication application(argc, argv);
+    // The editor's settings (its recent projects) stay those of the user.
+    const QTemporaryDir settings;
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settings.path());
     QApplication::setApplicationName("Orvella Vesterkit");
     QApplication::setDesktopFileName("vesterkit");
     QApplication::setWindowIcon(vk::ApplicationIcon());

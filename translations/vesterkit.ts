@@ -526,6 +526,14 @@ There is NO WARRANTY, to the extent permitted by law.
         <source>Save changes to the theme?</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>Open &amp;recent</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Clear</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>vk::TNumbersPage</name>

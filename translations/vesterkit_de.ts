@@ -533,6 +533,14 @@ Es gibt KEINE GARANTIE, soweit gesetzlich zulässig.
         <source>Save changes to the theme?</source>
         <translation>Änderungen am Thema speichern?</translation>
     </message>
+    <message>
+        <source>Open &amp;recent</source>
+        <translation>&amp;Zuletzt geöffnet</translation>
+    </message>
+    <message>
+        <source>&amp;Clear</source>
+        <translation>&amp;Leeren</translation>
+    </message>
 </context>
 <context>
     <name>vk::TNumbersPage</name>

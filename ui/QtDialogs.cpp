@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "ui/QtDialogs.h"
 
+#include "ui/EditorSettings.h"
+
 #include <QDialog>
 
 #include <QColorDialog>
@@ -37,11 +39,15 @@ std::optional<QString> QtDialogs::runFileDialog(QWidget* parent, const FileDialo
         const QFileInfo info(preset);
         dialog.setDirectory(info.absolutePath());
         dialog.selectFile(info.fileName());
+    } else if (const QString folder = LastDialogFolder(); !folder.isEmpty()) {
+        // First use in this run: where the dialogs were left last time.
+        dialog.setDirectory(folder);
     }
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return std::nullopt;
     const QString chosen = dialog.selectedFiles().constFirst();
     m_lastFile.insert(request.dialog, chosen);
+    SetLastDialogFolder(QFileInfo(chosen).absolutePath());
     return chosen;
 }
 

@@ -82,7 +82,7 @@ for page in "$share"/man/man1/*.1.gz; do
     out=$(LC_ALL=C.UTF-8 MANROFFSEQ='' MANWIDTH=80 man --warnings -E UTF-8 -l -Tutf8 -Z "$page" 2>&1 >/dev/null)
     [[ -z $out ]] || fail "man $page: $out"
 done
-for program in vesterkit-build vesterkit-inspect; do
+for program in vesterkit vesterkit-build vesterkit-inspect; do
     page=$(zcat "$share/man/man1/$program.1.gz" | sed 's/\\-/-/g')
     for option in $("$prefix/bin/$program" --help | grep -oE -- '--[a-z][a-z-]*' | sort -u); do
         grep -qF -- "$option" <<<"$page" || fail "$program.1 does not describe $option"

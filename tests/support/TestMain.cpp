@@ -1,4 +1,6 @@
 // SPDX-License-Identifier: MIT
+#include <QSettings>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 #ifdef VK_TEST_WIDGETS
@@ -15,5 +17,10 @@ int main(int argc, char** argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     ::testing::InitGoogleTest(&argc, argv);
     TestApplication app(argc, argv);
+    // The editor's settings go to a folder of the test's own, never to the
+    // settings of whoever runs the tests.
+    const QTemporaryDir settings;
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settings.path());
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, settings.path());
     return RUN_ALL_TESTS();
 }
