@@ -8,11 +8,17 @@
 # `./setup.sh format` formats every source with the committed .clang-format;
 # `./setup.sh format-check` only reports the files that differ. With
 # VESTERKIT_WERROR=1 a compiler warning fails the build (CI sets it).
+# The checked build lives beside the ordinary one: `./setup.sh sanitize`
+# builds everything with clang, AddressSanitizer and UndefinedBehaviorSanitizer
+# and runs every test in it; `./setup.sh fuzz [SECONDS]` runs each fuzz target
+# of that build for SECONDS (30) from its seed corpus.
 set -euo pipefail
 
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 build_dir="${VESTERKIT_BUILD_DIR:-$here/build}"
+checked_dir="${VESTERKIT_SANITIZE_DIR:-$here/build-sanitize}"
 action="${1:-build}"
+jobs="$(nproc 2>/dev/null || echo 2)"
 
 packages=(
     cmake g++ ninja-build pkg-config
@@ -23,6 +29,9 @@ packages=(
     dpkg-dev desktop-file-utils appstream shared-mime-info xdg-utils
     libfile-mimeinfo-perl libglib2.0-bin man-db bash
 )
+# What the checked build needs besides: clang with its sanitizer and
+# libFuzzer runtimes, and llvm-symbolizer for readable reports.
+checked_packages=(clang libclang-rt-dev llvm)
 
 missing_packages() {
     local p
@@ -71,7 +80,54 @@ build() {
     elif [ "${#options[@]}" -gt 0 ]; then
         cmake "$build_dir" "${options[@]}" >/dev/null
     fi
-    cmake --build "$build_dir" --parallel "$(nproc 2>/dev/null || echo 2)"
+    cmake --build "$build_dir" --parallel "$jobs"
+}
+
+build_checked() {
+    local generator=()
+    command -v ninja >/dev/null 2>&1 && generator=(-G Ninja)
+    if [ ! -f "$checked_dir/CMakeCache.txt" ]; then
+        CC=clang CXX=clang++ cmake -S "$here" -B "$checked_dir" "${generator[@]}" \
+            -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVESTERKIT_SANITIZE=ON -DBUILD_TESTING=ON \
+            -DVESTERKIT_BUILD_BENCHMARKS=OFF
+    fi
+    cmake --build "$checked_dir" --parallel "$jobs"
+}
+
+# Every report of the checked build lands in one folder (a test's child
+# processes included); any file there fails the run.
+check_reports() {
+    local reports=("$checked_dir"/sanitizer-reports/report.*)
+    [ -e "${reports[0]}" ] || return 0
+    echo "Sanitizer reports:" >&2
+    local r
+    for r in "${reports[@]}"; do
+        echo "--- $r" >&2
+        cat "$r" >&2
+    done
+    return 1
+}
+
+run_fuzzers() {
+    local seconds="$1" status=0 target name
+    mkdir -p "$checked_dir/fuzz-artifacts"
+    for target in "$checked_dir"/fuzz/vesterkit-fuzz-*; do
+        [ -f "$target" ] && [ -x "$target" ] || continue
+        name="${target##*/vesterkit-fuzz-}"
+        mkdir -p "$checked_dir/fuzz-corpus/$name"
+        echo "Fuzzing $name for $seconds s"
+        # New inputs go to the build's own corpus folder, never to the
+        # committed seeds; a crash, a hang of 10 s or 2 GB of memory stops it.
+        if ! ASAN_OPTIONS=log_path=stderr UBSAN_OPTIONS=log_path=stderr \
+            "$target" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
+            -print_final_stats=1 -artifact_prefix="$checked_dir/fuzz-artifacts/$name-" \
+            "$checked_dir/fuzz-corpus/$name" "$here/fuzz/corpus/$name"; then
+            echo "The $name fuzz target failed; the input is in $checked_dir/fuzz-artifacts/." >&2
+            echo "Put it into fuzz/corpus/$name/ and make it a test case." >&2
+            status=1
+        fi
+    done
+    return "$status"
 }
 
 case "$action" in
@@ -93,8 +149,22 @@ run)
 test)
     install_missing
     build
-    ctest --test-dir "$build_dir" --output-on-failure --no-tests=error \
-        --parallel "$(nproc 2>/dev/null || echo 2)"
+    ctest --test-dir "$build_dir" --output-on-failure --no-tests=error --parallel "$jobs"
+    ;;
+sanitize)
+    install_missing "${checked_packages[@]}"
+    build_checked
+    rm -f "$checked_dir"/sanitizer-reports/report.*
+    status=0
+    ctest --test-dir "$checked_dir" --output-on-failure --no-tests=error --parallel "$jobs" \
+        --timeout 900 || status=1
+    check_reports || status=1
+    exit "$status"
+    ;;
+fuzz)
+    install_missing "${checked_packages[@]}"
+    build_checked
+    run_fuzzers "${2:-30}"
     ;;
 bench)
     install_missing
@@ -143,7 +213,7 @@ format | format-check)
     fi
     ;;
 *)
-    echo "usage: $0 [build|run|test|bench|package|screenshots|format|format-check]" >&2
+    echo "usage: $0 [build|run|test|bench|package|screenshots|format|format-check|sanitize|fuzz [SECONDS]]" >&2
     exit 2
     ;;
 esac

@@ -101,11 +101,13 @@ void readEntry(BackgroundData& entry, QString text, const QString& projectPath)
 
 } // namespace
 
-void SaveProject(TThemeDocument& document, const QString& path)
+namespace
 {
-    ProfileFile ini(path);
-    ini.load();
 
+// Writes every key of the document into `ini`, which holds the file at
+// `path` (or nothing, for a new file).
+void writeProject(ProfileFile& ini, const TThemeDocument& document, const QString& path)
+{
     ini.writeString(kTheme, "name", document.Name);
     ini.writeString(kTheme, "description", document.Description);
     ini.writeString(kTheme, "handera", flag(document.HighResolution));
@@ -149,10 +151,25 @@ void SaveProject(TThemeDocument& document, const QString& path)
         ini.writeString(kSymbols, "transparent", flag(document.SymbolsTransparent));
         ini.writeString(kSymbols, "symbolfile", reference(document.SymbolsFile, path));
     }
+}
 
+} // namespace
+
+void SaveProject(TThemeDocument& document, const QString& path)
+{
+    ProfileFile ini(path);
+    ini.load();
+    writeProject(ini, document, path);
     // Every change so far was made in memory; the file is replaced in one step.
     ini.save();
     document.FileName = path;
+}
+
+QByteArray NewProjectFileContents(const TThemeDocument& document, const QString& path)
+{
+    ProfileFile ini(path);
+    writeProject(ini, document, path);
+    return ini.contents();
 }
 
 namespace

@@ -3,6 +3,7 @@
 
 #include "document/ThemeDocument.h"
 
+#include <QByteArray>
 #include <QString>
 
 namespace vk
@@ -13,6 +14,10 @@ namespace vk
 // file is replaced in one step, so a failed save leaves it as it was. Sets
 // FileName to path on success. Throws UserError naming the file.
 void SaveProject(TThemeDocument& document, const QString& path);
+
+// The bytes SaveProject would write for the document into a new file at
+// `path` (references are relative to its folder); nothing is read or written.
+QByteArray NewProjectFileContents(const TThemeDocument& document, const QString& path);
 
 // What a project load noticed that the user should hear about, although the
 // load went on.

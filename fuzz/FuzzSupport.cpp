@@ -1,0 +1,67 @@
+// SPDX-License-Identifier: MIT
+#include "FuzzSupport.h"
+
+#include <QFile>
+#include <QGuiApplication>
+#include <QTemporaryDir>
+#include <QtGlobal>
+
+#include <cstdio>
+#include <cstdlib>
+
+namespace vk::fuzz
+{
+
+namespace
+{
+
+// Qt's own warnings about damaged input are expected by the thousand.
+void quiet(QtMsgType type, const QMessageLogContext&, const QString& message)
+{
+    if (type == QtFatalMsg) {
+        std::fprintf(stderr, "Qt fatal: %s\n", qPrintable(message));
+        std::abort();
+    }
+}
+
+} // namespace
+
+void StartQt()
+{
+    static QGuiApplication* app = [] {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+        qInstallMessageHandler(quiet);
+        static int argc = 1;
+        static char name[] = "vesterkit-fuzz";
+        static char* argv[] = {name, nullptr};
+        return new QGuiApplication(argc, argv);
+    }();
+    (void)app;
+}
+
+const QString& ScratchFolder()
+{
+    static QTemporaryDir* dir = new QTemporaryDir;
+    static const QString path = dir->path();
+    return path;
+}
+
+QString ScratchPath(const QString& name)
+{
+    return ScratchFolder() + QLatin1Char('/') + name;
+}
+
+bool WritePlainFile(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) &&
+           file.write(bytes) == bytes.size();
+}
+
+void Broken(const char* promise)
+{
+    std::fprintf(stderr, "broken promise: %s\n", promise);
+    std::abort();
+}
+
+} // namespace vk::fuzz

@@ -1,0 +1,36 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+#include <cstddef>
+#include <cstdint>
+
+// What every fuzz target shares: a Qt application on the offscreen platform
+// (fonts and pictures need one) and a folder of its own for the files an
+// input becomes.
+namespace vk::fuzz
+{
+
+// Starts the application once; later calls do nothing.
+void StartQt();
+
+// A folder that lives as long as the process.
+const QString& ScratchFolder();
+QString ScratchPath(const QString& name);
+
+// Writes the bytes as they are, without the flush to disk a safe save
+// makes; false when the file cannot be written.
+bool WritePlainFile(const QString& path, const QByteArray& bytes);
+
+inline QByteArray Input(const std::uint8_t* data, std::size_t size)
+{
+    return QByteArray(reinterpret_cast<const char*>(data), qsizetype(size));
+}
+
+// Stops the run with a message when a promise of the program is broken; the
+// fuzzer keeps the input that did it.
+[[noreturn]] void Broken(const char* promise);
+
+} // namespace vk::fuzz

@@ -1,0 +1,36 @@
+// SPDX-License-Identifier: MIT
+// Arbitrary bytes as a Palm bitmap record: DecodePalmBitmap refuses or reads
+// it without reading outside the record; a record it reads is encoded again.
+
+#include "FuzzSupport.h"
+
+#include "imaging/PalmBitmap.h"
+#include "imaging/PalmBitmapDecode.h"
+#include "imaging/PalmPalette.h"
+#include "platform/UserError.h"
+
+using namespace vk;
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    fuzz::StartQt();
+    // A copy of exactly `size` bytes, so that a read past the end is caught.
+    const QByteArray record = fuzz::Input(data, size);
+    TDecodedBitmap bitmap;
+    try {
+        bitmap = DecodePalmBitmap(record);
+    } catch (const UserError&) {
+        return 0;
+    }
+    const QImage& picture = bitmap.picture;
+    if (picture.isNull() || picture.format() != QImage::Format_RGB32)
+        fuzz::Broken("a decoded bitmap is a whole RGB32 picture");
+
+    TPalmPalette palette;
+    const QByteArray again = EncodePalmBitmap(palette, picture, 0, picture.width(),
+                                              picture.height(), bitmap.depth, bitmap.transparent,
+                                              bitmap.transparentColor);
+    if (again.size() + bitmap.extraBytes != record.size())
+        fuzz::Broken("a decoded bitmap encodes again to a record of its size");
+    return 0;
+}
