@@ -57,6 +57,7 @@ PdbHeader readPdbHeader(const QByteArray& bytes)
 {
     PdbHeader header;
     const QByteArray name = bytes.left(kPdbNameFieldSize);
+    header.nameField = name;
     const qsizetype zero = name.indexOf('\0');
     header.nameBytes = zero < 0 ? name : name.left(zero);
     header.Attributes = std::uint16_t(getBigEndian16(bytes, 32));

@@ -30,6 +30,7 @@ inline constexpr std::uint32_t kWrittenModificationNumber = 1;
 // the values it sets.
 struct PdbHeader {
     QByteArray nameBytes; // the name field's bytes up to the first zero (Windows-1252)
+    QByteArray nameField; // all of its bytes, as read
     std::uint16_t Attributes = 0;
     std::uint16_t Version = 0;
     std::uint32_t CreationDate = 0;

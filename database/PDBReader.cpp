@@ -120,6 +120,8 @@ TPalmDatabase ReadPalmDatabase(const QByteArray& bytes, const QString& fileName)
     const QList<PdbRecordEntry> entries = readEntries(bytes, header.numRecords, listEnd, fileName);
 
     const int count = int(entries.size());
+    const qint64 dataStart = count > 0 ? qint64(entries[0].offset) : size;
+    db.Gap = bytes.mid(qsizetype(listEnd), qsizetype(dataStart - listEnd));
     db.Records.reserve(count);
     for (int i = 0; i < count; ++i) {
         TPDBReadRecord record;

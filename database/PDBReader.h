@@ -24,6 +24,9 @@ struct TPDBReadRecord {
 struct TPalmDatabase : PdbHeader {
     QString DatabaseName; // Windows-1252, up to the first zero byte
     QList<TPDBReadRecord> Records;
+    // The bytes between the record list and the first record's data (or the
+    // end of the file): the writer puts "RD" there.
+    QByteArray Gap;
     qint64 FileSize = 0;
 };
 

@@ -274,10 +274,26 @@ void takeTexts(const TThemeDatabase& theme, TThemeDocument& doc, QStringList& no
     if (toWindows1252(theme.Database.DatabaseName).size() > kPdbNameFieldSize - 1)
         notes.append(Texts::tr("The database name fills all 32 bytes; a database built again keeps "
                                "31 of them."));
+    const QByteArray& nameField = theme.Database.nameField;
+    const qsizetype nameEnd = nameField.indexOf('\0');
+    if (nameEnd >= 0 && nameField.mid(nameEnd).count('\0') != nameField.size() - nameEnd)
+        notes.append(Texts::tr("The name field holds bytes after the end of the name; a database "
+                               "built again has zero bytes there."));
     const QByteArray& textRecord = theme.Database.Records[kInfoTextRecord].Data;
-    if (textRecord.indexOf('\0') != textRecord.size() - 1)
+    if (textRecord.isEmpty())
+        notes.append(Texts::tr("The info text record is empty; a database built again holds one "
+                               "zero byte there."));
+    else if (textRecord.indexOf('\0') != textRecord.size() - 1)
         notes.append(Texts::tr("The info text record does not end with its only zero byte; a "
                                "database built again holds the text and one zero byte."));
+    const QByteArray& info = theme.Database.Records[kThemeInfoRecord].Data;
+    if (info[2] != 0 || info.mid(7).count('\0') != info.size() - 7)
+        notes.append(Texts::tr("The reserved bytes of the theme info (record 1) are not zero; a "
+                               "database built again has zeros there."));
+    if (theme.Database.Gap != QByteArrayLiteral("RD"))
+        notes.append(Texts::tr("The %1 bytes between the record list and the first record are not "
+                               "the usual two (\"RD\"); a database built again has those two.")
+                         .arg(theme.Database.Gap.size()));
 }
 
 // The default text colours are table entries.
@@ -431,6 +447,20 @@ void noteForeignPixels(const TThemeDatabase& theme, QStringList& notes)
                                        "built again does not have.")
                                  .arg(image.Record)
                                  .arg(image.Bitmap.extraBytes));
+            if (image.Bitmap.strayTransparentValue)
+                notes.append(
+                    Texts::tr("Record %1 holds a transparent index or color that its flags do "
+                              "not use; a database built again has zero there.")
+                        .arg(image.Record));
+            if (image.Bitmap.strayHeaderBytes)
+                notes.append(
+                    Texts::tr("Record %1 has a compression type or reserved bytes that are not "
+                              "zero; a database built again has zeros there.")
+                        .arg(image.Record));
+            if (image.Bitmap.strayPaddingBits)
+                notes.append(Texts::tr("Record %1 has bits set after the last pixel of a row; a "
+                                       "database built again has zero bits there.")
+                                 .arg(image.Record));
         }
     if (foreign > 0)
         notes.append(

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // Arbitrary bytes as a Palm bitmap record: DecodePalmBitmap refuses or reads
-// it without reading outside the record; a record it reads is encoded again.
+// it without reading outside the record; a record it reads is encoded again,
+// byte for byte the same unless the decoder said what would differ.
 
 #include "FuzzSupport.h"
 
@@ -32,5 +33,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                                               bitmap.transparentColor);
     if (again.size() + bitmap.extraBytes != record.size())
         fuzz::Broken("a decoded bitmap encodes again to a record of its size");
+    const bool foreignTransparent =
+        bitmap.depth == 2 && bitmap.transparent && bitmap.transparentIndex >= 230;
+    const bool same = bitmap.extraBytes == 0 && bitmap.foreignPixels == 0 && !foreignTransparent &&
+                      !bitmap.strayTransparentValue && !bitmap.strayHeaderBytes &&
+                      !bitmap.strayPaddingBits;
+    if (same && again != record)
+        fuzz::Broken("a bitmap encodes again to the same bytes unless the decoder tells why not");
     return 0;
 }

@@ -63,6 +63,11 @@ int checkedDepth(const PalmBitmapHeader& h)
 void readTransparency(const PalmBitmapHeader& h, const TPalmPalette& palette,
                       TDecodedBitmap& result)
 {
+    // What the flags leave unused is written as zero: the index byte at 16
+    // bits, and either value without the transparency flag.
+    result.strayTransparentValue =
+        result.depth == 3 ? h.transparentIndex != 0 || (!result.transparent && h.transparentColor != 0)
+                          : !result.transparent && h.transparentIndex != 0;
     if (!result.transparent)
         return;
     if (result.depth == 3) {
@@ -105,8 +110,13 @@ void decodeIndexedRows(const std::uint8_t* data, const PalmBitmapHeader& h,
         colorOf[std::size_t(v)] = toQRgb(palette.IndexToColor(std::uint16_t(v)));
     const int perByte = 8 / pixelSize;
     const unsigned mask = unsigned(values - 1);
+    // The bits after the last pixel in the last byte of a row.
+    const int usedBits = (h.width * pixelSize) % 8;
+    const unsigned padding = usedBits == 0 ? 0u : (0xFFu >> usedBits);
     for (int y = 0; y < h.height; ++y) {
         const std::uint8_t* row = data + qint64(y) * h.rowBytes;
+        if (row[h.rowBytes - 1] & padding)
+            result.strayPaddingBits = true;
         auto* out = reinterpret_cast<QRgb*>(picture.scanLine(y));
         for (int x = 0; x < h.width; ++x) {
             const std::uint8_t byte = row[x / perByte];
@@ -149,6 +159,7 @@ TDecodedBitmap DecodePalmBitmap(const QByteArray& record)
     result.depth = depth;
     result.transparent = h.flags & kHasTransparency;
     result.extraBytes = int(size - needed);
+    result.strayHeaderBytes = h.compressionType != 0 || h.reserved != 0 || h.directReserved != 0;
     TPalmPalette palette;
     palette.mode = depth;
     readTransparency(h, palette, result);

@@ -20,6 +20,11 @@ struct TDecodedBitmap {
     // Depth 2 pixels of table entries 230..255, which no colour reduces to:
     // the colour shown for them maps back to another entry.
     int foreignPixels = 0;
+    // Bytes of the record that the picture, its depth and its transparent
+    // colour do not give, so that encoding it again writes zeros there:
+    bool strayTransparentValue = false; // a transparent index or colour without the flag
+    bool strayHeaderBytes = false;      // compression type or reserved bytes not zero
+    bool strayPaddingBits = false;      // bits after the last pixel of a row not zero
 };
 
 // The largest picture DecodePalmBitmap makes, in pixels; a Palm record holds

@@ -34,12 +34,12 @@ void writeBitmapHeader(const PalmBitmapHeader& header, std::uint8_t* out)
     putBigEndian16(out + 10, header.nextDepthOffset);
     out[12] = header.transparentIndex;
     out[13] = header.compressionType;
-    // 14..15 reserved.
+    putBigEndian16(out + 14, header.reserved);
     if (header.directColor()) {
         out[16] = header.redBits;
         out[17] = header.greenBits;
         out[18] = header.blueBits;
-        // 19 reserved.
+        out[19] = header.directReserved;
         putBigEndian32(out + 20, header.transparentColor);
     }
 }
@@ -56,10 +56,12 @@ PalmBitmapHeader readBitmapHeader(const QByteArray& record)
     header.nextDepthOffset = std::uint16_t(getBigEndian16(record, 10));
     header.transparentIndex = std::uint8_t(record[12]);
     header.compressionType = std::uint8_t(record[13]);
+    header.reserved = std::uint16_t(getBigEndian16(record, 14));
     if (header.directColor() && record.size() >= kBitmapHeaderSize + kDirectInfoSize) {
         header.redBits = std::uint8_t(record[16]);
         header.greenBits = std::uint8_t(record[17]);
         header.blueBits = std::uint8_t(record[18]);
+        header.directReserved = std::uint8_t(record[19]);
         header.transparentColor = getBigEndian32(record, 20);
     }
     return header;

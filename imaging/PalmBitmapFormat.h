@@ -30,10 +30,12 @@ struct PalmBitmapHeader {
     std::uint16_t nextDepthOffset = 0; // 0: one depth per record
     std::uint8_t transparentIndex = 0; // depths up to 8 bits
     std::uint8_t compressionType = 0;  // 0: none
+    std::uint16_t reserved = 0;        // written 0
     // Direct-colour block.
     std::uint8_t redBits = 0;
     std::uint8_t greenBits = 0;
     std::uint8_t blueBits = 0;
+    std::uint8_t directReserved = 0; // written 0
     // The transparent colour at full precision: the Windows colour value,
     // stored high byte first (0, blue, green, red).
     std::uint32_t transparentColor = 0;

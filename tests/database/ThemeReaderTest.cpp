@@ -4,6 +4,8 @@
 #include "database/ThemeBuild.h"
 #include "imaging/PalmBitmap.h"
 #include "imaging/PalmPalette.h"
+#include "document/ProjectFile.h"
+#include "platform/BigEndian.h"
 #include "platform/PictureFile.h"
 #include "platform/UserError.h"
 #include "support/TestSupport.h"
@@ -13,6 +15,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <functional>
 
 using namespace vk;
@@ -394,5 +397,153 @@ TEST(ProjectFileName, IsSafeInsideTheFolder)
     for (const auto& c : cases)
         EXPECT_EQ(ProjectFileName(c.theme), c.file) << c.theme.toStdString();
 }
+
+// --- Foreign databases: a note wherever a rebuild differs ---
+
+// The bytes of a database made of these records, with the writer's header.
+QByteArray databaseBytes(const QList<QByteArray>& records)
+{
+    TPDBFile db;
+    db.setDatabaseName(QStringLiteral("Foreign"));
+    db.DatabaseType = QStringLiteral("Orvt");
+    db.Creator = QStringLiteral("Orvl");
+    for (const QByteArray& record : records)
+        db.AddRecord(record.constData(), std::uint32_t(record.size()));
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    EXPECT_TRUE(db.WriteToStream(buffer));
+    return buffer.data();
+}
+
+struct ForeignBytes {
+    const char* what;
+    const char* note; // part of the note expected
+    // Changes the records before the database is written, then its bytes.
+    std::function<void(QList<QByteArray>&)> records;
+    std::function<void(QByteArray&)> bytes;
+    // The records a rebuild gives, when they are not the unchanged theme's.
+    std::function<void(QList<QByteArray>&)> rebuilt = {};
+};
+
+void PrintTo(const ForeignBytes& c, std::ostream* os)
+{
+    *os << c.what;
+}
+
+class ForeignDatabase : public ::testing::TestWithParam<ForeignBytes>
+{
+};
+
+// A high-resolution theme: one background at 16 grays (record 3), digits at
+// 1 bit (records 4-13, 36 pixels a row: four bits of padding), symbols at
+// 65k colours without transparency (records 14-19).
+QList<QByteArray> foreignBaseRecords()
+{
+    QList<QByteArray> r;
+    r.append(be16(4) + be16(1) + test::bytes({2, 4, 0, 24}) + be16(3));
+    r.append(test::bytes({1, 3, 0, 0, 215, 215, 0, 0, 0, 0, 0, 0}));
+    r.append(QByteArray("Foreign info", 13));
+    r.append(encoded(patterned({240, 186}, 1), kDepth16Gray));
+    for (int i = 0; i < 10; ++i)
+        r.append(encoded(patterned({36, 60}, i), kDepth1Bit));
+    for (int i = 0; i < 6; ++i)
+        r.append(encoded(patterned(i < 4 ? QSize(12, 60) : QSize(72, 60), i), kDepth65k));
+    return r;
+}
+
+TEST_P(ForeignDatabase, NotesWhatARebuildChanges)
+{
+    const ForeignBytes& c = GetParam();
+    QTemporaryDir dir;
+    QList<QByteArray> expected = foreignBaseRecords();
+    const QByteArray original = databaseBytes(expected);
+    if (c.rebuilt)
+        c.rebuilt(expected);
+    {
+        // The theme itself builds again unchanged.
+        const TThemeProject project = MakeThemeProject(
+            ReadThemeDatabase(ReadPalmDatabase(original, "base.pdb"), "base.pdb"), dir.path());
+        EXPECT_TRUE(project.Notes.isEmpty()) << project.Notes.join('\n').toStdString();
+    }
+    QList<QByteArray> records = foreignBaseRecords();
+    if (c.records)
+        c.records(records);
+    QByteArray foreign = databaseBytes(records);
+    if (c.bytes)
+        c.bytes(foreign);
+
+    const TThemeProject project = MakeThemeProject(
+        ReadThemeDatabase(ReadPalmDatabase(foreign, "foreign.pdb"), "foreign.pdb"), dir.path());
+    EXPECT_TRUE(project.Notes.join('\n').contains(QLatin1String(c.note)))
+        << c.what << ": " << project.Notes.join('\n').toStdString();
+
+    // What a rebuild of the extracted project gives: the theme without the
+    // foreign bytes.
+    for (const TExtractedPicture& picture : project.Pictures)
+        SavePictureFile(picture.Picture, picture.Path);
+    TThemeDocument extracted = project.Document;
+    SaveProject(extracted, project.ProjectPath);
+    TThemeDocument loaded;
+    LoadProject(loaded, project.ProjectPath);
+    const QString rebuilt = dir.filePath("rebuilt.pdb");
+    CreateThemeDatabase(loaded, rebuilt, nullptr);
+    const QByteArray again = test::readAll(rebuilt);
+    EXPECT_NE(again, foreign) << c.what;
+    EXPECT_EQ(again, databaseBytes(expected)) << c.what;
+}
+
+void setByte(QByteArray& record, int at, int value)
+{
+    record[at] = char(value);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, ForeignDatabase,
+    ::testing::Values(
+        ForeignBytes{"bytes after the name's zero", "bytes after the end of the name", {},
+                     [](QByteArray& b) { setByte(b, 20, 'x'); }},
+        ForeignBytes{"reserved byte 2 of the theme info", "reserved bytes of the theme info",
+                     [](auto& r) { setByte(r[1], 2, 1); }},
+        ForeignBytes{"reserved byte 11 of the theme info", "reserved bytes of the theme info",
+                     [](auto& r) { setByte(r[1], 11, 0x80); }},
+        ForeignBytes{"an empty info text record", "info text record is empty",
+                     [](auto& r) { r[2].clear(); }, {},
+                     [](auto& r) { r[2] = QByteArray(1, '\0'); }},
+        ForeignBytes{"zero gap bytes", "not the usual two", {},
+                     [](QByteArray& b) {
+                         const int gap = 78 + 8 * 20;
+                         b[gap] = b[gap + 1] = 0;
+                     }},
+        ForeignBytes{"four gap bytes", "The 4 bytes between the record list", {},
+                     [](QByteArray& b) {
+                         // Two more bytes after "RD": every record starts two bytes later.
+                         b.insert(78 + 8 * 20 + 2, "RD", 2);
+                         for (int i = 0; i < 20; ++i) {
+                             const qsizetype at = 78 + 8 * i;
+                             const std::uint32_t offset = getBigEndian32(b, at) + 2;
+                             putBigEndian32(b.data() + at, offset);
+                         }
+                     }},
+        ForeignBytes{"a transparent index without the flag", "transparent index or color",
+                     [](auto& r) { setByte(r[3], 12, 5); }},
+        ForeignBytes{"a 16-bit transparent color without the flag", "transparent index or color",
+                     [](auto& r) { setByte(r[14], 23, 0x40); }},
+        ForeignBytes{"a compression type", "compression type or reserved bytes",
+                     [](auto& r) { setByte(r[4], 13, 2); }},
+        ForeignBytes{"reserved header bytes", "compression type or reserved bytes",
+                     [](auto& r) { setByte(r[5], 15, 1); }},
+        ForeignBytes{"the reserved byte of the 16-bit info", "compression type or reserved bytes",
+                     [](auto& r) { setByte(r[19], 19, 1); }},
+        ForeignBytes{"padding bits at a row's end", "bits set after the last pixel",
+                     [](auto& r) {
+                         // Row 7 of digit 0: five bytes, the low four bits unused.
+                         r[4][16 + 7 * 5 + 4] = char(r[4][16 + 7 * 5 + 4] | 0x01);
+                     }}),
+    [](const auto& info) {
+        std::string name;
+        for (char c : std::string(info.param.what))
+            name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
+        return name;
+    });
 
 } // namespace
