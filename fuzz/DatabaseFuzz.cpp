@@ -7,10 +7,10 @@
 #include "FuzzSupport.h"
 
 #include "cli/VesterkitInspect.h"
-#include "database/ThemeBuild.h"
-#include "document/ProjectFile.h"
 #include "database/PDBReader.h"
+#include "database/ThemeBuild.h"
 #include "database/ThemeReader.h"
+#include "document/ProjectFile.h"
 #include "platform/UserError.h"
 
 #include <QFile>
