@@ -3,6 +3,7 @@
 
 #include "platform/SafeFile.h"
 #include "platform/UserError.h"
+#include "platform/WholeFile.h"
 
 #include <QBuffer>
 #include <QCoreApplication>
@@ -105,6 +106,8 @@ bool holdsAllPixelData(const QByteArray& bytes)
     }
     if (width <= 0 || height <= 0)
         return true; // Qt's reader refuses such a picture
+    if (width > kMaxPictureSide || height > kMaxPictureSide)
+        return true; // refused for its size before anything is decoded
 
     switch (compression) {
     case Rgb:
@@ -314,14 +317,10 @@ QImage onWhite(const QImage& image)
 
 QImage LoadPictureFile(const QString& path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        throw UserError(
-            QCoreApplication::translate("vk::PictureFile", "Cannot open file %1").arg(path));
-    QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        throw UserError(
-            QCoreApplication::translate("vk::PictureFile", "Cannot open file %1").arg(path));
+    QByteArray bytes =
+        ReadWholeFile(path, kMaxPictureFileSize,
+                      QCoreApplication::translate(
+                          "vk::PictureFile", "%1 is larger than %2 MB, too large for a picture"));
 
     const PictureKind kind = kindOf(bytes);
     const char* format = "bmp";
@@ -362,6 +361,20 @@ QImage LoadPictureFile(const QString& path)
     buffer.open(QIODevice::ReadOnly);
     QImageReader reader(&buffer, format);
     reader.setDecideFormatFromContent(false);
+    // A small file can declare a picture of gigabytes; no source of a theme
+    // picture comes near this size. The header alone tells.
+    const QSize declared = reader.size();
+    if (declared.width() > kMaxPictureSide || declared.height() > kMaxPictureSide ||
+        qint64(declared.width()) * declared.height() > kMaxPicturePixels)
+        throw UserError(QCoreApplication::translate(
+                            "vk::PictureFile",
+                            "%1 declares a picture of %2 x %3 pixels; pictures of more "
+                            "than %4 pixels on a side or more pixels than %5 x %5 are not read")
+                            .arg(path)
+                            .arg(declared.width())
+                            .arg(declared.height())
+                            .arg(kMaxPictureSide)
+                            .arg(kMaxPictureSquare));
     QImage image = reader.read();
     if (image.isNull())
         throw notValid();

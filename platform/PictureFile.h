@@ -7,17 +7,32 @@
 namespace vk
 {
 
+// The largest picture LoadPictureFile reads: at most kMaxPictureSide pixels
+// on either side and kMaxPicturePixels in all (64 MB as a picture in memory).
+// Far beyond any source of a theme picture (the largest is 360 x 60; a photo
+// of 4000 x 3000 is read), far below what would exhaust memory.
+inline constexpr int kMaxPictureSide = 8192;
+inline constexpr int kMaxPictureSquare = 4096;
+inline constexpr qint64 kMaxPicturePixels = qint64(kMaxPictureSquare) * kMaxPictureSquare;
+// The largest picture file it reads: such a picture at 32 bits, with room
+// for any header.
+inline constexpr qint64 kMaxPictureFileSize = kMaxPicturePixels * 4 + 1024 * 1024;
+
 // Reads a picture file as a Format_RGB32 picture: a Windows bitmap, or a PNG,
 // JPEG or GIF picture (told by its contents, whatever its name says), whose
 // transparent parts are laid on white. Throws UserError: "Cannot open file
-// <path>" when the file is missing or unreadable, "<path> is not a valid PNG
-// file" (JPEG, GIF) when such a file is damaged or cut short, and "<path> is
-// not a valid bitmap file" when its contents are none of these or a bitmap
-// that is damaged or cut short.
+// <path>" when the file is missing or unreadable, "<path> is not a regular
+// file" for a folder, a FIFO or a device, a message naming the size for a
+// file larger than kMaxPictureFileSize or a picture beyond kMaxPictureSide or
+// kMaxPicturePixels (told by its header, before anything is decoded), "<path>
+// is not a valid PNG file" (JPEG, GIF) when such a file is damaged or cut
+// short, and "<path> is not a valid bitmap file" when its contents are none
+// of these or a bitmap that is damaged or cut short.
+QImage LoadPictureFile(const QString& path);
+
 // The file-dialog filters for pictures to read: "Pictures (...)" with every
 // format LoadPictureFile reads, then "Windows Bitmaps (*.bmp)".
 QString PictureFileFilter();
-QImage LoadPictureFile(const QString& path);
 
 // Writes a picture as a Windows bitmap file, replacing an existing file only
 // by a complete new one. Throws UserError "Cannot create file <path>".

@@ -4,6 +4,7 @@
 #include "platform/SafeFile.h"
 #include "platform/Text8Bit.h"
 #include "platform/UserError.h"
+#include "platform/WholeFile.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -118,14 +119,10 @@ bool ProfileFile::load()
     m_byteOrderMark.clear();
     if (!QFileInfo::exists(m_path))
         return false;
-    QFile file(m_path);
-    if (!file.open(QIODevice::ReadOnly))
-        throw UserError(
-            QCoreApplication::translate("vk::ProfileFile", "Cannot open file %1").arg(m_path));
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        throw UserError(
-            QCoreApplication::translate("vk::ProfileFile", "Cannot open file %1").arg(m_path));
+    const QByteArray bytes = ReadWholeFile(
+        m_path, kMaxProfileFileSize,
+        QCoreApplication::translate("vk::ProfileFile",
+                                    "%1 is larger than %2 MB, too large for a project file"));
 
     static const QByteArray kUtf8Mark("\xEF\xBB\xBF");
     qsizetype start = 0;

@@ -22,6 +22,10 @@ namespace vk
 // The file is held in memory: load() reads it, the edits change only the
 // memory, and save() replaces the file in one step, so a failed save leaves
 // the file as it was.
+// The largest profile file load() reads: a theme project of 10,922
+// backgrounds with long paths takes a few megabytes.
+inline constexpr qint64 kMaxProfileFileSize = 16 * 1024 * 1024;
+
 class ProfileFile
 {
 public:
@@ -31,8 +35,10 @@ public:
 
     // Reads the file. A missing file reads as empty and gives false. Throws
     // UserError "Cannot open file <path>" when the file exists but cannot be
-    // read. A UTF-8 byte-order mark at the start, which some text editors
-    // put there, is no part of the first line; save() writes it back.
+    // read, and refuses what is not a regular file or is larger than
+    // kMaxProfileFileSize (see ReadWholeFile). A UTF-8 byte-order mark at the
+    // start, which some text editors put there, is no part of the first line;
+    // save() writes it back.
     bool load();
 
     // Writes the contents to the file, replacing it only by a complete new

@@ -597,7 +597,7 @@ TEST_F(FailedSaveTest, TargetThatCannotBeAFile)
     ASSERT_TRUE(test::writeAll(path("plain"), "x"));
     expectFailedSave(path("plain/theme.ovt"), "Cannot create file " + path("plain/theme.ovt"));
     ASSERT_TRUE(QDir(dir.path()).mkdir("folder.ovt"));
-    expectFailedSave(path("folder.ovt"), "Cannot open file " + path("folder.ovt"));
+    expectFailedSave(path("folder.ovt"), path("folder.ovt") + " is not a regular file");
     EXPECT_EQ(entries(), QStringList({"folder.ovt", "plain", "theme.ovt"}));
 }
 

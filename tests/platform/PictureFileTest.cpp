@@ -4,12 +4,16 @@
 #include "support/TestSupport.h"
 
 #include <QBuffer>
+#include <QDir>
 #include <QImage>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <ostream>
+#ifdef Q_OS_UNIX
+#include <sys/stat.h>
+#endif
 
 using namespace vk;
 
@@ -446,6 +450,76 @@ TEST(PictureFile, FilterOffersPicturesAndWindowsBitmaps)
     EXPECT_TRUE(filters[0].startsWith("Pictures (*.bmp *.png *.jpg *.jpeg *.gif"))
         << filters[0].toStdString();
     EXPECT_EQ(filters[1], "Windows Bitmaps (*.bmp)");
+}
+
+// A file that is not a regular file is refused before it is read: a FIFO
+// would block the program until something writes to it, a device such as
+// /dev/zero would never end.
+TEST(PictureFile, RefusesWhatIsNoRegularFileWithoutBlocking)
+{
+    QTemporaryDir dir;
+    const QString folder = dir.filePath("folder.bmp");
+    ASSERT_TRUE(QDir().mkdir(folder));
+    QStringList paths = {folder};
+#ifdef Q_OS_UNIX
+    const QString fifo = dir.filePath("fifo.bmp");
+    ASSERT_EQ(mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    paths << fifo << QStringLiteral("/dev/zero");
+#endif
+    for (const QString& path : paths) {
+        QString message;
+        const auto load = [&] {
+            try {
+                LoadPictureFile(path);
+            } catch (const UserError& e) {
+                message = e.text();
+            }
+        };
+#ifdef Q_OS_UNIX
+        EXPECT_TRUE(test::returnsWithoutAWriter(path, load)) << path.toStdString();
+#else
+        load();
+#endif
+        EXPECT_EQ(message, path + " is not a regular file");
+    }
+}
+
+// A few bytes of run-length codes can declare a picture of gigabytes; it is
+// refused for its size before anything is decoded, up to the largest side
+// that is read.
+TEST(PictureFile, RefusesAnEnormousDeclaredPictureBeforeDecoding)
+{
+    QTemporaryDir dir;
+    const QList<QRgb> gray = {qRgb(0, 0, 0), qRgb(255, 255, 255)};
+    const struct {
+        int width, height;
+        bool loads;
+    } cases[] = {{5700, 5700, false}, {8193, 2, false}, {3, 8193, false},
+                 {4097, 4096, false}, {8192, 2, true},  {4096, 4096, true}};
+    for (const auto& c : cases) {
+        // One run per row of colour 1, then end of picture.
+        QByteArray codes;
+        for (int y = 0; y < c.height; ++y)
+            codes += QByteArray::fromHex("ff01") + QByteArray::fromHex("0000");
+        codes += QByteArray::fromHex("0001");
+        const QString path = dir.filePath(QStringLiteral("%1x%2.bmp").arg(c.width).arg(c.height));
+        ASSERT_TRUE(test::writeAll(path, handMadeBitmap(c.width, c.height, 8, 1, gray, codes)));
+        try {
+            const QImage image = LoadPictureFile(path);
+            EXPECT_TRUE(c.loads) << c.width << " x " << c.height << " loaded";
+            EXPECT_EQ(image.size(), QSize(c.width, c.height));
+        } catch (const UserError& e) {
+            EXPECT_FALSE(c.loads) << e.text().toStdString();
+            EXPECT_EQ(e.text().toStdString(),
+                      QStringLiteral("%1 declares a picture of %2 x %3 pixels; pictures of more "
+                                     "than 8192 pixels on a side or more pixels than 4096 x "
+                                     "4096 are not read")
+                          .arg(path)
+                          .arg(c.width)
+                          .arg(c.height)
+                          .toStdString());
+        }
+    }
 }
 
 } // namespace

@@ -7,6 +7,9 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <limits>
+#ifdef Q_OS_UNIX
+#include <sys/stat.h>
+#endif
 
 using namespace vk;
 
@@ -195,7 +198,7 @@ TEST_F(ProfileFileTest, ReadingAndWritingErrorsNameTheFile)
         ini.load();
         FAIL() << "a folder was read as a profile file";
     } catch (const UserError& e) {
-        EXPECT_EQ(e.text(), "Cannot open file " + path("folder.ini"));
+        EXPECT_EQ(e.text(), path("folder.ini") + " is not a regular file");
     }
 
     ASSERT_TRUE(test::writeAll(path("plain"), "not a folder"));
@@ -241,5 +244,45 @@ INSTANTIATE_TEST_SUITE_P(
                       IntegerCase{"1 ", std::nullopt}, IntegerCase{" 1", std::nullopt},
                       IntegerCase{"+1", std::nullopt}, IntegerCase{"1.0", std::nullopt},
                       IntegerCase{"abc", std::nullopt}, IntegerCase{"$G", std::nullopt}));
+
+// A project must be a regular file of a sensible size: a FIFO would block the
+// program, a device such as /dev/zero would fill the memory.
+TEST_F(ProfileFileTest, RefusesSpecialAndOversizedFiles)
+{
+    QStringList special;
+#ifdef Q_OS_UNIX
+    const QString fifo = path("fifo.ovt");
+    ASSERT_EQ(mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    special << fifo << QStringLiteral("/dev/zero");
+#endif
+    for (const QString& file : special) {
+        QString message;
+        ProfileFile ini(file);
+        EXPECT_TRUE(test::returnsWithoutAWriter(file, [&] {
+            try {
+                ini.load();
+            } catch (const UserError& e) {
+                message = e.text();
+            }
+        }));
+        EXPECT_EQ(message, file + " is not a regular file");
+    }
+
+    QByteArray big = "[theme]\nname=Big\n";
+    big += QByteArray(kMaxProfileFileSize - big.size(), ';');
+    ASSERT_TRUE(test::writeAll(path("big.ovt"), big));
+    ProfileFile largest(path("big.ovt"));
+    EXPECT_TRUE(largest.load());
+    EXPECT_EQ(largest.readString("theme", "name"), "Big");
+    big.append('\n');
+    ASSERT_TRUE(test::writeAll(path("big.ovt"), big));
+    ProfileFile tooBig(path("big.ovt"));
+    try {
+        tooBig.load();
+        ADD_FAILURE() << "a file over the limit was read";
+    } catch (const UserError& e) {
+        EXPECT_EQ(e.text(), path("big.ovt") + " is larger than 16 MB, too large for a project file");
+    }
+}
 
 } // namespace

@@ -8,7 +8,11 @@
 #include <initializer_list>
 
 #ifdef Q_OS_UNIX
+#include <chrono>
 #include <csignal>
+#include <fcntl.h>
+#include <functional>
+#include <future>
 #include <sys/resource.h>
 #include <unistd.h>
 #endif
@@ -77,6 +81,23 @@ private:
     void (*m_oldHandler)(int) = nullptr;
     bool m_active = false;
 };
+
+// Runs `read`, which opens the FIFO at `fifo` for reading, and fails when it
+// has not returned within a few seconds; it is then released by a writer
+// that opens and closes the FIFO, so that the test ends either way.
+inline bool returnsWithoutAWriter(const QString& fifo, const std::function<void()>& read)
+{
+    auto done = std::async(std::launch::async, read);
+    if (done.wait_for(std::chrono::seconds(5)) == std::future_status::ready) {
+        done.get();
+        return true;
+    }
+    const int writer = ::open(QFile::encodeName(fifo).constData(), O_WRONLY | O_NONBLOCK);
+    if (writer >= 0)
+        ::close(writer);
+    done.wait();
+    return false;
+}
 #endif
 
 } // namespace vk::test
