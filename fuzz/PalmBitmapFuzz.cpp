@@ -28,9 +28,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         fuzz::Broken("a decoded bitmap is a whole RGB32 picture");
 
     TPalmPalette palette;
-    const QByteArray again = EncodePalmBitmap(palette, picture, 0, picture.width(),
-                                              picture.height(), bitmap.depth, bitmap.transparent,
-                                              bitmap.transparentColor);
+    const QByteArray again =
+        EncodePalmBitmap(palette, picture, 0, picture.width(), picture.height(), bitmap.depth,
+                         bitmap.transparent, bitmap.transparentColor);
     if (again.size() + bitmap.extraBytes != record.size())
         fuzz::Broken("a decoded bitmap encodes again to a record of its size");
     const bool foreignTransparent =

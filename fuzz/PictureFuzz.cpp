@@ -39,8 +39,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const QSize back = highResolution ? QSize(240, 186) : QSize(160, 124);
     const int backDepth = highResolution ? choice % 3 : choice % 4;
     if (picture.width() >= back.width() && picture.height() >= back.height()) {
-        const QByteArray record = EncodePalmBitmap(palette, picture, 0, back.width(),
-                                                   back.height(), backDepth, false, kWhite);
+        const QByteArray record = EncodePalmBitmap(palette, picture, 0, back.width(), back.height(),
+                                                   backDepth, false, kWhite);
         if (record.size() != PalmBitmapSize(back.width(), back.height(), backDepth))
             fuzz::Broken("a background record has the size of its depth");
     }
@@ -60,13 +60,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     const QSize cell = doc.NumbersCellSize();
     for (int i = 0; i < 10; ++i)
-        EncodePalmBitmap(palette, doc.NumbersImage, i * cell.width(), cell.width(),
-                         cell.height(), doc.NumbersDepth, true, doc.NumbersTransColor);
+        EncodePalmBitmap(palette, doc.NumbersImage, i * cell.width(), cell.width(), cell.height(),
+                         doc.NumbersDepth, true, doc.NumbersTransColor);
     const int wide = highResolution ? 72 : 48;
     const int narrow = highResolution ? 12 : 8;
     for (int i = 0; i < 4; ++i)
-        EncodePalmBitmap(palette, doc.SymbolsImage, 2 * wide + i * narrow, narrow,
-                         cell.height(), doc.SymbolsDepth, doc.SymbolsTransparent,
-                         doc.SymbolsTransColor);
+        EncodePalmBitmap(palette, doc.SymbolsImage, 2 * wide + i * narrow, narrow, cell.height(),
+                         doc.SymbolsDepth, doc.SymbolsTransparent, doc.SymbolsTransColor);
     return 0;
 }

@@ -92,8 +92,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (qsizetype i = 0; i < document.Backgrounds.size(); ++i) {
         const BackgroundData& a = document.Backgrounds[i];
         const BackgroundData& b = reloaded.Backgrounds[i];
-        if (a.SetIndex != b.SetIndex || a.PageIndex != b.PageIndex ||
-            a.StartHour != b.StartHour || a.EndHour != b.EndHour)
+        if (a.SetIndex != b.SetIndex || a.PageIndex != b.PageIndex || a.StartHour != b.StartHour ||
+            a.EndHour != b.EndHour)
             fuzz::Broken("a saved project keeps every background's numbers");
     }
     return 0;

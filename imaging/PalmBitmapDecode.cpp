@@ -66,8 +66,9 @@ void readTransparency(const PalmBitmapHeader& h, const TPalmPalette& palette,
     // What the flags leave unused is written as zero: the index byte at 16
     // bits, and either value without the transparency flag.
     result.strayTransparentValue =
-        result.depth == 3 ? h.transparentIndex != 0 || (!result.transparent && h.transparentColor != 0)
-                          : !result.transparent && h.transparentIndex != 0;
+        result.depth == 3
+            ? h.transparentIndex != 0 || (!result.transparent && h.transparentColor != 0)
+            : !result.transparent && h.transparentIndex != 0;
     if (!result.transparent)
         return;
     if (result.depth == 3) {

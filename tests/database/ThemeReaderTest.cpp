@@ -2,9 +2,9 @@
 #include "database/ThemeReader.h"
 #include "database/PDBFile.h"
 #include "database/ThemeBuild.h"
+#include "document/ProjectFile.h"
 #include "imaging/PalmBitmap.h"
 #include "imaging/PalmPalette.h"
-#include "document/ProjectFile.h"
 #include "platform/BigEndian.h"
 #include "platform/PictureFile.h"
 #include "platform/UserError.h"
@@ -419,8 +419,8 @@ struct ForeignBytes {
     const char* what;
     const char* note; // part of the note expected
     // Changes the records before the database is written, then its bytes.
-    std::function<void(QList<QByteArray>&)> records;
-    std::function<void(QByteArray&)> bytes;
+    std::function<void(QList<QByteArray>&)> records = {};
+    std::function<void(QByteArray&)> bytes = {};
     // The records a rebuild gives, when they are not the unchanged theme's.
     std::function<void(QList<QByteArray>&)> rebuilt = {};
 };
@@ -500,21 +500,29 @@ void setByte(QByteArray& record, int at, int value)
 INSTANTIATE_TEST_SUITE_P(
     Table, ForeignDatabase,
     ::testing::Values(
-        ForeignBytes{"bytes after the name's zero", "bytes after the end of the name", {},
+        ForeignBytes{"bytes after the name's zero",
+                     "bytes after the end of the name",
+                     {},
                      [](QByteArray& b) { setByte(b, 20, 'x'); }},
         ForeignBytes{"reserved byte 2 of the theme info", "reserved bytes of the theme info",
                      [](auto& r) { setByte(r[1], 2, 1); }},
         ForeignBytes{"reserved byte 11 of the theme info", "reserved bytes of the theme info",
                      [](auto& r) { setByte(r[1], 11, 0x80); }},
-        ForeignBytes{"an empty info text record", "info text record is empty",
-                     [](auto& r) { r[2].clear(); }, {},
+        ForeignBytes{"an empty info text record",
+                     "info text record is empty",
+                     [](auto& r) { r[2].clear(); },
+                     {},
                      [](auto& r) { r[2] = QByteArray(1, '\0'); }},
-        ForeignBytes{"zero gap bytes", "not the usual two", {},
+        ForeignBytes{"zero gap bytes",
+                     "not the usual two",
+                     {},
                      [](QByteArray& b) {
                          const int gap = 78 + 8 * 20;
                          b[gap] = b[gap + 1] = 0;
                      }},
-        ForeignBytes{"four gap bytes", "The 4 bytes between the record list", {},
+        ForeignBytes{"four gap bytes",
+                     "The 4 bytes between the record list",
+                     {},
                      [](QByteArray& b) {
                          // Two more bytes after "RD": every record starts two bytes later.
                          b.insert(78 + 8 * 20 + 2, "RD", 2);

@@ -281,7 +281,8 @@ TEST_F(ProfileFileTest, RefusesSpecialAndOversizedFiles)
         tooBig.load();
         ADD_FAILURE() << "a file over the limit was read";
     } catch (const UserError& e) {
-        EXPECT_EQ(e.text(), path("big.ovt") + " is larger than 16 MB, too large for a project file");
+        EXPECT_EQ(e.text(),
+                  path("big.ovt") + " is larger than 16 MB, too large for a project file");
     }
 }
 
