@@ -16,20 +16,12 @@
 namespace vk
 {
 
-namespace
-{
-
-QString tr(const char* text)
-{
-    return QCoreApplication::translate("vk::WholeFile", text);
-}
-
-} // namespace
-
 QByteArray ReadWholeFile(const QString& path, qint64 limit, const QString& tooLarge)
 {
-    const UserError cannotOpen(tr("Cannot open file %1").arg(path));
-    const UserError notRegular(tr("%1 is not a regular file").arg(path));
+    const UserError cannotOpen(
+        QCoreApplication::translate("vk::WholeFile", "Cannot open file %1").arg(path));
+    const UserError notRegular(
+        QCoreApplication::translate("vk::WholeFile", "%1 is not a regular file").arg(path));
     // Looked at before opening: opening a FIFO waits for a writer.
     const QFileInfo info(path);
     if (!info.exists())

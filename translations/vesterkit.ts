@@ -223,10 +223,6 @@ There is NO WARRANTY, to the extent permitted by law.
 <context>
     <name>vk::PictureFile</name>
     <message>
-        <source>Cannot open file %1</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>%1 is not a valid bitmap file</source>
         <translation type="unfinished"></translation>
     </message>
@@ -242,11 +238,19 @@ There is NO WARRANTY, to the extent permitted by law.
         <source>Windows Bitmaps (*.bmp)</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>%1 is larger than %2 MB, too large for a picture</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 declares a picture of %2 x %3 pixels; pictures of more than %4 pixels on a side or more pixels than %5 x %5 are not read</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>vk::ProfileFile</name>
     <message>
-        <source>Cannot open file %1</source>
+        <source>%1 is larger than %2 MB, too large for a project file</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -1063,6 +1067,34 @@ There is NO WARRANTY, to the extent permitted by law.
         <source>A high resolution theme with 65k color backgrounds cannot be built; choose fewer colors for the backgrounds in the project.</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>The name field holds bytes after the end of the name; a database built again has zero bytes there.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The info text record is empty; a database built again holds one zero byte there.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The reserved bytes of the theme info (record 1) are not zero; a database built again has zeros there.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The %1 bytes between the record list and the first record are not the usual two (&quot;RD&quot;); a database built again has those two.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Record %1 holds a transparent index or color that its flags do not use; a database built again has zero there.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Record %1 has a compression type or reserved bytes that are not zero; a database built again has zeros there.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Record %1 has bits set after the last pixel of a row; a database built again has zero bits there.</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>vk::Tprogress</name>
@@ -1072,6 +1104,17 @@ There is NO WARRANTY, to the extent permitted by law.
     </message>
     <message>
         <source>Start</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>vk::WholeFile</name>
+    <message>
+        <source>Cannot open file %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 is not a regular file</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

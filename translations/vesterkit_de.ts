@@ -230,10 +230,6 @@ Es gibt KEINE GARANTIE, soweit gesetzlich zulässig.
 <context>
     <name>vk::PictureFile</name>
     <message>
-        <source>Cannot open file %1</source>
-        <translation>Die Datei %1 kann nicht geöffnet werden</translation>
-    </message>
-    <message>
         <source>%1 is not a valid bitmap file</source>
         <translation>%1 ist keine gültige Bitmap-Datei</translation>
     </message>
@@ -249,12 +245,20 @@ Es gibt KEINE GARANTIE, soweit gesetzlich zulässig.
         <source>Windows Bitmaps (*.bmp)</source>
         <translation>Windows-Bitmaps (*.bmp)</translation>
     </message>
+    <message>
+        <source>%1 is larger than %2 MB, too large for a picture</source>
+        <translation>%1 ist größer als %2 MB, zu groß für ein Bild</translation>
+    </message>
+    <message>
+        <source>%1 declares a picture of %2 x %3 pixels; pictures of more than %4 pixels on a side or more pixels than %5 x %5 are not read</source>
+        <translation>%1 gibt ein Bild von %2 x %3 Pixeln an; Bilder mit mehr als %4 Pixeln an einer Seite oder mehr Pixeln als %5 x %5 werden nicht gelesen</translation>
+    </message>
 </context>
 <context>
     <name>vk::ProfileFile</name>
     <message>
-        <source>Cannot open file %1</source>
-        <translation>Die Datei %1 kann nicht geöffnet werden</translation>
+        <source>%1 is larger than %2 MB, too large for a project file</source>
+        <translation>%1 ist größer als %2 MB, zu groß für eine Projektdatei</translation>
     </message>
 </context>
 <context>
@@ -1070,6 +1074,34 @@ Es gibt KEINE GARANTIE, soweit gesetzlich zulässig.
         <source>A high resolution theme with 65k color backgrounds cannot be built; choose fewer colors for the backgrounds in the project.</source>
         <translation>Ein Thema mit hoher Auflösung und Hintergründen mit 65k Farben kann nicht erstellt werden; wählen Sie im Projekt weniger Farben für die Hintergründe.</translation>
     </message>
+    <message>
+        <source>The name field holds bytes after the end of the name; a database built again has zero bytes there.</source>
+        <translation>Das Namensfeld enthält Bytes nach dem Ende des Namens; eine neu erstellte Datenbank hat dort Nullbytes.</translation>
+    </message>
+    <message>
+        <source>The info text record is empty; a database built again holds one zero byte there.</source>
+        <translation>Der Datensatz des Infotexts ist leer; eine neu erstellte Datenbank enthält dort ein Nullbyte.</translation>
+    </message>
+    <message>
+        <source>The reserved bytes of the theme info (record 1) are not zero; a database built again has zeros there.</source>
+        <translation>Die reservierten Bytes der Theme-Info (Datensatz 1) sind nicht null; eine neu erstellte Datenbank hat dort Nullen.</translation>
+    </message>
+    <message>
+        <source>The %1 bytes between the record list and the first record are not the usual two (&quot;RD&quot;); a database built again has those two.</source>
+        <translation>Die %1 Bytes zwischen der Datensatzliste und dem ersten Datensatz sind nicht die üblichen zwei (&quot;RD&quot;); eine neu erstellte Datenbank hat diese zwei.</translation>
+    </message>
+    <message>
+        <source>Record %1 holds a transparent index or color that its flags do not use; a database built again has zero there.</source>
+        <translation>Datensatz %1 enthält einen transparenten Index oder eine transparente Farbe, die seine Flags nicht verwenden; eine neu erstellte Datenbank hat dort null.</translation>
+    </message>
+    <message>
+        <source>Record %1 has a compression type or reserved bytes that are not zero; a database built again has zeros there.</source>
+        <translation>Datensatz %1 hat einen Kompressionstyp oder reservierte Bytes, die nicht null sind; eine neu erstellte Datenbank hat dort Nullen.</translation>
+    </message>
+    <message>
+        <source>Record %1 has bits set after the last pixel of a row; a database built again has zero bits there.</source>
+        <translation>Datensatz %1 hat gesetzte Bits nach dem letzten Pixel einer Zeile; eine neu erstellte Datenbank hat dort Nullbits.</translation>
+    </message>
 </context>
 <context>
     <name>vk::Tprogress</name>
@@ -1080,6 +1112,17 @@ Es gibt KEINE GARANTIE, soweit gesetzlich zulässig.
     <message>
         <source>Start</source>
         <translation>Start</translation>
+    </message>
+</context>
+<context>
+    <name>vk::WholeFile</name>
+    <message>
+        <source>Cannot open file %1</source>
+        <translation>Die Datei %1 kann nicht geöffnet werden</translation>
+    </message>
+    <message>
+        <source>%1 is not a regular file</source>
+        <translation>%1 ist keine gewöhnliche Datei</translation>
     </message>
 </context>
 </TS>
