@@ -233,6 +233,9 @@ void TForm1::buildToolButtons(QWidget* area)
         button->setIconSize(QSize(16, 16));
         button->setDefaultAction(action);
         button->setGeometry(x, 4, 23, 22);
+        // Flat tool buttons take no keyboard focus: Tab goes from field to
+        // field, and the menu and shortcuts reach the same commands.
+        button->setFocusPolicy(Qt::NoFocus);
         x += 24;
     }
 }

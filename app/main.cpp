@@ -75,7 +75,8 @@ int main(int argc, char** argv)
     QApplication application(argc, argv);
     qInstallMessageHandler(qtDefaultHandler);
     setNames();
-    QApplication::setApplicationDisplayName("Orvella Vesterkit");
+    // No display name: Qt would add it to every window title ("Background
+    // settings — Orvella Vesterkit"), and the titles stand as they are.
     QApplication::setDesktopFileName("vesterkit");
     QApplication::setWindowIcon(vk::ApplicationIcon());
     vk::InstallTranslations();

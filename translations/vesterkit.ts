@@ -275,6 +275,10 @@ There is NO WARRANTY, to the extent permitted by law.
         <source>Orvella Vesterkit</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>The folder %1 does not exist.</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>vk::SafeFile</name>

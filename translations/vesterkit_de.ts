@@ -282,6 +282,10 @@ Es gibt KEINE GARANTIE, soweit gesetzlich zulässig.
         <source>Orvella Vesterkit</source>
         <translation>Orvella Vesterkit</translation>
     </message>
+    <message>
+        <source>The folder %1 does not exist.</source>
+        <translation>Der Ordner %1 existiert nicht.</translation>
+    </message>
 </context>
 <context>
     <name>vk::SafeFile</name>

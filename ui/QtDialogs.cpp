@@ -7,6 +7,7 @@
 
 #include <QColorDialog>
 #include <QCoreApplication>
+#include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMessageBox>
@@ -19,13 +20,45 @@ QString ApplicationTitle()
     return QCoreApplication::translate("vk::QtDialogs", "Orvella Vesterkit");
 }
 
+namespace
+{
+
+// Qt's own file dialog accepts a name in a folder that does not exist and
+// leaves it to the save to fail. This one says so and stays open, as the
+// desktop's own dialogs do.
+class FileDialog : public QFileDialog
+{
+public:
+    using QFileDialog::QFileDialog;
+
+    void accept() override
+    {
+        if (acceptMode() == AcceptSave) {
+            const QStringList files = selectedFiles();
+            if (!files.isEmpty()) {
+                const QFileInfo chosen(files.constFirst());
+                if (!chosen.isDir() && !QFileInfo(chosen.absolutePath()).isDir()) {
+                    QMessageBox::warning(this, windowTitle(),
+                                         QCoreApplication::translate(
+                                             "vk::QtDialogs", "The folder %1 does not exist.")
+                                             .arg(QDir::toNativeSeparators(chosen.absolutePath())));
+                    return;
+                }
+            }
+        }
+        QFileDialog::accept();
+    }
+};
+
+} // namespace
+
 QtDialogs::QtDialogs() = default;
 QtDialogs::~QtDialogs() = default;
 
 std::optional<QString> QtDialogs::runFileDialog(QWidget* parent, const FileDialogRequest& request,
                                                 bool save)
 {
-    QFileDialog dialog(parent, request.title);
+    FileDialog dialog(parent, request.title);
     dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     dialog.setFileMode(save || !request.mustExist ? QFileDialog::AnyFile
                                                   : QFileDialog::ExistingFile);

@@ -13,6 +13,7 @@
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QPushButton>
+#include <QShortcut>
 #include <QSignalBlocker>
 #include <QTableWidget>
 #include <QWindow>
@@ -134,6 +135,13 @@ void TBackgroundsPage::connectControls()
     connect(Button4, &QPushButton::clicked, this, &TBackgroundsPage::Button4Click);
     // A double click on an entry edits it, as Edit does for the selected row.
     connect(backGrid, &QTableWidget::cellDoubleClicked, this, [this] { Button3Click(); });
+    // In the grid, Enter edits the current entry and Delete removes it.
+    for (const int key : {int(Qt::Key_Return), int(Qt::Key_Enter)})
+        connect(new QShortcut(QKeySequence(key), backGrid, nullptr, nullptr, Qt::WidgetShortcut),
+                &QShortcut::activated, this, &TBackgroundsPage::Button3Click);
+    connect(
+        new QShortcut(QKeySequence(Qt::Key_Delete), backGrid, nullptr, nullptr, Qt::WidgetShortcut),
+        &QShortcut::activated, this, &TBackgroundsPage::Button4Click);
 }
 
 TBackgroundsPage::~TBackgroundsPage() = default;
@@ -152,6 +160,10 @@ void TBackgroundsPage::showDocument()
     }
     backdither->setChecked(m_doc.BackDither);
     RefreshBackgroundGrid();
+    // A theme shown anew starts on its first entry, so that Edit and Delete
+    // act on it.
+    if (!m_doc.Backgrounds.isEmpty())
+        backGrid->selectRow(0);
 }
 
 void TBackgroundsPage::ComboBox1Change(int index)

@@ -18,11 +18,12 @@ Tprogress::Tprogress(QWidget* parent)
     setWindowModality(Qt::ApplicationModal);
     Label1 = new QLabel(tr("Start"), this);
     Label1->setObjectName("Label1");
-    // A long text is clipped, not wrapped; the label is as high as the
-    // desktop's font needs.
+    // A long text is clipped, not wrapped. The client area is 231 x 30
+    // while the desktop's font fits it; the label and the window grow with a
+    // larger font, so that its text is never cut off at the bottom.
     const int height = std::max(13, Label1->fontMetrics().height());
     Label1->setGeometry(8, 8, 217, height);
-    setFixedSize(231, height + 17);
+    setFixedSize(231, std::max(30, height + 16));
 }
 
 void Tprogress::SetText(const QString& text)

@@ -1,0 +1,140 @@
+// SPDX-License-Identifier: MIT
+#include "app/TForm1.h"
+#include "app/ToolIcons.h"
+#include "document/ProjectFile.h"
+#include "support/FakeDialogs.h"
+#include "ui/TBackgroundsPage.h"
+#include "ui/TFilenameEdit.h"
+#include "ui/Tbackdialog.h"
+#include "ui/Tprogress.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QSet>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolButton>
+#include <gtest/gtest.h>
+
+using namespace vk;
+
+namespace
+{
+
+class WindowDetailsTest : public ::testing::Test
+{
+protected:
+    QTemporaryDir dir;
+    test::FakeDialogs dialogs;
+    TForm1 form{dialogs};
+    TThemeDocument& doc = form.document();
+
+    template <typename T = QWidget> T* control(const char* name)
+    {
+        T* widget = form.findChild<T*>(name);
+        EXPECT_NE(widget, nullptr) << name;
+        return widget;
+    }
+    // A project with three backgrounds, opened.
+    void openThreeBackgrounds()
+    {
+        TThemeDocument theme;
+        for (const char* name : {"a.bmp", "b.bmp", "c.bmp"})
+            theme.Backgrounds.append(BackgroundData{2, 4, 0, 24, dir.filePath(name)});
+        SaveProject(theme, dir.filePath("three.ovt"));
+        dialogs.fileReplies = {dir.filePath("three.ovt")};
+        form.Load1Click();
+        ASSERT_EQ(doc.Backgrounds.size(), 3);
+    }
+};
+
+TEST_F(WindowDetailsTest, TabGoesFromFieldToFieldPastTheToolButtons)
+{
+    for (const char* name : {"SpeedButton1", "SpeedButton2", "SpeedButton3", "SpeedButton4"})
+        EXPECT_EQ(control<QToolButton>(name)->focusPolicy(), Qt::NoFocus) << name;
+    form.show();
+    QApplication::setActiveWindow(&form);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    control<QLineEdit>("Edit1")->setFocus();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), control<QLineEdit>("Edit2"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+    EXPECT_EQ(QApplication::focusWidget(), control<QLineEdit>("Edit1"));
+}
+
+TEST_F(WindowDetailsTest, AfterOpenTheFirstBackgroundIsCurrentAndTheKeysActOnIt)
+{
+    openThreeBackgrounds();
+    auto* grid = control<QTableWidget>("backGrid");
+    EXPECT_EQ(grid->currentRow(), 0);
+
+    // Edit (the button) and Enter (in the grid) open the entry in the dialog.
+    QStringList edited;
+    dialogs.modal = [&edited](QDialog& dialog) {
+        edited.append(static_cast<Tbackdialog&>(dialog).FilenameEdit1->text());
+        return int(QDialog::Rejected);
+    };
+    QTest::mouseClick(control("Button3"), Qt::LeftButton);
+    form.show();
+    control<QTabWidget>("PageControl1")->setCurrentIndex(1);
+    QApplication::setActiveWindow(&form);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    grid->setFocus();
+    QTest::keyClick(grid, Qt::Key_Down);
+    QTest::keyClick(grid, Qt::Key_Return);
+    EXPECT_EQ(edited, (QStringList{dir.filePath("a.bmp"), dir.filePath("b.bmp")}));
+
+    // Delete removes the current entry.
+    QTest::keyClick(grid, Qt::Key_Delete);
+    ASSERT_EQ(doc.Backgrounds.size(), 2);
+    EXPECT_EQ(doc.Backgrounds[0].ImageFile, dir.filePath("a.bmp"));
+    EXPECT_EQ(doc.Backgrounds[1].ImageFile, dir.filePath("c.bmp"));
+}
+
+TEST(ProgressWindow, ClientAreaIs231By30AndGrowsOnlyWithALargerFont)
+{
+    const QFont desktop = QApplication::font();
+    {
+        Tprogress progress;
+        EXPECT_EQ(progress.size(), QSize(231, 30)) << desktop.toString().toStdString();
+    }
+    QFont large = desktop;
+    large.setPointSize(13);
+    QApplication::setFont(large);
+    {
+        Tprogress progress;
+        const auto* label = progress.findChild<QWidget*>("Label1");
+        EXPECT_EQ(progress.width(), 231);
+        EXPECT_GE(label->height(), label->fontMetrics().height());
+        EXPECT_GE(progress.height(), label->geometry().bottom() + 1 + 8);
+    }
+    QApplication::setFont(desktop);
+}
+
+// At a device pixel ratio of 2 the tool icons are drawn at twice the
+// resolution: sharp edges in the colours of the drawing, not an enlargement
+// that blends them.
+TEST(ToolIconsTest, AreDrawnSharpAtTwiceTheResolution)
+{
+    for (const QIcon& icon :
+         {NewThemeIcon(), OpenThemeIcon(), SaveThemeIcon(), CreateThemeIcon()}) {
+        const QImage normal = icon.pixmap(QSize(16, 16), 1.0).toImage();
+        const QImage sharp = icon.pixmap(QSize(16, 16), 2.0).toImage();
+        ASSERT_EQ(normal.size(), QSize(16, 16));
+        ASSERT_EQ(sharp.size(), QSize(32, 32));
+        QSet<QRgb> drawn;
+        for (int y = 0; y < 16; ++y)
+            for (int x = 0; x < 16; ++x)
+                drawn.insert(normal.pixel(x, y));
+        int foreign = 0;
+        for (int y = 0; y < 32; ++y)
+            for (int x = 0; x < 32; ++x)
+                foreign += !drawn.contains(sharp.pixel(x, y));
+        EXPECT_EQ(foreign, 0);
+        EXPECT_NE(sharp, normal.scaled(32, 32)); // drawn again, not enlarged
+    }
+}
+
+} // namespace
