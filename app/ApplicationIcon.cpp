@@ -4,7 +4,7 @@
 namespace vk
 {
 
-QIcon ApplicationIcon()
+QIcon applicationIcon()
 {
     // Rendered from the icon's SVG at build time, so no SVG support is
     // needed when the program runs.

@@ -43,7 +43,7 @@ constexpr QtOption kQtOptions[] = {
 QString versionText()
 {
     return Texts::tr("vesterkit (Orvella Vesterkit) %1\n").arg(QStringLiteral(VK_VERSION)) +
-           LicenceNotice();
+           licenceNotice();
 }
 
 // The platform plug-in names asked for, in the order Qt tries them; empty
@@ -65,7 +65,7 @@ QStringList namedPlatforms(const QStringList& arguments, const QProcessEnvironme
 
 } // namespace
 
-EditorRequest ParseEditorArguments(const QStringList& arguments)
+EditorRequest parseEditorArguments(const QStringList& arguments)
 {
     QCommandLineParser parser;
     parser.setApplicationDescription(
@@ -114,7 +114,7 @@ EditorRequest ParseEditorArguments(const QStringList& arguments)
     return request;
 }
 
-bool EditorDisplayAvailable(const QStringList& arguments, const QProcessEnvironment& environment)
+bool editorDisplayAvailable(const QStringList& arguments, const QProcessEnvironment& environment)
 {
     const auto has = [&](const char* name) {
         return !environment.value(QString::fromLatin1(name)).isEmpty();
@@ -136,7 +136,7 @@ bool EditorDisplayAvailable(const QStringList& arguments, const QProcessEnvironm
     return false;
 }
 
-void ShowEditor(TForm1& form, const EditorRequest& request)
+void showEditor(TForm1& form, const EditorRequest& request)
 {
     form.adjustSize();
     if (const QScreen* screen = form.screen())
@@ -147,7 +147,7 @@ void ShowEditor(TForm1& form, const EditorRequest& request)
                            [&form, project = request.project] { form.openProject(project); });
 }
 
-QString NoDisplayText()
+QString noDisplayText()
 {
     return Texts::tr("vesterkit: no display is available; the editor needs a graphical session "
                      "(to compile a theme without one: vesterkit-build PROJECT.ovt)");

@@ -21,18 +21,18 @@ struct EditorRequest {
 // Reads the command line, program name first. Qt's own window options
 // (-platform, -style, ...) are let through for the application object.
 // Needs a QCoreApplication for the program's name in the help text.
-EditorRequest ParseEditorArguments(const QStringList& arguments);
+EditorRequest parseEditorArguments(const QStringList& arguments);
 
 // Whether the Qt platform the editor would start on can open a window: the
 // one named by -platform or QT_QPA_PLATFORM (any of a ";" list), else X11 or
 // Wayland, each of which needs its display.
-bool EditorDisplayAvailable(const QStringList& arguments, const QProcessEnvironment& environment);
+bool editorDisplayAvailable(const QStringList& arguments, const QProcessEnvironment& environment);
 
 // Shows the main window centred on its screen and, once it is on screen,
 // opens the request's project as File > Open opens a chosen file.
-void ShowEditor(TForm1& form, const EditorRequest& request);
+void showEditor(TForm1& form, const EditorRequest& request);
 
 // The one line the editor prints when it cannot open its window.
-QString NoDisplayText();
+QString noDisplayText();
 
 } // namespace vk

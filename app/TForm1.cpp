@@ -1,20 +1,20 @@
 // SPDX-License-Identifier: MIT
 #include "app/TForm1.h"
 
-#include "app/TThemePreview.h"
+#include "app/ThemePreview.h"
 #include "app/ToolIcons.h"
 #include "database/ThemeBuild.h"
 #include "document/ProjectFile.h"
 #include "platform/FailureText.h"
 #include "platform/PathParts.h"
 #include "platform/UserError.h"
+#include "ui/BackgroundsPage.h"
+#include "ui/ColorPanel.h"
+#include "ui/Dialogs.h"
 #include "ui/EditorSettings.h"
+#include "ui/NumbersPage.h"
 #include "ui/RunCommand.h"
-#include "ui/TBackgroundsPage.h"
-#include "ui/TColorPanel.h"
-#include "ui/TDialogs.h"
-#include "ui/TNumbersPage.h"
-#include "ui/TSymbolsPage.h"
+#include "ui/SymbolsPage.h"
 #include "ui/Tprogress.h"
 
 #include <QAction>
@@ -102,7 +102,7 @@ QLabel* label(const QString& text, QWidget* parent, int x, int y)
 
 } // namespace
 
-TForm1::TForm1(TDialogs& dialogs, QWidget* parent) : QMainWindow(parent), m_dialogs(dialogs)
+TForm1::TForm1(Dialogs& dialogs, QWidget* parent) : QMainWindow(parent), m_dialogs(dialogs)
 {
     setObjectName("Form1");
     // The mark shows unsaved work ("Orvella Vesterkit*").
@@ -130,13 +130,13 @@ TForm1::TForm1(TDialogs& dialogs, QWidget* parent) : QMainWindow(parent), m_dial
     buildThemePage(themePage);
     PageControl1->addTab(themePage, tr("Theme"));
 
-    m_backgrounds = new TBackgroundsPage(m_document, m_dialogs);
+    m_backgrounds = new BackgroundsPage(m_document, m_dialogs);
     m_backgrounds->setObjectName("TabSheet2");
     PageControl1->addTab(m_backgrounds, tr("Backgrounds"));
-    m_numbers = new TNumbersPage(m_document, m_dialogs);
+    m_numbers = new NumbersPage(m_document, m_dialogs);
     m_numbers->setObjectName("TabSheet3");
     PageControl1->addTab(m_numbers, tr("Numbers"));
-    m_symbols = new TSymbolsPage(m_document, m_dialogs);
+    m_symbols = new SymbolsPage(m_document, m_dialogs);
     m_symbols->setObjectName("TabSheet4");
     PageControl1->addTab(m_symbols, tr("Symbols"));
 
@@ -200,15 +200,15 @@ void TForm1::buildActions()
         // The window's error boundary: whatever a command throws ends the
         // command and shows in the error box.
         connect(action, &QAction::triggered, this,
-                [this, run = c.run] { RunCommand(m_dialogs, this, run); });
+                [this, run = c.run] { runCommand(m_dialogs, this, run); });
         *c.action = action;
     }
     // The four of them that have a tool button, which shows the hint.
     const std::pair<QAction*, std::pair<QIcon, QString>> buttons[] = {
-        {m_new, {NewThemeIcon(), tr("New theme")}},
-        {m_open, {OpenThemeIcon(), tr("Open theme")}},
-        {m_save, {SaveThemeIcon(), tr("Save theme")}},
-        {m_create, {CreateThemeIcon(), tr("Create theme")}},
+        {m_new, {newThemeIcon(), tr("New theme")}},
+        {m_open, {openThemeIcon(), tr("Open theme")}},
+        {m_save, {saveThemeIcon(), tr("Save theme")}},
+        {m_create, {createThemeIcon(), tr("Create theme")}},
     };
     for (const auto& [action, look] : buttons) {
         action->setIcon(look.first);
@@ -275,7 +275,7 @@ void TForm1::showRecentProjects()
         text.replace(QLatin1Char('&'), QStringLiteral("&&"));
         QAction* action = m_recentMenu->addAction(QStringLiteral("&%1 %2").arg(i + 1).arg(text));
         connect(action, &QAction::triggered, this, [this, path] {
-            RunCommand(m_dialogs, this, [this, &path] { openRecentProject(path); });
+            runCommand(m_dialogs, this, [this, &path] { openRecentProject(path); });
         });
     }
     m_recentMenu->addSeparator();
@@ -326,7 +326,7 @@ void TForm1::buildThemePage(QWidget* page)
     label(tr("Text"), group, 16, 68);
 
     struct PanelPlace {
-        TColorPanel** panel;
+        ColorPanel** panel;
         const char* name;
         int x, y;
         WinColor TThemeDocument::*field;
@@ -338,13 +338,13 @@ void TForm1::buildThemePage(QWidget* page)
         {&Panel8, "Panel8", 120, 64, &TThemeDocument::ColorFI},
     };
     for (const PanelPlace& p : places) {
-        auto* panel = new TColorPanel(group);
+        auto* panel = new ColorPanel(group);
         panel->setObjectName(p.name);
         panel->setGeometry(p.x, p.y, 41, 17);
         *p.panel = panel;
         const auto field = p.field;
-        connect(panel, &TColorPanel::clicked, this, [this, panel, field] {
-            RunCommand(m_dialogs, this, [&] { Panel5Click(panel, field); });
+        connect(panel, &ColorPanel::clicked, this, [this, panel, field] {
+            runCommand(m_dialogs, this, [&] { Panel5Click(panel, field); });
         });
     }
     CheckBox3 = new QCheckBox(tr("Handera high resolution theme"), page);
@@ -354,7 +354,7 @@ void TForm1::buildThemePage(QWidget* page)
     // Only a change by the user runs the resolution change; a load that
     // changes it only shows the new state.
     connect(CheckBox3, &QCheckBox::clicked, this, [this](bool checked) {
-        RunCommand(m_dialogs, this, [&] { CheckBox3Click(checked); });
+        runCommand(m_dialogs, this, [&] { CheckBox3Click(checked); });
     });
 }
 
@@ -403,7 +403,7 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event)
 
 bool TForm1::isThemeModified() const
 {
-    return !m_document.SameTheme(m_unmodified);
+    return !m_document.sameTheme(m_unmodified);
 }
 
 void TForm1::updateModified()
@@ -425,11 +425,11 @@ bool TForm1::maybeSaveChanges()
     if (!isThemeModified())
         return true;
     switch (m_dialogs.askSave(this, tr("Save changes to the theme?"))) {
-    case TDialogs::SaveChoice::Save:
+    case Dialogs::SaveChoice::Save:
         return Save1Click();
-    case TDialogs::SaveChoice::Discard:
+    case Dialogs::SaveChoice::Discard:
         return true;
-    case TDialogs::SaveChoice::Cancel:
+    case Dialogs::SaveChoice::Cancel:
         break;
     }
     return false;
@@ -501,7 +501,7 @@ bool TForm1::Save1Click()
 {
     if (m_document.FileName.isEmpty())
         return Saveas1Click();
-    return RunCommand(m_dialogs, this, [this] {
+    return runCommand(m_dialogs, this, [this] {
         SaveProject(m_document, m_document.FileName);
         markUnmodified();
         AddRecentProject(m_document.FileName);
@@ -515,7 +515,7 @@ bool TForm1::Saveas1Click()
     const std::optional<QString> path = m_dialogs.saveFile(this, request);
     if (!path)
         return false;
-    return RunCommand(m_dialogs, this, [this, &path] {
+    return runCommand(m_dialogs, this, [this, &path] {
         SaveProject(m_document, *path);
         markUnmodified();
         AddRecentProject(*path);
@@ -527,7 +527,7 @@ void TForm1::Previewtheme1Click()
     if (!m_preview) {
         // A window of its own beside the editor's; it follows the document
         // while it is shown.
-        m_preview = new TThemePreview(m_document, this);
+        m_preview = new ThemePreview(m_document, this);
         const QRect frame = frameGeometry();
         m_preview->move(frame.right() + 8, frame.top());
     }
@@ -542,7 +542,7 @@ void TForm1::Createtheme1Click()
     if (m_document.FileName.isEmpty() && !Saveas1Click())
         return;
     const QString output = replaceExtension(m_document.FileName, QStringLiteral(".pdb"));
-    RunCommand(m_dialogs, this, [this, &output] {
+    runCommand(m_dialogs, this, [this, &output] {
         // A project named *.pdb would be replaced by its own database.
         if (output == m_document.FileName)
             throw UserError(tr("The theme database would replace the project file %1; "
@@ -560,7 +560,7 @@ void TForm1::CreateThemeDatabase(const QString& outputPath)
         const BusyCursor busy;
         ::vk::CreateThemeDatabase(m_document, outputPath, m_progress);
     }
-    m_dialogs.information(this, ThemeSavedMessage(m_document.Name, outputPath));
+    m_dialogs.information(this, themeSavedMessage(m_document.Name, outputPath));
 }
 
 void TForm1::Exit1Click()
@@ -573,7 +573,7 @@ void TForm1::About1Click()
     m_dialogs.information(this, tr("Orvella Vesterkit") + '\n' + tr("V1.0 Beta"));
 }
 
-void TForm1::Panel5Click(TColorPanel* panel, WinColor TThemeDocument::*field)
+void TForm1::Panel5Click(ColorPanel* panel, WinColor TThemeDocument::*field)
 {
     const std::optional<WinColor> chosen = m_dialogs.chooseColor(this);
     if (!chosen)

@@ -16,13 +16,13 @@ class QToolButton;
 namespace vk
 {
 
-class TBackgroundsPage;
-class TColorPanel;
-class TDialogs;
-class TNumbersPage;
+class BackgroundsPage;
+class ColorPanel;
+class Dialogs;
+class NumbersPage;
 class Tprogress;
-class TSymbolsPage;
-class TThemePreview;
+class SymbolsPage;
+class ThemePreview;
 
 // The editor's main window: tool buttons, menu and the four pages. It owns
 // the one theme document of the run.
@@ -30,14 +30,14 @@ class TForm1 : public QMainWindow
 {
     Q_OBJECT
 public:
-    explicit TForm1(TDialogs& dialogs, QWidget* parent = nullptr);
+    explicit TForm1(Dialogs& dialogs, QWidget* parent = nullptr);
     ~TForm1() override;
 
     TThemeDocument& document() { return m_document; }
     Tprogress& progress() { return *m_progress; }
-    TBackgroundsPage& backgroundsPage() { return *m_backgrounds; }
+    BackgroundsPage& backgroundsPage() { return *m_backgrounds; }
     // The theme preview window; null until it was first asked for.
-    TThemePreview* themePreview() { return m_preview; }
+    ThemePreview* themePreview() { return m_preview; }
 
     // Shows the document's fields in every control of the window and its
     // pages.
@@ -45,7 +45,7 @@ public:
 
     // The commands of the menu and the tool buttons. Each has one QAction,
     // which serves its menu item, its shortcut and its tool button, and runs
-    // it inside the window's error boundary (RunCommand).
+    // it inside the window's error boundary (runCommand).
     void New1Click();
     void Load1Click();
     // Opens a project as Open does once its dialog is confirmed: loads it,
@@ -84,7 +84,7 @@ private:
     void buildThemePage(QWidget* page);
     void buildMenu();
     void buildToolButtons(QWidget* area);
-    void Panel5Click(TColorPanel* panel, WinColor TThemeDocument::*field);
+    void Panel5Click(ColorPanel* panel, WinColor TThemeDocument::*field);
     void CheckBox3Click(bool checked);
     void showThemePage();
     // The theme as loaded or saved now counts as unchanged.
@@ -97,7 +97,7 @@ private:
     // not happen; the command then stops.
     bool maybeSaveChanges();
 
-    TDialogs& m_dialogs;
+    Dialogs& m_dialogs;
     TThemeDocument m_document;
     TThemeDocument m_unmodified; // the theme as last loaded, saved or made new
     QTimer* m_modifiedCheck = nullptr;
@@ -115,16 +115,16 @@ private:
     QTabWidget* PageControl1 = nullptr;
     QLineEdit* Edit1 = nullptr;
     QLineEdit* Edit2 = nullptr;
-    TColorPanel* Panel5 = nullptr;
-    TColorPanel* Panel6 = nullptr;
-    TColorPanel* Panel7 = nullptr;
-    TColorPanel* Panel8 = nullptr;
+    ColorPanel* Panel5 = nullptr;
+    ColorPanel* Panel6 = nullptr;
+    ColorPanel* Panel7 = nullptr;
+    ColorPanel* Panel8 = nullptr;
     QCheckBox* CheckBox3 = nullptr;
-    TBackgroundsPage* m_backgrounds = nullptr;
-    TNumbersPage* m_numbers = nullptr;
-    TSymbolsPage* m_symbols = nullptr;
+    BackgroundsPage* m_backgrounds = nullptr;
+    NumbersPage* m_numbers = nullptr;
+    SymbolsPage* m_symbols = nullptr;
     Tprogress* m_progress = nullptr;
-    TThemePreview* m_preview = nullptr;
+    ThemePreview* m_preview = nullptr;
 };
 
 } // namespace vk

@@ -33,7 +33,7 @@ QIcon drawn(const std::function<void(QPainter&)>& draw)
 
 } // namespace
 
-QIcon NewThemeIcon()
+QIcon newThemeIcon()
 {
     return drawn([](QPainter& p) {
         // A framed landscape ...
@@ -55,7 +55,7 @@ QIcon NewThemeIcon()
     });
 }
 
-QIcon OpenThemeIcon()
+QIcon openThemeIcon()
 {
     return drawn([](QPainter& p) {
         p.setPen(QColor(0x60, 0x50, 0x10));
@@ -73,7 +73,7 @@ QIcon OpenThemeIcon()
     });
 }
 
-QIcon SaveThemeIcon()
+QIcon saveThemeIcon()
 {
     return drawn([](QPainter& p) {
         p.setPen(QColor(0x20, 0x20, 0x40));
@@ -88,7 +88,7 @@ QIcon SaveThemeIcon()
     });
 }
 
-QIcon CreateThemeIcon()
+QIcon createThemeIcon()
 {
     return drawn([](QPainter& p) {
         p.setPen(QColor(0x90, 0x60, 0x00));

@@ -7,9 +7,9 @@ namespace vk
 {
 
 // The 16 x 16 pictures of the editor's tool buttons, drawn in code.
-QIcon NewThemeIcon();    // a picture with a sparkle
-QIcon OpenThemeIcon();   // an opening folder with an arrow
-QIcon SaveThemeIcon();   // a diskette
-QIcon CreateThemeIcon(); // a lightning bolt
+QIcon newThemeIcon();    // a picture with a sparkle
+QIcon openThemeIcon();   // an opening folder with an arrow
+QIcon saveThemeIcon();   // a diskette
+QIcon createThemeIcon(); // a lightning bolt
 
 } // namespace vk

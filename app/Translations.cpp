@@ -10,7 +10,7 @@
 namespace vk
 {
 
-void InstallTranslations(const QLocale& locale)
+void installTranslations(const QLocale& locale)
 {
     // The editor's own, compiled into it, and Qt's, from the system's Qt.
     static std::unique_ptr<QTranslator> editor, qt;

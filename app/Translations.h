@@ -10,6 +10,6 @@ namespace vk
 // the locale, as far as translations of it exist; the English texts of the
 // code stay where none does. A second call replaces what the first
 // installed.
-void InstallTranslations(const QLocale& locale = QLocale::system());
+void installTranslations(const QLocale& locale = QLocale::system());
 
 } // namespace vk

@@ -22,7 +22,7 @@ QtMessageHandler qtDefaultHandler = nullptr;
 void startHandler(QtMsgType type, const QMessageLogContext& context, const QString& message)
 {
     if (type == QtFatalMsg) {
-        QTextStream(stderr) << vk::NoDisplayText() << '\n';
+        QTextStream(stderr) << vk::noDisplayText() << '\n';
         std::_Exit(1);
     }
     if (qtDefaultHandler)
@@ -46,9 +46,9 @@ int main(int argc, char** argv)
     {
         QCoreApplication reader(argc, argv);
         setNames();
-        vk::InstallTranslations(); // --help in the user's language
+        vk::installTranslations(); // --help in the user's language
         arguments = QCoreApplication::arguments();
-        request = vk::ParseEditorArguments(arguments);
+        request = vk::parseEditorArguments(arguments);
     }
     QTextStream out(stdout);
     QTextStream err(stderr);
@@ -66,8 +66,8 @@ int main(int argc, char** argv)
     case vk::EditorRequest::Action::Open:
         break;
     }
-    if (!vk::EditorDisplayAvailable(arguments, QProcessEnvironment::systemEnvironment())) {
-        err << vk::NoDisplayText() << '\n';
+    if (!vk::editorDisplayAvailable(arguments, QProcessEnvironment::systemEnvironment())) {
+        err << vk::noDisplayText() << '\n';
         return 1;
     }
 
@@ -78,11 +78,11 @@ int main(int argc, char** argv)
     // No display name: Qt would add it to every window title ("Background
     // settings — Orvella Vesterkit"), and the titles stand as they are.
     QApplication::setDesktopFileName("vesterkit");
-    QApplication::setWindowIcon(vk::ApplicationIcon());
-    vk::InstallTranslations();
+    QApplication::setWindowIcon(vk::applicationIcon());
+    vk::installTranslations();
 
     vk::QtDialogs dialogs;
     vk::TForm1 form(dialogs);
-    vk::ShowEditor(form, request);
+    vk::showEditor(form, request);
     return QApplication::exec();
 }

@@ -74,17 +74,17 @@ struct Fixture {
         doc.SymbolsDepth = kDepth256;
         for (int i = 0; i < kPictures; ++i) {
             const QString path = dir.filePath(QStringLiteral("Photo%1.bmp").arg(i));
-            photoLike(doc.BackgroundSize(), unsigned(i + 1)).save(path, "BMP");
+            photoLike(doc.backgroundSize(), unsigned(i + 1)).save(path, "BMP");
             paths.append(path);
             BackgroundData entry;
             entry.ImageFile = path;
             entry.StartHour = std::uint8_t(i % 24);
             doc.Backgrounds.append(entry);
         }
-        doc.NumbersImage = photoLike(doc.NumbersStripSize(), 100);
+        doc.NumbersImage = photoLike(doc.numbersStripSize(), 100);
         doc.NumbersImagePresent = true;
         doc.HasNumbers = true;
-        doc.SymbolsImage = photoLike(doc.SymbolsStripSize(), 101);
+        doc.SymbolsImage = photoLike(doc.symbolsStripSize(), 101);
         doc.HasSymbols = true;
         output = dir.filePath("bench.pdb");
     }
@@ -102,7 +102,7 @@ void BM_LoadPicturesOnly(benchmark::State& state)
     Fixture& f = fixture();
     for (auto _ : state) {
         for (const QString& path : f.paths) {
-            QImage image = LoadPictureFile(path);
+            QImage image = loadPictureFile(path);
             benchmark::DoNotOptimize(image.constBits());
         }
     }
@@ -116,7 +116,7 @@ void BM_EncodeBackgroundsOnly(benchmark::State& state)
     Fixture& f = fixture();
     std::vector<QImage> images;
     for (const QString& path : f.paths)
-        images.push_back(LoadPictureFile(path));
+        images.push_back(loadPictureFile(path));
     TPalmPalette palette;
     for (auto _ : state) {
         for (const QImage& image : images) {
@@ -133,8 +133,8 @@ BENCHMARK(BM_EncodeBackgroundsOnly)->Unit(benchmark::kMillisecond);
 void BM_SaveOnly(benchmark::State& state)
 {
     Fixture& f = fixture();
-    const QByteArray picture(PalmBitmapSize(240, 186, kDepth256), 'p');
-    const QByteArray cell(PalmBitmapSize(36, 60, kDepth256), 'c');
+    const QByteArray picture(palmBitmapSize(240, 186, kDepth256), 'p');
+    const QByteArray cell(palmBitmapSize(36, 60, kDepth256), 'c');
     TPDBFile db;
     for (int i = 0; i < kPictures; ++i)
         db.AddRecord(picture.constData(), std::uint32_t(picture.size()));
@@ -149,7 +149,7 @@ BENCHMARK(BM_SaveOnly)->Unit(benchmark::kMillisecond);
 void BM_WholeBuild(benchmark::State& state)
 {
     Fixture& f = fixture();
-    const TBuildOptions options{int(state.range(0))};
+    const BuildOptions options{int(state.range(0))};
     for (auto _ : state)
         CreateThemeDatabase(f.doc, f.output, nullptr, options);
     state.SetItemsProcessed(state.iterations() * kPictures);
@@ -168,12 +168,12 @@ void BM_BuildOverLoad(benchmark::State& state)
 {
     using Clock = std::chrono::steady_clock;
     Fixture& f = fixture();
-    const TBuildOptions options{int(state.range(0))};
+    const BuildOptions options{int(state.range(0))};
     double fastestLoad = 1e9, fastestBuild = 1e9;
     for (auto _ : state) {
         const auto start = Clock::now();
         for (const QString& path : f.paths) {
-            QImage image = LoadPictureFile(path);
+            QImage image = loadPictureFile(path);
             benchmark::DoNotOptimize(image.constBits());
         }
         const auto loaded = Clock::now();
@@ -200,9 +200,9 @@ BENCHMARK(BM_BuildOverLoad)
 void BM_WholeBuildInMemory(benchmark::State& state)
 {
     Fixture& f = fixture();
-    const TBuildOptions options{int(state.range(0))};
+    const BuildOptions options{int(state.range(0))};
     for (auto _ : state) {
-        QByteArray bytes = BuildThemeInMemory(f.doc, nullptr, options);
+        QByteArray bytes = buildThemeInMemory(f.doc, nullptr, options);
         benchmark::DoNotOptimize(bytes.data());
     }
     state.SetItemsProcessed(state.iterations() * kPictures);
@@ -257,7 +257,7 @@ void BM_OnePicture1000Entries(benchmark::State& state)
     qint64 bytes = 0;
     for (auto _ : state) {
         if (inMemory) {
-            bytes = BuildThemeInMemory(doc).size();
+            bytes = buildThemeInMemory(doc).size();
         } else {
             CreateThemeDatabase(doc, f.output, nullptr);
             bytes = QFileInfo(f.output).size();
@@ -275,7 +275,7 @@ void BM_LoadLargePictureOnce(benchmark::State& state)
 {
     SpellingsFixture& f = spellings();
     for (auto _ : state) {
-        QImage image = LoadPictureFile(f.oneSpelling.Backgrounds[0].ImageFile);
+        QImage image = loadPictureFile(f.oneSpelling.Backgrounds[0].ImageFile);
         benchmark::DoNotOptimize(image.constBits());
     }
 }

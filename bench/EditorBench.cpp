@@ -9,8 +9,8 @@
 
 #include "app/TForm1.h"
 #include "database/ThemeBuild.h"
-#include "ui/TBackgroundsPage.h"
-#include "ui/TDialogs.h"
+#include "ui/BackgroundsPage.h"
+#include "ui/Dialogs.h"
 #include "ui/Tbackdialog.h"
 
 #include <QApplication>
@@ -35,7 +35,7 @@ namespace
 using namespace vk;
 
 // Answers every dialog at once: the open and save dialogs with `path`.
-class AnsweringDialogs : public TDialogs
+class AnsweringDialogs : public Dialogs
 {
 public:
     QString path;

@@ -64,7 +64,7 @@ void BM_EncodeBackground(benchmark::State& state)
         benchmark::DoNotOptimize(record.data());
     }
     state.SetItemsProcessed(state.iterations() * kWidth * kHeight);
-    state.SetBytesProcessed(state.iterations() * PalmBitmapSize(kWidth, kHeight, depth));
+    state.SetBytesProcessed(state.iterations() * palmBitmapSize(kWidth, kHeight, depth));
 }
 BENCHMARK(BM_EncodeBackground)->DenseRange(-1, 3)->ArgName("depth")->Unit(benchmark::kMicrosecond);
 

@@ -14,7 +14,7 @@ namespace vk::bench
 LargestTheme::LargestTheme()
 {
     std::mt19937 random(1);
-    QImage picture(doc.BackgroundSize(), QImage::Format_Mono);
+    QImage picture(doc.backgroundSize(), QImage::Format_Mono);
     for (int i = 0; i < kMaxBackgrounds; ++i) {
         for (int y = 0; y < picture.height(); ++y) {
             auto* line = reinterpret_cast<std::uint32_t*>(picture.scanLine(y));
@@ -29,11 +29,11 @@ LargestTheme::LargestTheme()
         doc.Backgrounds.append(entry);
     }
     doc.Name = QStringLiteral("Largest");
-    doc.NumbersImage = QImage(doc.NumbersStripSize(), QImage::Format_RGB32);
+    doc.NumbersImage = QImage(doc.numbersStripSize(), QImage::Format_RGB32);
     doc.NumbersImage.fill(Qt::darkBlue);
     doc.NumbersImagePresent = true;
     doc.HasNumbers = true;
-    doc.SymbolsImage = QImage(doc.SymbolsStripSize(), QImage::Format_RGB32);
+    doc.SymbolsImage = QImage(doc.symbolsStripSize(), QImage::Format_RGB32);
     doc.SymbolsImage.fill(Qt::darkRed);
     doc.HasSymbols = true;
     project = dir.filePath(QStringLiteral("largest.ovt"));

@@ -43,7 +43,7 @@ bool resetPeak()
 // Builds the theme into `output` once per iteration and reports the resident
 // size before the build and the peak during it.
 void measurePeak(benchmark::State& state, const TThemeDocument& doc, const QString& output,
-                 const TBuildOptions& options = {})
+                 const BuildOptions& options = {})
 {
     double before = 0, peak = 0;
     for (auto _ : state) {
@@ -99,7 +99,7 @@ struct LargePhotos {
 void BM_PeakMemoryOfLargePhotos(benchmark::State& state)
 {
     static LargePhotos f;
-    measurePeak(state, f.doc, f.output, TBuildOptions{int(state.range(0))});
+    measurePeak(state, f.doc, f.output, BuildOptions{int(state.range(0))});
 }
 BENCHMARK(BM_PeakMemoryOfLargePhotos)
     ->Arg(1)

@@ -148,7 +148,7 @@ QString toolVersionText(const CommandLineTool& tool)
 {
     return QCoreApplication::translate("vk::ToolFrame", "%1 (Orvella Vesterkit) %2\n")
                .arg(tool.program(), QStringLiteral(VK_VERSION)) +
-           LicenceNotice();
+           licenceNotice();
 }
 
 int runGuarded(QLatin1StringView program, QTextStream& err, const std::function<void()>& work)

@@ -127,7 +127,7 @@ void VesterkitBuild::runOne(const QString& project, const QString& label, QTextS
     if (sameFile(target, project))
         throw UserError(Texts::tr("The output file %1 is the project file").arg(target));
     CreateThemeDatabase(document, target, sink);
-    out << ThemeSavedMessage(document.Name, target) << '\n';
+    out << themeSavedMessage(document.Name, target) << '\n';
 }
 
 void VesterkitBuild::run(QTextStream& out, QTextStream& err)

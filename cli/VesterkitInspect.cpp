@@ -102,7 +102,7 @@ QString pageText(int page)
     return Texts::tr("page value %1").arg(page);
 }
 
-QString transparencyText(const TDecodedBitmap& b)
+QString transparencyText(const DecodedBitmap& b)
 {
     if (!b.transparent)
         return Texts::tr("no transparent color");
@@ -113,9 +113,9 @@ QString transparencyText(const TDecodedBitmap& b)
         .arg(rgb(b.transparentColor));
 }
 
-QString imageLine(const TThemeDatabase& theme, const TThemeImage& image, const QString& what)
+QString imageLine(const ThemeDatabase& theme, const ThemeImage& image, const QString& what)
 {
-    const TDecodedBitmap& b = image.Bitmap;
+    const DecodedBitmap& b = image.Bitmap;
     return Texts::tr("  record %1%2: %3 x %4, %5, %6, %7 bytes\n")
         .arg(image.Record)
         .arg(what.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(what))
@@ -126,7 +126,7 @@ QString imageLine(const TThemeDatabase& theme, const TThemeImage& image, const Q
 }
 
 // Writes every file of the project, or none when one of them is in the way.
-QStringList writeProject(const TThemeProject& project, const QString& folder, bool force)
+QStringList writeProject(const ThemeProject& project, const QString& folder, bool force)
 {
     const QFileInfo folderInfo(folder);
     if (folderInfo.exists() && !folderInfo.isDir())
@@ -135,7 +135,7 @@ QStringList writeProject(const TThemeProject& project, const QString& folder, bo
         throw UserError(Texts::tr("Cannot create folder %1").arg(folder));
 
     QStringList files;
-    for (const TExtractedPicture& picture : project.Pictures)
+    for (const ExtractedPicture& picture : project.Pictures)
         files.append(picture.Path);
     files.append(project.ProjectPath);
     for (const QString& file : files) {
@@ -152,8 +152,8 @@ QStringList writeProject(const TThemeProject& project, const QString& folder, bo
                     .arg(file));
     }
 
-    for (const TExtractedPicture& picture : project.Pictures)
-        SavePictureFile(picture.Picture, picture.Path);
+    for (const ExtractedPicture& picture : project.Pictures)
+        savePictureFile(picture.Picture, picture.Path);
     // The project file is written anew: an old file's keys would otherwise
     // stay beside the extracted ones.
     if (QFileInfo::exists(project.ProjectPath) && !QFile::remove(project.ProjectPath))
@@ -163,13 +163,13 @@ QStringList writeProject(const TThemeProject& project, const QString& folder, bo
     return files;
 }
 
-QString headerSummary(const TPalmDatabase& db, const QString& fileName)
+QString headerSummary(const PalmDatabase& db, const QString& fileName)
 {
     QString s;
     s += Texts::tr("File:             %1 (%2 bytes)\n").arg(fileName).arg(db.FileSize);
     s += Texts::tr("Database name:    %1\n").arg(db.DatabaseName);
     s += Texts::tr("Type / creator:   %1 / %2\n")
-             .arg(FourCharText(db.DatabaseType), FourCharText(db.Creator));
+             .arg(fourCharText(db.DatabaseType), fourCharText(db.Creator));
     s += Texts::tr("Attributes:       0x%1, version %2, modification number %3\n")
              .arg(db.Attributes, 4, 16, QLatin1Char('0'))
              .arg(db.Version)
@@ -181,7 +181,7 @@ QString headerSummary(const TPalmDatabase& db, const QString& fileName)
     return s;
 }
 
-QString colorsSummary(const TThemeDatabase& theme)
+QString colorsSummary(const ThemeDatabase& theme)
 {
     TPalmPalette palette;
     palette.mode = kDepth256;
@@ -202,7 +202,7 @@ QString colorsSummary(const TThemeDatabase& theme)
     return s;
 }
 
-QString backgroundsSummary(const TThemeDatabase& theme)
+QString backgroundsSummary(const ThemeDatabase& theme)
 {
     QString s = Texts::tr("Backgrounds:      %1\n").arg(theme.Backgrounds.size());
     for (int k = 0; k < theme.Backgrounds.size(); ++k) {
@@ -217,10 +217,10 @@ QString backgroundsSummary(const TThemeDatabase& theme)
     return s;
 }
 
-QString picturesSummary(const TThemeDatabase& theme)
+QString picturesSummary(const ThemeDatabase& theme)
 {
     QString s = Texts::tr("Picture records:  %1\n").arg(theme.Pictures.size());
-    for (const TThemeImage& image : theme.Pictures)
+    for (const ThemeImage& image : theme.Pictures)
         s += imageLine(theme, image, QString());
 
     if (theme.Digits.isEmpty()) {
@@ -256,9 +256,9 @@ QString isoDate(std::uint32_t seconds)
     return epoch.addSecs(qint64(seconds)).toString(Qt::ISODate);
 }
 
-QJsonObject imageJson(const TThemeDatabase& theme, const TThemeImage& image)
+QJsonObject imageJson(const ThemeDatabase& theme, const ThemeImage& image)
 {
-    const TDecodedBitmap& b = image.Bitmap;
+    const DecodedBitmap& b = image.Bitmap;
     QJsonObject o{
         {QStringLiteral("record"), image.Record},
         {QStringLiteral("width"), b.picture.width()},
@@ -276,22 +276,22 @@ QJsonObject imageJson(const TThemeDatabase& theme, const TThemeImage& image)
     return o;
 }
 
-QJsonArray imagesJson(const TThemeDatabase& theme, const QList<TThemeImage>& images)
+QJsonArray imagesJson(const ThemeDatabase& theme, const QList<ThemeImage>& images)
 {
     QJsonArray list;
-    for (const TThemeImage& image : images)
+    for (const ThemeImage& image : images)
         list.append(imageJson(theme, image));
     return list;
 }
 
-QJsonObject headerJson(const TPalmDatabase& db, const QString& fileName)
+QJsonObject headerJson(const PalmDatabase& db, const QString& fileName)
 {
     return QJsonObject{
         {QStringLiteral("file"), fileName},
         {QStringLiteral("fileSize"), db.FileSize},
         {QStringLiteral("databaseName"), db.DatabaseName},
-        {QStringLiteral("type"), FourCharText(db.DatabaseType)},
-        {QStringLiteral("creator"), FourCharText(db.Creator)},
+        {QStringLiteral("type"), fourCharText(db.DatabaseType)},
+        {QStringLiteral("creator"), fourCharText(db.Creator)},
         {QStringLiteral("attributes"), int(db.Attributes)},
         {QStringLiteral("version"), int(db.Version)},
         {QStringLiteral("modificationNumber"), qint64(db.ModificationNumber)},
@@ -302,7 +302,7 @@ QJsonObject headerJson(const TPalmDatabase& db, const QString& fileName)
     };
 }
 
-QJsonObject colorsJson(const TThemeDatabase& theme)
+QJsonObject colorsJson(const ThemeDatabase& theme)
 {
     TPalmPalette palette;
     palette.mode = kDepth256;
@@ -319,7 +319,7 @@ QJsonObject colorsJson(const TThemeDatabase& theme)
     return colors;
 }
 
-QJsonArray backgroundsJson(const TThemeDatabase& theme)
+QJsonArray backgroundsJson(const ThemeDatabase& theme)
 {
     QJsonArray list;
     for (const ThemeBackgroundEntry& e : theme.Backgrounds)
@@ -335,7 +335,7 @@ QJsonArray backgroundsJson(const TThemeDatabase& theme)
 
 } // namespace
 
-QString themeSummary(const TThemeDatabase& theme, const QString& fileName)
+QString themeSummary(const ThemeDatabase& theme, const QString& fileName)
 {
     QString s = headerSummary(theme.Database, fileName);
     s += Texts::tr("High resolution:  %1\n")
@@ -349,7 +349,7 @@ QString themeSummary(const TThemeDatabase& theme, const QString& fileName)
     return s;
 }
 
-QJsonObject themeJson(const TThemeDatabase& theme, const QString& fileName)
+QJsonObject themeJson(const ThemeDatabase& theme, const QString& fileName)
 {
     QJsonObject o = headerJson(theme.Database, fileName);
     o.insert(QStringLiteral("highResolution"), theme.HighResolution);
@@ -364,7 +364,7 @@ QJsonObject themeJson(const TThemeDatabase& theme, const QString& fileName)
     // The four narrow cells, then the two wide ones, as stored.
     o.insert(QStringLiteral("symbols"), imagesJson(theme, theme.Symbols));
     try {
-        const TThemeProject project = MakeThemeProject(theme, QString());
+        const ThemeProject project = makeThemeProject(theme, QString());
         o.insert(QStringLiteral("extractable"), true);
         o.insert(QStringLiteral("notes"), QJsonArray::fromStringList(project.Notes));
     } catch (const UserError& e) {
@@ -395,7 +395,7 @@ QString VesterkitInspect::takeArguments(const ParsedCommandLine& parsed)
 
 void VesterkitInspect::run(QTextStream& out, QTextStream& err)
 {
-    const TThemeDatabase theme = ReadThemeDatabaseFile(database);
+    const ThemeDatabase theme = readThemeDatabaseFile(database);
     if (json)
         out << QString::fromUtf8(QJsonDocument(themeJson(theme, database)).toJson());
     else if (extractFolder.isEmpty())
@@ -404,13 +404,13 @@ void VesterkitInspect::run(QTextStream& out, QTextStream& err)
         extract(theme, out, err);
 }
 
-void VesterkitInspect::describe(const TThemeDatabase& theme, QTextStream& out) const
+void VesterkitInspect::describe(const ThemeDatabase& theme, QTextStream& out) const
 {
     out << themeSummary(theme, database);
     // Whether the database can become a project, and what a build of that
     // project would change.
     try {
-        const TThemeProject project = MakeThemeProject(theme, QString());
+        const ThemeProject project = makeThemeProject(theme, QString());
         for (const QString& note : project.Notes)
             out << Texts::tr("Note: %1").arg(note) << '\n';
     } catch (const UserError& e) {
@@ -418,10 +418,9 @@ void VesterkitInspect::describe(const TThemeDatabase& theme, QTextStream& out) c
     }
 }
 
-void VesterkitInspect::extract(const TThemeDatabase& theme, QTextStream& out,
-                               QTextStream& err) const
+void VesterkitInspect::extract(const ThemeDatabase& theme, QTextStream& out, QTextStream& err) const
 {
-    const TThemeProject project = MakeThemeProject(theme, extractFolder);
+    const ThemeProject project = makeThemeProject(theme, extractFolder);
     const QStringList files = writeProject(project, extractFolder, force);
     for (const QString& note : project.Notes)
         err << program() << ": " << Texts::tr("note: %1").arg(note) << '\n';

@@ -9,7 +9,7 @@
 namespace vk
 {
 
-struct TThemeDatabase;
+struct ThemeDatabase;
 
 // vesterkit-inspect: prints a theme database, or extracts it into an editable
 // project: <folder>/<theme name>.ovt with background-1.bmp ..., digits.bmp and
@@ -29,17 +29,17 @@ public:
     bool json = false;     // describe as JSON
 
 private:
-    void describe(const TThemeDatabase& theme, QTextStream& out) const;
-    void extract(const TThemeDatabase& theme, QTextStream& out, QTextStream& err) const;
+    void describe(const ThemeDatabase& theme, QTextStream& out) const;
+    void extract(const ThemeDatabase& theme, QTextStream& out, QTextStream& err) const;
 };
 
 // The readable description of a theme database that vesterkit-inspect
 // prints: header, theme info, backgrounds and every picture record.
-QString themeSummary(const TThemeDatabase& theme, const QString& fileName);
+QString themeSummary(const ThemeDatabase& theme, const QString& fileName);
 
 // The same facts as one JSON object, for scripts: the header, the theme info,
 // the backgrounds, every picture record, and whether (or why not) the
 // database can become a project, with the notes of the text.
-QJsonObject themeJson(const TThemeDatabase& theme, const QString& fileName);
+QJsonObject themeJson(const ThemeDatabase& theme, const QString& fileName);
 
 } // namespace vk

@@ -133,7 +133,7 @@ PdbHeader TPDBFile::header(std::uint32_t recordCount) const
 
 void TPDBFile::SaveToFile(const QString& path) const
 {
-    WriteFileSafely(path, [this](QIODevice& file) { return WriteToStream(file); });
+    writeFileSafely(path, [this](QIODevice& file) { return WriteToStream(file); });
 }
 
 } // namespace vk

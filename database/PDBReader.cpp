@@ -25,9 +25,9 @@ struct Texts {
     throw UserError(Texts::tr("%1 is not a valid Palm database: %2").arg(fileName, problem));
 }
 
-TPalmDatabase fromHeader(const PdbHeader& h, qint64 fileSize)
+PalmDatabase fromHeader(const PdbHeader& h, qint64 fileSize)
 {
-    TPalmDatabase db;
+    PalmDatabase db;
     static_cast<PdbHeader&>(db) = h;
     db.DatabaseName = fromWindows1252(h.nameBytes);
     db.FileSize = fileSize;
@@ -106,7 +106,7 @@ QList<PdbRecordEntry> readEntries(const QByteArray& bytes, int count, qint64 lis
 
 } // namespace
 
-TPalmDatabase ReadPalmDatabase(const QByteArray& bytes, const QString& fileName)
+PalmDatabase readPalmDatabase(const QByteArray& bytes, const QString& fileName)
 {
     const qint64 size = bytes.size();
     if (size < kPdbHeaderSize)
@@ -115,7 +115,7 @@ TPalmDatabase ReadPalmDatabase(const QByteArray& bytes, const QString& fileName)
                              .arg(kPdbHeaderSize));
 
     const PdbHeader header = readPdbHeader(bytes);
-    TPalmDatabase db = fromHeader(header, size);
+    PalmDatabase db = fromHeader(header, size);
     const qint64 listEnd = checkHeader(header, size, fileName);
     const QList<PdbRecordEntry> entries = readEntries(bytes, header.numRecords, listEnd, fileName);
 
@@ -124,7 +124,7 @@ TPalmDatabase ReadPalmDatabase(const QByteArray& bytes, const QString& fileName)
     db.Gap = bytes.mid(qsizetype(listEnd), qsizetype(dataStart - listEnd));
     db.Records.reserve(count);
     for (int i = 0; i < count; ++i) {
-        TPDBReadRecord record;
+        PdbReadRecord record;
         record.Offset = entries[i].offset;
         record.Attributes = entries[i].attributes;
         record.UniqueID = entries[i].uniqueID;
@@ -135,7 +135,7 @@ TPalmDatabase ReadPalmDatabase(const QByteArray& bytes, const QString& fileName)
     return db;
 }
 
-TPalmDatabase ReadPalmDatabaseFile(const QString& path)
+PalmDatabase readPalmDatabaseFile(const QString& path)
 {
     const QFileInfo info(path);
     if (info.exists() && !info.isFile())
@@ -152,10 +152,10 @@ TPalmDatabase ReadPalmDatabaseFile(const QString& path)
         throw UserError(Texts::tr("%1 is larger than %2 MB, too large for a theme database")
                             .arg(path)
                             .arg(kMaxDatabaseFileSize / (1024 * 1024)));
-    return ReadPalmDatabase(bytes, path);
+    return readPalmDatabase(bytes, path);
 }
 
-QString FourCharText(const QByteArray& code)
+QString fourCharText(const QByteArray& code)
 {
     QByteArray trimmed = code;
     while (!trimmed.isEmpty() && trimmed.back() == '\0')

@@ -12,7 +12,7 @@ namespace vk
 {
 
 // One record of a database as read from a file.
-struct TPDBReadRecord {
+struct PdbReadRecord {
     std::uint32_t Offset = 0;    // of its first byte from the start of the file
     std::uint8_t Attributes = 0; // record flags and category
     std::uint32_t UniqueID = 0;  // 24 bits
@@ -21,16 +21,16 @@ struct TPDBReadRecord {
 
 // A Palm database file read back: the header's fields as they are stored,
 // the name as text, and every record's bytes.
-struct TPalmDatabase : PdbHeader {
+struct PalmDatabase : PdbHeader {
     QString DatabaseName; // Windows-1252, up to the first zero byte
-    QList<TPDBReadRecord> Records;
+    QList<PdbReadRecord> Records;
     // The bytes between the record list and the first record's data (or the
     // end of the file): the writer puts "RD" there.
     QByteArray Gap;
     qint64 FileSize = 0;
 };
 
-// The largest file ReadPalmDatabaseFile reads. A theme database is a few
+// The largest file readPalmDatabaseFile reads. A theme database is a few
 // hundred kilobytes; the handhelds it is made for have a few megabytes.
 inline constexpr qint64 kMaxDatabaseFileSize = 64 * 1024 * 1024;
 
@@ -39,15 +39,15 @@ inline constexpr qint64 kMaxDatabaseFileSize = 64 * 1024 * 1024;
 // complete, the record list inside the file, and the record offsets
 // non-decreasing, past the record list and inside the file. Throws
 // UserError naming `fileName` and the problem for anything else.
-TPalmDatabase ReadPalmDatabase(const QByteArray& bytes, const QString& fileName);
+PalmDatabase readPalmDatabase(const QByteArray& bytes, const QString& fileName);
 
 // Reads the file at `path` and parses it. Throws UserError "Cannot open file
 // <path>" when it cannot be read, and refuses anything that is not a plain
 // file or is larger than kMaxDatabaseFileSize.
-TPalmDatabase ReadPalmDatabaseFile(const QString& path);
+PalmDatabase readPalmDatabaseFile(const QString& path);
 
 // A four-character code as text: printable bytes as they are, others as
 // "\xNN"; zero bytes at the end are left off.
-QString FourCharText(const QByteArray& code);
+QString fourCharText(const QByteArray& code);
 
 } // namespace vk

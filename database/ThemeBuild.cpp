@@ -117,12 +117,12 @@ void checkBuildable(const TThemeDocument& doc, bool digits, bool symbols)
         checkColor(doc.SymbolsTransColor, Texts::tr("transparent color of the symbols"));
 
     if (digits)
-        checkStrip(doc.NumbersImage, doc.NumbersStripSize(),
+        checkStrip(doc.NumbersImage, doc.numbersStripSize(),
                    QT_TRANSLATE_NOOP(
                        "vk::ThemeBuild",
                        "The digit strip is %1 x %2 pixels, smaller than the %3 x %4 it needs"));
     if (symbols)
-        checkStrip(doc.SymbolsImage, doc.SymbolsStripSize(),
+        checkStrip(doc.SymbolsImage, doc.symbolsStripSize(),
                    QT_TRANSLATE_NOOP(
                        "vk::ThemeBuild",
                        "The symbols strip is %1 x %2 pixels, smaller than the %3 x %4 it needs"));
@@ -135,10 +135,10 @@ void checkBuildable(const TThemeDocument& doc, bool digits, bool symbols)
 class RecordStream
 {
 public:
-    RecordStream(TDatabaseSink& sink, const TPDBFile& db, std::vector<std::uint32_t> sizes)
+    RecordStream(DatabaseSink& sink, const TPDBFile& db, std::vector<std::uint32_t> sizes)
         : m_sink(sink), m_sizes(std::move(sizes))
     {
-        m_device = m_sink.Device();
+        m_device = m_sink.device();
         m_written = m_device && db.WriteHead(*m_device, m_sizes);
     }
 
@@ -157,11 +157,11 @@ public:
     {
         if (m_next != m_sizes.size())
             throw std::logic_error("a theme record laid out was not made");
-        m_sink.Finish(m_written);
+        m_sink.finish(m_written);
     }
 
 private:
-    TDatabaseSink& m_sink;
+    DatabaseSink& m_sink;
     std::vector<std::uint32_t> m_sizes;
     std::size_t m_next = 0;
     QIODevice* m_device = nullptr;
@@ -221,30 +221,29 @@ std::vector<std::uint32_t> recordSizes(const TThemeDocument& doc, const ThemeHea
     std::vector<std::uint32_t> sizes{std::uint32_t(head.table.size()),
                                      std::uint32_t(head.info.size()),
                                      std::uint32_t(head.text.size())};
-    const QSize back = doc.BackgroundSize();
+    const QSize back = doc.backgroundSize();
     sizes.insert(sizes.end(), head.pictures.size(),
-                 std::uint32_t(PalmBitmapSize(back.width(), back.height(), doc.BackDepth)));
-    const QSize cell = doc.NumbersCellSize();
+                 std::uint32_t(palmBitmapSize(back.width(), back.height(), doc.BackDepth)));
+    const QSize cell = doc.numbersCellSize();
     if (digits)
         sizes.insert(sizes.end(), kDigitCount,
-                     std::uint32_t(PalmBitmapSize(cell.width(), cell.height(), doc.NumbersDepth)));
+                     std::uint32_t(palmBitmapSize(cell.width(), cell.height(), doc.NumbersDepth)));
     for (int i = 0; symbols && i < kSymbolCount; ++i) {
         const QRect c = symbolCell(i, doc.HighResolution);
-        sizes.push_back(std::uint32_t(PalmBitmapSize(c.width(), c.height(), doc.SymbolsDepth)));
+        sizes.push_back(std::uint32_t(palmBitmapSize(c.width(), c.height(), doc.SymbolsDepth)));
     }
     return sizes;
 }
 
 void addPictures(const TThemeDocument& doc, const std::vector<Picture>& pictures,
-                 const TBuildOptions& options, RecordStream& out, ProgressSink* progress)
+                 const BuildOptions& options, RecordStream& out, ProgressSink* progress)
 {
     std::vector<QString> paths;
     paths.reserve(pictures.size());
     for (const Picture& picture : pictures)
         paths.push_back(picture.path);
-    TBackgroundRecords records(std::move(paths), doc.BackgroundSize(), doc.BackDepth,
-                               doc.BackDither,
-                               options.threads > 0 ? options.threads : QThread::idealThreadCount());
+    BackgroundRecords records(std::move(paths), doc.backgroundSize(), doc.BackDepth, doc.BackDither,
+                              options.threads > 0 ? options.threads : QThread::idealThreadCount());
     for (std::size_t j = 0; j < pictures.size(); ++j) {
         const EncodedPicture& encoded = records.take(j);
         if (encoded.loadError)
@@ -259,7 +258,7 @@ void addPictures(const TThemeDocument& doc, const std::vector<Picture>& pictures
 void addStrips(const TThemeDocument& doc, bool digits, bool symbols, RecordStream& out)
 {
     TPalmPalette palette;
-    const QSize cell = doc.NumbersCellSize();
+    const QSize cell = doc.numbersCellSize();
     for (int i = 0; digits && i < kDigitCount; ++i)
         out.add(EncodePalmBitmap(palette, doc.NumbersImage, i * cell.width(), cell.width(),
                                  cell.height(), doc.NumbersDepth, doc.NumbersTransparent,
@@ -273,8 +272,8 @@ void addStrips(const TThemeDocument& doc, bool digits, bool symbols, RecordStrea
 
 } // namespace
 
-void CreateThemeDatabase(const TThemeDocument& doc, TDatabaseSink& sink, ProgressSink* progress,
-                         const TBuildOptions& options)
+void CreateThemeDatabase(const TThemeDocument& doc, DatabaseSink& sink, ProgressSink* progress,
+                         const BuildOptions& options)
 {
     // Digits are written when the strip is present, whatever HasNumbers says;
     // symbols only after digits, since nothing else points to them.
@@ -304,19 +303,19 @@ void CreateThemeDatabase(const TThemeDocument& doc, TDatabaseSink& sink, Progres
 }
 
 void CreateThemeDatabase(const TThemeDocument& doc, const QString& outputPath,
-                         ProgressSink* progress, const TBuildOptions& options)
+                         ProgressSink* progress, const BuildOptions& options)
 {
-    TFileDatabaseSink sink(outputPath);
+    FileDatabaseSink sink(outputPath);
     CreateThemeDatabase(doc, sink, progress, options);
 }
 
-QByteArray BuildThemeInMemory(const TThemeDocument& doc, ProgressSink* progress,
-                              const TBuildOptions& options)
+QByteArray buildThemeInMemory(const TThemeDocument& doc, ProgressSink* progress,
+                              const BuildOptions& options)
 {
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
-    TDeviceDatabaseSink sink(buffer);
+    DeviceDatabaseSink sink(buffer);
     CreateThemeDatabase(doc, sink, progress, options);
     buffer.close();
     return bytes;
@@ -346,11 +345,11 @@ protected:
 } // namespace
 
 TThemeDatabaseSize CheckThemeDatabase(const TThemeDocument& doc, ProgressSink* progress,
-                                      const TBuildOptions& options)
+                                      const BuildOptions& options)
 {
     CountingDevice counter;
     counter.open(QIODevice::WriteOnly | QIODevice::Unbuffered);
-    TDeviceDatabaseSink sink(counter);
+    DeviceDatabaseSink sink(counter);
     CreateThemeDatabase(doc, sink, progress, options);
     TThemeDatabaseSize size;
     size.bytes = counter.written;
@@ -359,9 +358,9 @@ TThemeDatabaseSize CheckThemeDatabase(const TThemeDocument& doc, ProgressSink* p
     return size;
 }
 
-TFileDatabaseSink::TFileDatabaseSink(const QString& path) : m_file(path) {}
+FileDatabaseSink::FileDatabaseSink(const QString& path) : m_file(path) {}
 
-QIODevice* TFileDatabaseSink::Device()
+QIODevice* FileDatabaseSink::device()
 {
     if (!m_tried) {
         m_tried = true;
@@ -370,18 +369,18 @@ QIODevice* TFileDatabaseSink::Device()
     return m_opened ? &m_file.device() : nullptr;
 }
 
-void TFileDatabaseSink::Finish(bool written)
+void FileDatabaseSink::finish(bool written)
 {
     m_file.commit(written && m_opened);
 }
 
-void TDeviceDatabaseSink::Finish(bool written)
+void DeviceDatabaseSink::finish(bool written)
 {
     if (!written)
         throw UserError(Texts::tr("Cannot write the theme database"));
 }
 
-QString ThemeSavedMessage(const QString& name, const QString& path)
+QString themeSavedMessage(const QString& name, const QString& path)
 {
     return Texts::tr("Theme \"%1\" saved as \"%2\"").arg(name, path);
 }

@@ -16,54 +16,54 @@ namespace vk
 class TThemeDocument;
 
 // Where a build writes the database's bytes, front to back, while it builds
-// the records. A failure to open or to write is held until Finish(), so that
+// the records. A failure to open or to write is held until finish(), so that
 // an error of the theme itself (a missing picture) is the one reported.
-class TDatabaseSink
+class DatabaseSink
 {
 public:
-    virtual ~TDatabaseSink() = default;
+    virtual ~DatabaseSink() = default;
     // The device to write to, opened at the first call; null when it cannot
     // be opened.
-    virtual QIODevice* Device() = 0;
+    virtual QIODevice* device() = 0;
     // Called once after the last byte, with whether every write was accepted.
     // Makes the bytes final or throws UserError.
-    virtual void Finish(bool written) = 0;
+    virtual void finish(bool written) = 0;
 };
 
 // A theme database file: a temporary file beside `path`, which replaces
-// `path` in one step in Finish(), once the whole database is on the disk. A
-// build that fails, or a sink that goes away before Finish(), leaves `path`
-// exactly as it was. Finish() throws "Cannot create file <path>".
-class TFileDatabaseSink final : public TDatabaseSink
+// `path` in one step in finish(), once the whole database is on the disk. A
+// build that fails, or a sink that goes away before finish(), leaves `path`
+// exactly as it was. finish() throws "Cannot create file <path>".
+class FileDatabaseSink final : public DatabaseSink
 {
 public:
-    explicit TFileDatabaseSink(const QString& path);
-    QIODevice* Device() override;
-    void Finish(bool written) override;
+    explicit FileDatabaseSink(const QString& path);
+    QIODevice* device() override;
+    void finish(bool written) override;
 
 private:
-    TSafeFile m_file;
+    SafeFile m_file;
     bool m_tried = false;
     bool m_opened = false;
 };
 
 // Any device already open for writing, such as a QBuffer for a database in
 // memory; bytes go at its current position. A failed build leaves part of a
-// database there. Finish() throws "Cannot write the theme database" when the
+// database there. finish() throws "Cannot write the theme database" when the
 // device refused a write.
-class TDeviceDatabaseSink final : public TDatabaseSink
+class DeviceDatabaseSink final : public DatabaseSink
 {
 public:
-    explicit TDeviceDatabaseSink(QIODevice& device) : m_device(device) {}
-    QIODevice* Device() override { return &m_device; }
-    void Finish(bool written) override;
+    explicit DeviceDatabaseSink(QIODevice& device) : m_device(device) {}
+    QIODevice* device() override { return &m_device; }
+    void finish(bool written) override;
 
 private:
     QIODevice& m_device;
 };
 
 // How a build uses the machine; the bytes it writes never depend on it.
-struct TBuildOptions {
+struct BuildOptions {
     // How many threads load and encode the background pictures: 0 for one
     // per core, 1 for all of the work on the calling thread.
     int threads = 0;
@@ -81,19 +81,19 @@ inline constexpr int kMaxBackgrounds = 10922;
 // on the calling thread. Throws UserError when the theme cannot be built,
 // naming the first background picture, in list order, that fails; a file
 // sink then leaves its file untouched. The document is only read.
-void CreateThemeDatabase(const TThemeDocument& doc, TDatabaseSink& sink, ProgressSink* progress,
-                         const TBuildOptions& options = {});
+void CreateThemeDatabase(const TThemeDocument& doc, DatabaseSink& sink, ProgressSink* progress,
+                         const BuildOptions& options = {});
 
 // The same into the file `outputPath`, replacing an existing file only by a
-// complete new one (TFileDatabaseSink).
+// complete new one (FileDatabaseSink).
 void CreateThemeDatabase(const TThemeDocument& doc, const QString& outputPath,
-                         ProgressSink* progress, const TBuildOptions& options = {});
+                         ProgressSink* progress, const BuildOptions& options = {});
 
 // The same into memory: returns the bytes CreateThemeDatabase would write to
 // a file, touching no file but the pictures it reads. For previews and for
 // checking that a theme builds.
-QByteArray BuildThemeInMemory(const TThemeDocument& doc, ProgressSink* progress = nullptr,
-                              const TBuildOptions& options = {});
+QByteArray buildThemeInMemory(const TThemeDocument& doc, ProgressSink* progress = nullptr,
+                              const BuildOptions& options = {});
 
 // What a build of the theme writes, counted but not kept: the same build
 // (every picture read and encoded, the same progress texts and errors),
@@ -104,9 +104,9 @@ struct TThemeDatabaseSize {
     int records = 0;
 };
 TThemeDatabaseSize CheckThemeDatabase(const TThemeDocument& doc, ProgressSink* progress = nullptr,
-                                      const TBuildOptions& options = {});
+                                      const BuildOptions& options = {});
 
 // The message shown after a successful build: Theme "<name>" saved as "<path>".
-QString ThemeSavedMessage(const QString& name, const QString& path);
+QString themeSavedMessage(const QString& name, const QString& path);
 
 } // namespace vk

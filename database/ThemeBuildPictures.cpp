@@ -51,12 +51,12 @@ std::size_t decodingBytes(const QString& path)
 
 } // namespace
 
-EncodedPicture EncodeBackgroundPicture(const QString& path, QSize size, int depth, bool dither)
+EncodedPicture encodeBackgroundPicture(const QString& path, QSize size, int depth, bool dither)
 {
     EncodedPicture result;
     QImage image;
     try {
-        image = LoadPictureFile(path);
+        image = loadPictureFile(path);
     } catch (...) {
         result.loadError = std::current_exception();
         return result;
@@ -83,7 +83,7 @@ EncodedPicture EncodeBackgroundPicture(const QString& path, QSize size, int dept
 
 // Lets pictures be decoded together while their memory fits the budget; a
 // picture larger than the budget waits until it is decoded alone.
-class TBackgroundRecords::MemoryGate
+class BackgroundRecords::MemoryGate
 {
 public:
     void acquire(std::size_t bytes)
@@ -110,7 +110,7 @@ private:
 // Threads that run posted tasks in turn, started as the tasks come. Tasks
 // not yet started when the workers are stopped are dropped; running ones
 // finish first.
-class TBackgroundRecords::Workers
+class BackgroundRecords::Workers
 {
 public:
     explicit Workers(int most) : m_most(std::size_t(most)) {}
@@ -165,7 +165,7 @@ private:
     bool m_stopping = false;
 };
 
-struct TBackgroundRecords::Job {
+struct BackgroundRecords::Job {
     std::packaged_task<EncodedPicture()> task;
     std::shared_future<EncodedPicture> result;
     std::atomic<bool> claimed{false};
@@ -180,8 +180,8 @@ struct TBackgroundRecords::Job {
     }
 };
 
-TBackgroundRecords::TBackgroundRecords(std::vector<QString> paths, QSize size, int depth,
-                                       bool dither, int threads)
+BackgroundRecords::BackgroundRecords(std::vector<QString> paths, QSize size, int depth, bool dither,
+                                     int threads)
     : m_paths(std::move(paths)), m_size(size), m_depth(depth), m_dither(dither),
       m_threads(std::max(1, threads)), m_gate(std::make_shared<MemoryGate>())
 {
@@ -191,7 +191,7 @@ TBackgroundRecords::TBackgroundRecords(std::vector<QString> paths, QSize size, i
     QHash<QByteArray, std::size_t> sourceOf;
     for (std::size_t i = 0; i < m_paths.size(); ++i) {
         m_source[i] = i;
-        const QByteArray identity = FileIdentity(m_paths[i]);
+        const QByteArray identity = fileIdentity(m_paths[i]);
         if (!identity.isEmpty()) {
             const auto found = sourceOf.constFind(identity);
             if (found == sourceOf.constEnd())
@@ -216,22 +216,22 @@ TBackgroundRecords::TBackgroundRecords(std::vector<QString> paths, QSize size, i
         m_workers = std::make_unique<Workers>(m_threads);
 }
 
-TBackgroundRecords::~TBackgroundRecords()
+BackgroundRecords::~BackgroundRecords()
 {
     m_workers.reset();
 }
 
-std::shared_ptr<TBackgroundRecords::Job> TBackgroundRecords::submit(std::size_t source)
+std::shared_ptr<BackgroundRecords::Job> BackgroundRecords::submit(std::size_t source)
 {
     auto job = std::make_shared<Job>();
     job->task = std::packaged_task<EncodedPicture()>([path = m_paths[source], size = m_size,
                                                       depth = m_depth, dither = m_dither,
                                                       gate = m_threads > 1 ? m_gate : nullptr] {
         if (!gate)
-            return EncodeBackgroundPicture(path, size, depth, dither);
+            return encodeBackgroundPicture(path, size, depth, dither);
         const std::size_t bytes = decodingBytes(path);
         gate->acquire(bytes);
-        EncodedPicture result = EncodeBackgroundPicture(path, size, depth, dither);
+        EncodedPicture result = encodeBackgroundPicture(path, size, depth, dither);
         gate->release(bytes);
         return result;
     });
@@ -241,7 +241,7 @@ std::shared_ptr<TBackgroundRecords::Job> TBackgroundRecords::submit(std::size_t 
     return job;
 }
 
-void TBackgroundRecords::runAhead()
+void BackgroundRecords::runAhead()
 {
     for (; m_ahead < m_paths.size() && m_ahead < m_window + m_next; ++m_ahead) {
         const std::size_t source = m_source[m_ahead];
@@ -250,7 +250,7 @@ void TBackgroundRecords::runAhead()
     }
 }
 
-const EncodedPicture& TBackgroundRecords::take(std::size_t index)
+const EncodedPicture& BackgroundRecords::take(std::size_t index)
 {
     m_next = index;
     runAhead();

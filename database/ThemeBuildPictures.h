@@ -27,7 +27,7 @@ struct EncodedPicture {
 // Loads the picture at `path` and encodes its top-left `size` at colour depth
 // index `depth`, dithered or not, as one background record. Never throws; see
 // EncodedPicture.
-EncodedPicture EncodeBackgroundPicture(const QString& path, QSize size, int depth, bool dither);
+EncodedPicture encodeBackgroundPicture(const QString& path, QSize size, int depth, bool dither);
 
 // The background records of one build, made ahead of need on worker threads
 // and handed out in list order. Paths that name the same file share one load
@@ -39,16 +39,16 @@ EncodedPicture EncodeBackgroundPicture(const QString& path, QSize size, int dept
 // workers together decode pictures of at most a budget of pixels at a time
 // (one larger picture alone), so that a theme of large photographs does not
 // take a photograph's memory per core.
-class TBackgroundRecords
+class BackgroundRecords
 {
 public:
     // `threads` 1 makes every record on the calling thread, when it is asked
     // for, in list order; more start a pool of that many workers.
-    TBackgroundRecords(std::vector<QString> paths, QSize size, int depth, bool dither, int threads);
+    BackgroundRecords(std::vector<QString> paths, QSize size, int depth, bool dither, int threads);
     // Stops the workers; pictures not yet started are not read.
-    ~TBackgroundRecords();
-    TBackgroundRecords(const TBackgroundRecords&) = delete;
-    TBackgroundRecords& operator=(const TBackgroundRecords&) = delete;
+    ~BackgroundRecords();
+    BackgroundRecords(const BackgroundRecords&) = delete;
+    BackgroundRecords& operator=(const BackgroundRecords&) = delete;
 
     // The result for picture `index`; pictures are asked for in list order,
     // each once. Valid until the next call.

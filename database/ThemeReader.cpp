@@ -44,11 +44,11 @@ QString symbolLabel(int i)
                  : Texts::tr("wide symbol %1").arg(i - 3);
 }
 
-TThemeImage decodeRecord(const TPalmDatabase& db, int record, const QString& what,
-                         const QString& fileName)
+ThemeImage decodeRecord(const PalmDatabase& db, int record, const QString& what,
+                        const QString& fileName)
 {
     try {
-        return TThemeImage{record, DecodePalmBitmap(db.Records[record].Data)};
+        return ThemeImage{record, decodePalmBitmap(db.Records[record].Data)};
     } catch (const UserError& e) {
         refuse(fileName, Texts::tr("%1: %2").arg(recordLabel(record, what), e.text()));
     }
@@ -86,11 +86,11 @@ bool survivesProjectFile(const QString& text)
 
 // The one depth and transparency of a group of cells, or a refusal naming
 // the first cell that differs.
-void checkUniform(const QList<TThemeImage>& images, const char* group)
+void checkUniform(const QList<ThemeImage>& images, const char* group)
 {
-    for (const TThemeImage& image : images) {
-        const TDecodedBitmap& first = images.front().Bitmap;
-        const TDecodedBitmap& b = image.Bitmap;
+    for (const ThemeImage& image : images) {
+        const DecodedBitmap& first = images.front().Bitmap;
+        const DecodedBitmap& b = image.Bitmap;
         if (b.depth != first.depth)
             throw UserError(Texts::tr("The %1 of record %2 have %3, those of record %4 %5; a theme "
                                       "project has one depth for them")
@@ -110,7 +110,7 @@ void checkUniform(const QList<TThemeImage>& images, const char* group)
     }
 }
 
-void checkSize(const TThemeImage& image, QSize size, const QString& what)
+void checkSize(const ThemeImage& image, QSize size, const QString& what)
 {
     const QImage& picture = image.Bitmap.picture;
     if (picture.size() != size)
@@ -133,19 +133,19 @@ QString rgbText(WinColor c)
         .toUpper();
 }
 
-void checkTypeAndCreator(const TPalmDatabase& database, const QString& fileName)
+void checkTypeAndCreator(const PalmDatabase& database, const QString& fileName)
 {
     if (database.DatabaseType != QByteArray(kThemeType) ||
         database.Creator != QByteArray(kThemeCreator))
         throw UserError(Texts::tr("%1 is not an Orvella theme database: its type and creator are "
                                   "'%2' and '%3', not '%4' and '%5'")
-                            .arg(fileName, FourCharText(database.DatabaseType),
-                                 FourCharText(database.Creator), QLatin1String(kThemeType),
+                            .arg(fileName, fourCharText(database.DatabaseType),
+                                 fourCharText(database.Creator), QLatin1String(kThemeType),
                                  QLatin1String(kThemeCreator)));
 }
 
 // Record 0's head: FirstDigitRecord into `theme`; returns BackgroundCount.
-int readTableHead(const QByteArray& table, TThemeDatabase& theme, const QString& fileName)
+int readTableHead(const QByteArray& table, ThemeDatabase& theme, const QString& fileName)
 {
     if (table.size() < kBackgroundTableHeadSize)
         refuse(fileName, Texts::tr("the background table (record 0) is %1 bytes long, shorter than "
@@ -183,7 +183,7 @@ int pictureRecordsEnd(int first, int count, const QString& fileName)
 }
 
 void readBackgrounds(const QByteArray& table, int backgroundCount, int pictureEnd,
-                     TThemeDatabase& theme, const QString& fileName)
+                     ThemeDatabase& theme, const QString& fileName)
 {
     for (int k = 0; k < backgroundCount; ++k) {
         const ThemeBackgroundEntry entry = readBackgroundEntry(table, k);
@@ -203,7 +203,7 @@ void readBackgrounds(const QByteArray& table, int backgroundCount, int pictureEn
     }
 }
 
-void readInfo(const QByteArray& record, TThemeDatabase& theme, const QString& fileName)
+void readInfo(const QByteArray& record, ThemeDatabase& theme, const QString& fileName)
 {
     if (record.size() != kThemeInfoSize)
         refuse(fileName, Texts::tr("the theme info (record 1) is %1 bytes long instead of %2")
@@ -222,7 +222,7 @@ void readInfo(const QByteArray& record, TThemeDatabase& theme, const QString& fi
     theme.ColorIndexes = info.ColorIndexes;
 }
 
-void decodePictures(const TPalmDatabase& database, int pictureEnd, TThemeDatabase& theme,
+void decodePictures(const PalmDatabase& database, int pictureEnd, ThemeDatabase& theme,
                     const QString& fileName)
 {
     for (int r = kFirstPictureRecord; r < pictureEnd; ++r)
@@ -254,7 +254,7 @@ private:
     QDir m_dir;
 };
 
-void takeTexts(const TThemeDatabase& theme, TThemeDocument& doc, QStringList& notes)
+void takeTexts(const ThemeDatabase& theme, TThemeDocument& doc, QStringList& notes)
 {
     doc.Name = projectText(theme.Database.DatabaseName);
     doc.Description = projectText(theme.Description);
@@ -297,7 +297,7 @@ void takeTexts(const TThemeDatabase& theme, TThemeDocument& doc, QStringList& no
 }
 
 // The default text colours are table entries.
-void takeColors(const TThemeDatabase& theme, TThemeDocument& doc, QStringList& notes)
+void takeColors(const ThemeDatabase& theme, TThemeDocument& doc, QStringList& notes)
 {
     TPalmPalette palette;
     palette.mode = kDepth256;
@@ -316,11 +316,11 @@ void takeColors(const TThemeDatabase& theme, TThemeDocument& doc, QStringList& n
 }
 
 // The one depth of the background pictures, each checked for its size.
-void takeBackDepth(const TThemeDatabase& theme, TThemeDocument& doc, QStringList& notes)
+void takeBackDepth(const ThemeDatabase& theme, TThemeDocument& doc, QStringList& notes)
 {
-    const QSize backSize = doc.BackgroundSize();
+    const QSize backSize = doc.backgroundSize();
     int backDepth = -2;
-    for (const TThemeImage& picture : theme.Pictures) {
+    for (const ThemeImage& picture : theme.Pictures) {
         checkSize(picture, backSize, Texts::tr("background picture"));
         if (picture.Bitmap.depth < kDepth4Gray)
             throw UserError(Texts::tr("Record %1 is a background picture of 1 bit per pixel; theme "
@@ -345,8 +345,7 @@ void takeBackDepth(const TThemeDatabase& theme, TThemeDocument& doc, QStringList
 
 // One file per picture record in use, in order of first use, which is the
 // order a build gives them.
-void takeBackgrounds(const TThemeDatabase& theme, const ProjectFolder& folder,
-                     TThemeProject& project)
+void takeBackgrounds(const ThemeDatabase& theme, const ProjectFolder& folder, ThemeProject& project)
 {
     QHash<int, int> fileOfRecord; // picture record -> number of its file, from 1
     QList<int> recordsInUse;
@@ -371,7 +370,7 @@ void takeBackgrounds(const TThemeDatabase& theme, const ProjectFolder& folder,
         project.Notes.append(
             Texts::tr("The backgrounds do not use the picture records in their order; "
                       "a database built again numbers the pictures by first use."));
-    for (const TThemeImage& picture : theme.Pictures)
+    for (const ThemeImage& picture : theme.Pictures)
         if (!fileOfRecord.contains(picture.Record))
             project.Notes.append(
                 Texts::tr("Picture record %1 is used by no background and is left out.")
@@ -379,7 +378,7 @@ void takeBackgrounds(const TThemeDatabase& theme, const ProjectFolder& folder,
 }
 
 // The digit strip: ten cells side by side.
-void takeDigits(const TThemeDatabase& theme, const ProjectFolder& folder, TThemeProject& project)
+void takeDigits(const ThemeDatabase& theme, const ProjectFolder& folder, ThemeProject& project)
 {
     TThemeDocument& doc = project.Document;
     if (theme.Digits.isEmpty()) {
@@ -387,13 +386,13 @@ void takeDigits(const TThemeDatabase& theme, const ProjectFolder& folder, TTheme
         return;
     }
     checkUniform(theme.Digits, QT_TRANSLATE_NOOP("vk::ThemeReader", "digits"));
-    const QSize cell = doc.NumbersCellSize();
-    QImage strip(doc.NumbersStripSize(), QImage::Format_RGB32);
+    const QSize cell = doc.numbersCellSize();
+    QImage strip(doc.numbersStripSize(), QImage::Format_RGB32);
     for (int i = 0; i < kDigitCount; ++i) {
         checkSize(theme.Digits[i], cell, Texts::tr("digit %1").arg(i));
         place(strip, theme.Digits[i].Bitmap.picture, i * cell.width());
     }
-    const TDecodedBitmap& digit = theme.Digits.front().Bitmap;
+    const DecodedBitmap& digit = theme.Digits.front().Bitmap;
     doc.HasNumbers = true;
     doc.NumbersDepth = digit.depth;
     doc.NumbersTransparent = digit.transparent;
@@ -406,7 +405,7 @@ void takeDigits(const TThemeDatabase& theme, const ProjectFolder& folder, TTheme
 }
 
 // The symbols strip, each cell put where symbolCell says.
-void takeSymbols(const TThemeDatabase& theme, const ProjectFolder& folder, TThemeProject& project)
+void takeSymbols(const ThemeDatabase& theme, const ProjectFolder& folder, ThemeProject& project)
 {
     TThemeDocument& doc = project.Document;
     if (theme.Symbols.isEmpty()) {
@@ -415,13 +414,13 @@ void takeSymbols(const TThemeDatabase& theme, const ProjectFolder& folder, TThem
         return;
     }
     checkUniform(theme.Symbols, QT_TRANSLATE_NOOP("vk::ThemeReader", "symbols"));
-    QImage strip(doc.SymbolsStripSize(), QImage::Format_RGB32);
+    QImage strip(doc.symbolsStripSize(), QImage::Format_RGB32);
     for (int i = 0; i < kSymbolCount; ++i) {
         const QRect cell = symbolCell(i, theme.HighResolution);
         checkSize(theme.Symbols[i], cell.size(), symbolLabel(i));
         place(strip, theme.Symbols[i].Bitmap.picture, cell.left());
     }
-    const TDecodedBitmap& symbol = theme.Symbols.front().Bitmap;
+    const DecodedBitmap& symbol = theme.Symbols.front().Bitmap;
     doc.HasSymbols = true;
     doc.SymbolsDepth = symbol.depth;
     doc.SymbolsTransparent = symbol.transparent;
@@ -433,12 +432,12 @@ void takeSymbols(const TThemeDatabase& theme, const ProjectFolder& folder, TThem
 
 // Pixels and transparent indexes of table entries 230..255 show as a colour
 // that maps back to another entry; bytes after the pixels are dropped.
-void noteForeignPixels(const TThemeDatabase& theme, QStringList& notes)
+void noteForeignPixels(const ThemeDatabase& theme, QStringList& notes)
 {
     int foreign = 0;
     bool foreignTransparent = false;
-    for (const QList<TThemeImage>* group : {&theme.Pictures, &theme.Digits, &theme.Symbols})
-        for (const TThemeImage& image : *group) {
+    for (const QList<ThemeImage>* group : {&theme.Pictures, &theme.Digits, &theme.Symbols})
+        for (const ThemeImage& image : *group) {
             foreign += image.Bitmap.foreignPixels;
             foreignTransparent |= image.Bitmap.depth == kDepth256 && image.Bitmap.transparent &&
                                   image.Bitmap.transparentIndex >= kFirstForeignEntry;
@@ -474,7 +473,7 @@ void noteForeignPixels(const TThemeDatabase& theme, QStringList& notes)
 }
 
 // MaxDepth as a build computes it from the project.
-void noteMaxDepth(const TThemeDatabase& theme, const TThemeDocument& doc, QStringList& notes)
+void noteMaxDepth(const ThemeDatabase& theme, const TThemeDocument& doc, QStringList& notes)
 {
     const int maxDepth = themeMaxDepth(doc);
     if (maxDepth == theme.MaxDepth)
@@ -494,7 +493,7 @@ void noteMaxDepth(const TThemeDatabase& theme, const TThemeDocument& doc, QStrin
 }
 
 // The header and record list as the writer makes them.
-void noteForeignHeader(const TPalmDatabase& db, QStringList& notes)
+void noteForeignHeader(const PalmDatabase& db, QStringList& notes)
 {
     bool ownHeader = db.Attributes == kWrittenAttributes && db.Version == kWrittenVersion &&
                      db.CreationDate == kWrittenDate && db.ModificationDate == kWrittenDate &&
@@ -512,14 +511,14 @@ void noteForeignHeader(const TPalmDatabase& db, QStringList& notes)
 
 } // namespace
 
-TThemeDatabase ReadThemeDatabase(const TPalmDatabase& database, const QString& fileName)
+ThemeDatabase readThemeDatabase(const PalmDatabase& database, const QString& fileName)
 {
     checkTypeAndCreator(database, fileName);
     const int count = int(database.Records.size());
     if (count < kFirstPictureRecord)
         refuse(fileName, Texts::tr("it has %1 records; a theme has at least three").arg(count));
 
-    TThemeDatabase theme;
+    ThemeDatabase theme;
     theme.Database = database;
     const QByteArray& table = database.Records[kBackgroundTableRecord].Data;
     const int backgroundCount = readTableHead(table, theme, fileName);
@@ -536,14 +535,14 @@ TThemeDatabase ReadThemeDatabase(const TPalmDatabase& database, const QString& f
     return theme;
 }
 
-TThemeDatabase ReadThemeDatabaseFile(const QString& path)
+ThemeDatabase readThemeDatabaseFile(const QString& path)
 {
-    return ReadThemeDatabase(ReadPalmDatabaseFile(path), path);
+    return readThemeDatabase(readPalmDatabaseFile(path), path);
 }
 
-TThemeProject MakeThemeProject(const TThemeDatabase& theme, const QString& folder)
+ThemeProject makeThemeProject(const ThemeDatabase& theme, const QString& folder)
 {
-    TThemeProject project;
+    ThemeProject project;
     const ProjectFolder files(folder);
     TThemeDocument& doc = project.Document;
     if (theme.HighResolution)
@@ -565,11 +564,11 @@ TThemeProject MakeThemeProject(const TThemeDatabase& theme, const QString& folde
                       "project."));
     noteForeignHeader(theme.Database, project.Notes);
 
-    project.ProjectPath = files.file(ProjectFileName(doc.Name));
+    project.ProjectPath = files.file(projectFileName(doc.Name));
     return project;
 }
 
-QString ProjectFileName(const QString& themeName)
+QString projectFileName(const QString& themeName)
 {
     static const QString safeMarks = QStringLiteral(" -_.,()+&'!#@=[]{}");
     QString name;

@@ -17,14 +17,14 @@ namespace vk
 {
 
 // One picture record of a theme database, decoded.
-struct TThemeImage {
+struct ThemeImage {
     int Record = 0;
-    TDecodedBitmap Bitmap;
+    DecodedBitmap Bitmap;
 };
 
 // A theme database read back record by record, as it is stored.
-struct TThemeDatabase {
-    TPalmDatabase Database;
+struct ThemeDatabase {
+    PalmDatabase Database;
     // Record 0, the background table.
     int FirstDigitRecord = 0; // 0 when the theme has no digits
     QList<ThemeBackgroundEntry> Backgrounds;
@@ -34,9 +34,9 @@ struct TThemeDatabase {
     std::array<std::uint8_t, 4> ColorIndexes{}; // ColorB, ColorF, ColorBI, ColorFI
     // Record 2, the info text up to its zero byte.
     QString Description;
-    QList<TThemeImage> Pictures; // the background pictures, records 3 on
-    QList<TThemeImage> Digits;   // digits 0 to 9, or none
-    QList<TThemeImage> Symbols;  // the four narrow cells, then the two wide ones; or none
+    QList<ThemeImage> Pictures; // the background pictures, records 3 on
+    QList<ThemeImage> Digits;   // digits 0 to 9, or none
+    QList<ThemeImage> Symbols;  // the four narrow cells, then the two wide ones; or none
 };
 
 // Reads a Palm database as a theme database: type Orvt, creator Orvl, the
@@ -44,25 +44,25 @@ struct TThemeDatabase {
 // follow it (picture records 3 up to the first digit record, ten digit
 // records, none or six symbol records), every picture record a readable Palm
 // bitmap. Throws UserError naming `fileName` and the problem otherwise.
-TThemeDatabase ReadThemeDatabase(const TPalmDatabase& database, const QString& fileName);
-// ReadPalmDatabaseFile, then ReadThemeDatabase.
-TThemeDatabase ReadThemeDatabaseFile(const QString& path);
+ThemeDatabase readThemeDatabase(const PalmDatabase& database, const QString& fileName);
+// readPalmDatabaseFile, then readThemeDatabase.
+ThemeDatabase readThemeDatabaseFile(const QString& path);
 
 // A picture an extracted project needs, and where it goes.
-struct TExtractedPicture {
+struct ExtractedPicture {
     QString Path;
     QImage Picture;
 };
 
 // What an editable project made from a theme database consists of.
-struct TThemeProject {
+struct ThemeProject {
     // The theme: name, info text, resolution, the default colours as table
     // colours, the backgrounds referring to Pictures, the digit strip and the
     // symbols strip assembled from their cells, each with its depth and
     // transparent colour. The strips refer to files among Pictures.
     TThemeDocument Document;
-    QString ProjectPath;               // <folder>/<ProjectFileName(name)>
-    QList<TExtractedPicture> Pictures; // backgrounds in order of first use, digits, symbols
+    QString ProjectPath;              // <folder>/<projectFileName(name)>
+    QList<ExtractedPicture> Pictures; // backgrounds in order of first use, digits, symbols
     // Where a database built from the project would not be the one read,
     // and what was changed to make the project possible.
     QStringList Notes;
@@ -73,12 +73,12 @@ struct TThemeProject {
 // database holds what a project cannot express: pictures of other sizes than
 // the resolution's, background pictures of different depths, cells of one
 // strip with different depths or transparent colours.
-TThemeProject MakeThemeProject(const TThemeDatabase& theme, const QString& folder);
+ThemeProject makeThemeProject(const ThemeDatabase& theme, const QString& folder);
 
 // The file name of the project for a theme: the name with only letters,
 // digits, blanks and a few safe marks kept (others become "_"), no leading
 // or trailing dot or blank, no run of dots, at most 64 characters, then
 // ".ovt"; "theme.ovt" when nothing is left.
-QString ProjectFileName(const QString& themeName);
+QString projectFileName(const QString& themeName);
 
 } // namespace vk

@@ -126,7 +126,7 @@ static const char* const kSymbolsHigh[] = {
 
 } // namespace
 
-QImage BuiltinSymbols(bool highResolution)
+QImage builtinSymbols(bool highResolution)
 {
     if (highResolution) {
         // Held with 256 colours, of which only black and white are used.

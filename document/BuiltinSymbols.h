@@ -8,6 +8,6 @@ namespace vk
 
 // The built-in symbols picture: 128 x 40 at one bit per pixel for the
 // standard screen, 192 x 60 in black and white for the high-resolution one.
-QImage BuiltinSymbols(bool highResolution);
+QImage builtinSymbols(bool highResolution);
 
 } // namespace vk

@@ -10,7 +10,7 @@
 namespace vk
 {
 
-DigitStyle DigitStyleOf(const TThemeDocument& document)
+DigitStyle digitStyleOf(const TThemeDocument& document)
 {
     DigitStyle style;
     style.family = document.NumbersFont;
@@ -42,7 +42,7 @@ int cellHeightAt(const QString& family, int pixelSize)
 
 } // namespace
 
-QFont DigitFont(const QString& family, int cellHeight)
+QFont digitFont(const QString& family, int cellHeight)
 {
     // The em size is a little smaller than the cell; start from the ratio
     // at the requested size and walk to the nearest cell height.
@@ -60,7 +60,7 @@ QFont DigitFont(const QString& family, int cellHeight)
     return fontAt(family, size);
 }
 
-QRect DigitTextBox(const DigitStyle& style, const QFont& font, int digit)
+QRect digitTextBox(const DigitStyle& style, const QFont& font, int digit)
 {
     const QFontMetrics metrics(font);
     const QString text = QString::number(digit);
@@ -72,19 +72,19 @@ QRect DigitTextBox(const DigitStyle& style, const QFont& font, int digit)
     return QRect(x, y, w, h);
 }
 
-void DrawDigits(QImage& strip, const DigitStyle& style)
+void drawDigits(QImage& strip, const DigitStyle& style)
 {
     const QRgb back = toQRgb(style.back);
     const QRgb front = toQRgb(style.front);
     strip.fill(back);
     if (style.cellHeight > 3) {
-        const QFont font = DigitFont(style.family, style.cellHeight);
+        const QFont font = digitFont(style.family, style.cellHeight);
         const QFontMetrics metrics(font);
         QPainter painter(&strip);
         painter.setFont(font);
         painter.setPen(QColor::fromRgb(front));
         for (int d = 0; d < 10; ++d) {
-            const QRect box = DigitTextBox(style, font, d);
+            const QRect box = digitTextBox(style, font, d);
             painter.fillRect(box, QColor::fromRgb(back));
             painter.drawText(QPoint(box.left(), box.top() + metrics.ascent()), QString::number(d));
         }

@@ -24,18 +24,18 @@ struct DigitStyle {
     bool highResolution = false;
 };
 
-DigitStyle DigitStyleOf(const TThemeDocument& document);
+DigitStyle digitStyleOf(const TThemeDocument& document);
 
 // The font of `family` whose ascent plus descent is `cellHeight` pixels, or
 // as near as the font's metrics allow (the smaller size on a tie).
-QFont DigitFont(const QString& family, int cellHeight);
+QFont digitFont(const QString& family, int cellHeight);
 
 // The text box of digit d: its top-left corner and the advance width and line
 // height of the digit in `font`.
-QRect DigitTextBox(const DigitStyle& style, const QFont& font, int digit);
+QRect digitTextBox(const DigitStyle& style, const QFont& font, int digit);
 
 // Fills the strip with the background colour, draws the ten digits (none for
 // cell heights of 3 and less), and reduces the strip to the two colours.
-void DrawDigits(QImage& strip, const DigitStyle& style);
+void drawDigits(QImage& strip, const DigitStyle& style);
 
 } // namespace vk

@@ -9,20 +9,20 @@
 namespace vk
 {
 
-QString PlainFamilyName(const QString& family)
+QString plainFamilyName(const QString& family)
 {
     static const QRegularExpression foundry(QStringLiteral("\\s*\\[[^\\[\\]]*\\]\\s*$"));
     return QString(family).remove(foundry).trimmed();
 }
 
-QStringList InstalledScalableFamilies()
+QStringList installedScalableFamilies()
 {
     QStringList plain;
     const QStringList families = QFontDatabase::families();
     for (const QString& family : families) {
         if (QFontDatabase::isPrivateFamily(family) || !QFontDatabase::isScalable(family))
             continue;
-        plain.append(PlainFamilyName(family));
+        plain.append(plainFamilyName(family));
     }
     // Case-blind order, with the exact spelling as a tie-break so that the
     // list is the same however Qt ordered the families.
@@ -38,12 +38,12 @@ QStringList InstalledScalableFamilies()
     return plain;
 }
 
-QString InstalledScalableFamily(const QString& name)
+QString installedScalableFamily(const QString& name)
 {
-    const QString wanted = PlainFamilyName(name);
+    const QString wanted = plainFamilyName(name);
     if (wanted.isEmpty())
         return QString();
-    const QStringList families = InstalledScalableFamilies();
+    const QStringList families = installedScalableFamilies();
     const auto found = std::find_if(families.begin(), families.end(), [&](const QString& f) {
         return f.compare(wanted, Qt::CaseInsensitive) == 0;
     });

@@ -228,7 +228,7 @@ void readNumbers(const ProfileFile& ini, TThemeDocument& document, const QString
         return;
     document.NumbersDepth = ini.readInteger(kNumbers, "color", kDepth256);
     const QString font = ini.readString(kNumbers, "font");
-    document.NumbersFont = InstalledScalableFamily(font);
+    document.NumbersFont = installedScalableFamily(font);
     document.NumbersSize =
         std::clamp(ini.readInteger(kNumbers, "size", 40), kNumbersSizeMin, kNumbersSizeMax);
     document.NumbersXMove =
@@ -245,7 +245,7 @@ void readNumbers(const ProfileFile& ini, TThemeDocument& document, const QString
         // A strip file is taken at its own size, as it was saved.
         const QString file = completed(imageFile, path);
         document.NumbersImageFile = file;
-        document.NumbersImage = LoadPictureFile(file);
+        document.NumbersImage = loadPictureFile(file);
         document.NumbersFont.clear();
         document.NumbersImagePresent = true;
     } else {
@@ -275,7 +275,7 @@ void readSymbols(const ProfileFile& ini, TThemeDocument& document, const QString
         // Taken at its own size and with its own colours, whatever the depth.
         const QString file = completed(symbolFile, path);
         document.SymbolsFile = file;
-        document.SymbolsImage = LoadPictureFile(file);
+        document.SymbolsImage = loadPictureFile(file);
         document.HasSymbols = true;
     } else {
         document.SetDefaultSymbols();

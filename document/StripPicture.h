@@ -10,7 +10,7 @@ namespace vk
 // The picture brought to `size` by keeping its top-left part: a larger
 // picture is cut at the right and bottom, a smaller one padded with white.
 // The content is never scaled. The result is Format_RGB32.
-QImage BringToSize(const QImage& picture, QSize size);
+QImage bringToSize(const QImage& picture, QSize size);
 
 } // namespace vk
 
@@ -19,6 +19,6 @@ namespace vk
 
 // The picture at one bit per pixel: exactly white stays white (index 0),
 // every other colour becomes black (index 1).
-QImage ToOneBit(const QImage& picture);
+QImage toOneBit(const QImage& picture);
 
 } // namespace vk

@@ -13,7 +13,7 @@
 namespace vk
 {
 
-QImage BringToSize(const QImage& picture, QSize size)
+QImage bringToSize(const QImage& picture, QSize size)
 {
     if (picture.size() == size && picture.format() == QImage::Format_RGB32)
         return picture;
@@ -27,7 +27,7 @@ QImage BringToSize(const QImage& picture, QSize size)
     return result;
 }
 
-QImage ToOneBit(const QImage& picture)
+QImage toOneBit(const QImage& picture)
 {
     const QImage source = picture.convertToFormat(QImage::Format_RGB32);
     QImage result(source.size(), QImage::Format_Mono);
@@ -45,18 +45,18 @@ QImage ToOneBit(const QImage& picture)
 
 void TThemeDocument::RenderNumbersImage()
 {
-    NumbersImage = BringToSize(NumbersImage, NumbersStripSize());
+    NumbersImage = bringToSize(NumbersImage, numbersStripSize());
     if (NumbersFont.isEmpty())
         return;
     HasNumbers = true;
     NumbersImageFile.clear();
-    DrawDigits(NumbersImage, DigitStyleOf(*this));
+    drawDigits(NumbersImage, digitStyleOf(*this));
     NumbersImagePresent = true;
 }
 
 void TThemeDocument::LoadNumbersImage(const QString& path)
 {
-    NumbersImage = BringToSize(LoadPictureFile(path), NumbersStripSize());
+    NumbersImage = bringToSize(loadPictureFile(path), numbersStripSize());
     NumbersFont.clear();
     NumbersImagePresent = true;
     HasNumbers = true;
@@ -72,7 +72,7 @@ void TThemeDocument::ClearNumbers()
 
 void TThemeDocument::SetDefaultSymbols()
 {
-    SymbolsImage = BuiltinSymbols(HighResolution);
+    SymbolsImage = builtinSymbols(HighResolution);
     HasSymbols = true;
     SymbolsTransColor = kWhite;
     SymbolsFile.clear();
@@ -81,7 +81,7 @@ void TThemeDocument::SetDefaultSymbols()
 
 void TThemeDocument::LoadSymbolsImage(const QString& path)
 {
-    SymbolsImage = BringToSize(LoadPictureFile(path), SymbolsStripSize());
+    SymbolsImage = bringToSize(loadPictureFile(path), symbolsStripSize());
     HasSymbols = true;
     SymbolsFile = path;
     ApplySymbolsDepth();
@@ -91,7 +91,7 @@ void TThemeDocument::ApplySymbolsDepth()
 {
     if (SymbolsDepth == kDepth1Bit) {
         SymbolsTransparent = false;
-        SymbolsImage = ToOneBit(SymbolsImage);
+        SymbolsImage = toOneBit(SymbolsImage);
     } else {
         SymbolsImage = SymbolsImage.convertToFormat(QImage::Format_RGB32);
     }
@@ -116,7 +116,7 @@ void TThemeDocument::ExchangeSymbolsColor(WinColor newColor)
         for (int y = 0; y < strip.height(); ++y)
             if (strip.pixel(x, y) == from)
                 strip.setPixel(x, y, to);
-    SymbolsImage = oneBit ? ToOneBit(strip) : strip;
+    SymbolsImage = oneBit ? toOneBit(strip) : strip;
 }
 
 void TThemeDocument::SetHighResolution(bool value)

@@ -11,7 +11,7 @@ TThemeDocument::TThemeDocument()
     ResetToDefaults();
 }
 
-bool TThemeDocument::SameTheme(const TThemeDocument& other) const
+bool TThemeDocument::sameTheme(const TThemeDocument& other) const
 {
     // Copies share their strings, lists and pictures, so this costs little.
     TThemeDocument same = other;
@@ -40,7 +40,7 @@ void TThemeDocument::ResetToDefaults()
     NumbersXMove = 0;
     NumbersYMove = 0;
     NumbersFont.clear();
-    NumbersImage = BringToSize(NumbersImage, NumbersStripSize());
+    NumbersImage = bringToSize(NumbersImage, numbersStripSize());
     ColorB = kWhite;
     ColorBI = kBlack;
     ColorF = kBlack;
@@ -52,22 +52,22 @@ bool TThemeDocument::HasContent() const
     return !FileName.isEmpty() || !Backgrounds.isEmpty() || HasNumbers || HasSymbols;
 }
 
-QSize TThemeDocument::BackgroundSize() const
+QSize TThemeDocument::backgroundSize() const
 {
     return HighResolution ? QSize(240, 186) : QSize(160, 124);
 }
 
-QSize TThemeDocument::NumbersStripSize() const
+QSize TThemeDocument::numbersStripSize() const
 {
     return HighResolution ? QSize(360, 60) : QSize(240, 40);
 }
 
-QSize TThemeDocument::NumbersCellSize() const
+QSize TThemeDocument::numbersCellSize() const
 {
     return HighResolution ? QSize(36, 60) : QSize(24, 40);
 }
 
-QSize TThemeDocument::SymbolsStripSize() const
+QSize TThemeDocument::symbolsStripSize() const
 {
     return HighResolution ? QSize(192, 60) : QSize(128, 40);
 }

@@ -81,7 +81,7 @@ public:
     bool operator==(const TThemeDocument&) const = default;
     // The same theme, wherever it was last loaded or saved: every field but
     // FileName alike.
-    bool SameTheme(const TThemeDocument& other) const;
+    bool sameTheme(const TThemeDocument& other) const;
 
     // Brings the document to a new, empty theme. HighResolution and the two
     // transparency settings of the strips keep their values.
@@ -92,10 +92,10 @@ public:
     bool HasContent() const;
 
     // Picture sizes, which follow HighResolution alone.
-    QSize BackgroundSize() const;
-    QSize NumbersStripSize() const;
-    QSize NumbersCellSize() const;
-    QSize SymbolsStripSize() const;
+    QSize backgroundSize() const;
+    QSize numbersStripSize() const;
+    QSize numbersCellSize() const;
+    QSize symbolsStripSize() const;
 
     // --- Digit strip and symbols strip ---
 

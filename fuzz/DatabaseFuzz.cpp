@@ -23,24 +23,24 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 {
     fuzz::StartQt();
     const QString name = QStringLiteral("fuzz.pdb");
-    TThemeDatabase theme;
+    ThemeDatabase theme;
     try {
-        theme = ReadThemeDatabase(ReadPalmDatabase(fuzz::Input(data, size), name), name);
+        theme = readThemeDatabase(readPalmDatabase(fuzz::Input(data, size), name), name);
     } catch (const UserError&) {
         return 0;
     }
     (void)themeSummary(theme, name);
     const QString folder = fuzz::ScratchFolder();
-    TThemeProject project;
+    ThemeProject project;
     try {
-        project = MakeThemeProject(theme, folder);
+        project = makeThemeProject(theme, folder);
     } catch (const UserError&) {
         return 0;
     }
     if (!project.Notes.isEmpty())
         return 0;
 
-    for (const TExtractedPicture& picture : project.Pictures)
+    for (const ExtractedPicture& picture : project.Pictures)
         if (!picture.Picture.save(picture.Path, "BMP"))
             fuzz::Broken("an extracted picture could be written");
     if (!fuzz::WritePlainFile(project.ProjectPath,

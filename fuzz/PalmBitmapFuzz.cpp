@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-// Arbitrary bytes as a Palm bitmap record: DecodePalmBitmap refuses or reads
+// Arbitrary bytes as a Palm bitmap record: decodePalmBitmap refuses or reads
 // it without reading outside the record; a record it reads is encoded again,
 // byte for byte the same unless the decoder said what would differ.
 
@@ -17,9 +17,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     fuzz::StartQt();
     // A copy of exactly `size` bytes, so that a read past the end is caught.
     const QByteArray record = fuzz::Input(data, size);
-    TDecodedBitmap bitmap;
+    DecodedBitmap bitmap;
     try {
-        bitmap = DecodePalmBitmap(record);
+        bitmap = decodePalmBitmap(record);
     } catch (const UserError&) {
         return 0;
     }

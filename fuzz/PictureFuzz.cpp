@@ -26,7 +26,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     QImage picture;
     try {
-        picture = LoadPictureFile(path);
+        picture = loadPictureFile(path);
     } catch (const UserError&) {
         return 0;
     }
@@ -41,7 +41,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (picture.width() >= back.width() && picture.height() >= back.height()) {
         const QByteArray record = EncodePalmBitmap(palette, picture, 0, back.width(), back.height(),
                                                    backDepth, false, kWhite);
-        if (record.size() != PalmBitmapSize(back.width(), back.height(), backDepth))
+        if (record.size() != palmBitmapSize(back.width(), back.height(), backDepth))
             fuzz::Broken("a background record has the size of its depth");
     }
 
@@ -58,7 +58,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     } catch (const UserError&) {
         fuzz::Broken("a picture that loaded once loads as a strip");
     }
-    const QSize cell = doc.NumbersCellSize();
+    const QSize cell = doc.numbersCellSize();
     for (int i = 0; i < 10; ++i)
         EncodePalmBitmap(palette, doc.NumbersImage, i * cell.width(), cell.width(), cell.height(),
                          doc.NumbersDepth, true, doc.NumbersTransColor);

@@ -4,7 +4,7 @@
 namespace vk
 {
 
-QImage FitPicture(const QImage& picture, QSize size)
+QImage fitPicture(const QImage& picture, QSize size)
 {
     const QImage source = picture.convertToFormat(QImage::Format_RGB32);
     if (source.size() == size || source.isNull() || size.isEmpty())

@@ -11,6 +11,6 @@ namespace vk
 // proportions, just far enough to cover the size, then cut to it around its
 // centre. A picture of that size already is returned as it is.
 // Format_RGB32.
-QImage FitPicture(const QImage& picture, QSize size);
+QImage fitPicture(const QImage& picture, QSize size);
 
 } // namespace vk

@@ -186,15 +186,15 @@ void encodeRow(const TPalmPalette& palette, const QRgb* pixels, int width, int d
 
 } // namespace
 
-bool DitherAppliesAt(int depth)
+bool ditherAppliesAt(int depth)
 {
     return depth >= 0 && depth <= 2;
 }
 
-std::vector<std::uint8_t> DitherPalmValues(const QImage& source, int left, int width, int height,
+std::vector<std::uint8_t> ditherPalmValues(const QImage& source, int left, int width, int height,
                                            int depth)
 {
-    if (!DitherAppliesAt(depth))
+    if (!ditherAppliesAt(depth))
         throw RangeError(QStringLiteral("Color depth index %1 cannot be dithered").arg(depth));
     if (width < 0 || height < 0)
         throw RangeError(
@@ -238,7 +238,7 @@ std::vector<std::uint8_t> DitherPalmValues(const QImage& source, int left, int w
                 return std::uint8_t((scaled + kScale / 2) / kScale);
             };
             const std::uint8_t entry =
-                TPalmPalette::NearestEntry(nearest(r), nearest(g), nearest(b));
+                TPalmPalette::nearestTableEntry(nearest(r), nearest(g), nearest(b));
             *out++ = entry;
             const QRgb shown = toQRgb(table[entry]);
             red.spread(x, r - qRed(shown) * kScale);
@@ -249,7 +249,7 @@ std::vector<std::uint8_t> DitherPalmValues(const QImage& source, int left, int w
     return values;
 }
 
-QImage ReducedPicture(const QImage& picture, int depth, bool dither)
+QImage reducedPicture(const QImage& picture, int depth, bool dither)
 {
     QImage result = picture.convertToFormat(QImage::Format_RGB32);
     TPalmPalette palette;
@@ -274,8 +274,8 @@ QImage ReducedPicture(const QImage& picture, int depth, bool dither)
         return *c;
     };
     std::vector<std::uint8_t> values;
-    if (dither && DitherAppliesAt(depth))
-        values = DitherPalmValues(result, 0, width, height, depth);
+    if (dither && ditherAppliesAt(depth))
+        values = ditherPalmValues(result, 0, width, height, depth);
     std::vector<std::uint8_t> rowValues(static_cast<std::size_t>(width));
     for (int y = 0; y < height; ++y) {
         auto* row = reinterpret_cast<QRgb*>(result.scanLine(y));
@@ -296,7 +296,7 @@ void WriteBitmapHeader(std::uint8_t* block, int width, int height, int depth,
     PalmBitmapHeader header;
     header.width = std::uint16_t(width);
     header.height = std::uint16_t(height);
-    header.rowBytes = std::uint16_t(PalmRowBytes(width, depth)); // refuses a depth out of range
+    header.rowBytes = std::uint16_t(palmRowBytes(width, depth)); // refuses a depth out of range
     header.pixelSize = std::uint8_t(bitsPerPixel(depth));
     if (transparent)
         header.flags |= kHasTransparency;
@@ -317,13 +317,13 @@ QByteArray EncodePalmBitmap(TPalmPalette& palette, const QImage& source, int lef
                             int height, int depth, bool transparent, WinColor transparentColor,
                             bool dither)
 {
-    const int rowBytes = PalmRowBytes(width, depth); // refuses a depth out of range
+    const int rowBytes = palmRowBytes(width, depth); // refuses a depth out of range
     if (width < 0 || height < 0 || height > 0xFFFF || rowBytes > 0xFFFF)
         throw RangeError(
             QStringLiteral("Bitmap size %1 x %2 is out of range").arg(width).arg(height));
 
     palette.mode = depth;
-    QByteArray record(PalmBitmapSize(width, height, depth), '\0');
+    QByteArray record(palmBitmapSize(width, height, depth), '\0');
     auto* block = reinterpret_cast<std::uint8_t*>(record.data());
     WriteBitmapHeader(block, width, height, depth,
                       transparentValue(palette, depth, transparent, transparentColor));
@@ -333,9 +333,9 @@ QByteArray EncodePalmBitmap(TPalmPalette& palette, const QImage& source, int lef
 
     std::uint8_t* out =
         block + (depth == 3 ? kBitmapHeaderSize + kDirectInfoSize : kBitmapHeaderSize);
-    if (dither && DitherAppliesAt(depth)) {
+    if (dither && ditherAppliesAt(depth)) {
         const std::vector<std::uint8_t> values =
-            DitherPalmValues(source, left, width, height, depth);
+            ditherPalmValues(source, left, width, height, depth);
         for (int y = 0; y < height; ++y, out += rowBytes)
             packValues(values.data() + std::size_t(y) * std::size_t(width), width, depth, out);
         return record;

@@ -26,14 +26,14 @@ void WriteBitmapHeader(std::uint8_t* block, int width, int height, int depth,
 // rectangle is read.
 //
 // With `dither`, the pixel values at 4 grays, 16 grays and 256 colours come
-// from DitherPalmValues instead of each pixel's nearest value; at 1 bit and
+// from ditherPalmValues instead of each pixel's nearest value; at 1 bit and
 // at 65k colours it changes nothing.
 QByteArray EncodePalmBitmap(TPalmPalette& palette, const QImage& source, int left, int width,
                             int height, int depth, bool transparent, WinColor transparentColor,
                             bool dither = false);
 
-// True when DitherPalmValues differs from plain reduction at that depth.
-bool DitherAppliesAt(int depth);
+// True when ditherPalmValues differs from plain reduction at that depth.
+bool ditherAppliesAt(int depth);
 
 // The pixel values (row by row, `width` per row) of the rectangle at colour
 // depth index 0, 1 or 2, reduced by Floyd-Steinberg error diffusion: each
@@ -44,12 +44,12 @@ bool DitherAppliesAt(int depth);
 // at 256 colours in each of red, green and blue. Integer arithmetic only, so
 // that every machine gives the same values. Throws RangeError for a rectangle
 // outside the source or another depth.
-std::vector<std::uint8_t> DitherPalmValues(const QImage& source, int left, int width, int height,
+std::vector<std::uint8_t> ditherPalmValues(const QImage& source, int left, int width, int height,
                                            int depth);
 
 // The picture as the handheld gets it at `depth` (0..3): each pixel replaced
 // by the colour of the pixel value it is encoded as, with or without
 // dithering; the same values EncodePalmBitmap writes. Format_RGB32.
-QImage ReducedPicture(const QImage& picture, int depth, bool dither);
+QImage reducedPicture(const QImage& picture, int depth, bool dither);
 
 } // namespace vk

@@ -48,20 +48,19 @@ int checkedDepth(const PalmBitmapHeader& h)
     if (h.width == 0 || h.height == 0)
         refuse(
             Texts::tr("the bitmap is %1 x %2 pixels, without a pixel").arg(h.width).arg(h.height));
-    if (h.rowBytes != PalmRowBytes(h.width, depth))
+    if (h.rowBytes != palmRowBytes(h.width, depth))
         refuse(Texts::tr("the bitmap's rows are %1 bytes long, but %2 pixels at %3 bits take %4")
                    .arg(h.rowBytes)
                    .arg(h.width)
                    .arg(h.pixelSize)
-                   .arg(PalmRowBytes(h.width, depth)));
+                   .arg(palmRowBytes(h.width, depth)));
     if (qint64(h.width) * h.height > kMaxDecodedPixels)
         refuse(Texts::tr("the bitmap is %1 x %2 pixels, too large").arg(h.width).arg(h.height));
     return depth;
 }
 
 // The transparent colour, and at depths up to 8 bits its pixel value.
-void readTransparency(const PalmBitmapHeader& h, const TPalmPalette& palette,
-                      TDecodedBitmap& result)
+void readTransparency(const PalmBitmapHeader& h, const TPalmPalette& palette, DecodedBitmap& result)
 {
     // What the flags leave unused is written as zero: the index byte at 16
     // bits, and either value without the transparency flag.
@@ -101,7 +100,7 @@ void decodeDirectRows(const std::uint8_t* data, const PalmBitmapHeader& h,
 
 // Rows of pixel values up to 8 bits; counts the foreign entries at 8 bits.
 void decodeIndexedRows(const std::uint8_t* data, const PalmBitmapHeader& h,
-                       const TPalmPalette& palette, QImage& picture, TDecodedBitmap& result)
+                       const TPalmPalette& palette, QImage& picture, DecodedBitmap& result)
 {
     // The colour of every pixel value of this depth, looked up once.
     const int pixelSize = h.pixelSize;
@@ -132,7 +131,7 @@ void decodeIndexedRows(const std::uint8_t* data, const PalmBitmapHeader& h,
 
 } // namespace
 
-TDecodedBitmap DecodePalmBitmap(const QByteArray& record)
+DecodedBitmap decodePalmBitmap(const QByteArray& record)
 {
     const qint64 size = record.size();
     if (size < kBitmapHeaderSize)
@@ -156,7 +155,7 @@ TDecodedBitmap DecodePalmBitmap(const QByteArray& record)
                    .arg(h.greenBits)
                    .arg(h.blueBits));
 
-    TDecodedBitmap result;
+    DecodedBitmap result;
     result.depth = depth;
     result.transparent = h.flags & kHasTransparency;
     result.extraBytes = int(size - needed);

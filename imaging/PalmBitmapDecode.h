@@ -10,7 +10,7 @@ namespace vk
 {
 
 // A Palm bitmap record read back.
-struct TDecodedBitmap {
+struct DecodedBitmap {
     QImage picture;                     // Format_RGB32
     int depth = 0;                      // colour depth index -1..3
     bool transparent = false;           // the record names a transparent colour
@@ -27,7 +27,7 @@ struct TDecodedBitmap {
     bool strayPaddingBits = false;      // bits after the last pixel of a row not zero
 };
 
-// The largest picture DecodePalmBitmap makes, in pixels; a Palm record holds
+// The largest picture decodePalmBitmap makes, in pixels; a Palm record holds
 // 64 KB, at most 524,288 pixels at one bit.
 inline constexpr qint64 kMaxDecodedPixels = 16 * 1024 * 1024;
 
@@ -40,6 +40,6 @@ inline constexpr qint64 kMaxDecodedPixels = 16 * 1024 * 1024;
 //
 // Throws UserError describing the problem for a record of another kind or
 // one that is malformed; never reads outside `record`.
-TDecodedBitmap DecodePalmBitmap(const QByteArray& record);
+DecodedBitmap decodePalmBitmap(const QByteArray& record);
 
 } // namespace vk

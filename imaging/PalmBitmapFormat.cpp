@@ -91,16 +91,16 @@ int depthOfPixelSize(int bits)
     }
 }
 
-int PalmRowBytes(int width, int depth)
+int palmRowBytes(int width, int depth)
 {
     const int bits = bitsPerPixel(depth);
     return bits >= 8 ? width * (bits / 8) : (width + 8 / bits - 1) / (8 / bits);
 }
 
-int PalmBitmapSize(int width, int height, int depth)
+int palmBitmapSize(int width, int height, int depth)
 {
     const int offset = depth == 3 ? kBitmapHeaderSize + kDirectInfoSize : kBitmapHeaderSize;
-    return offset + PalmRowBytes(width, depth) * height;
+    return offset + palmRowBytes(width, depth) * height;
 }
 
 } // namespace vk

@@ -4,7 +4,7 @@
 // The layout of a Palm bitmap record, described once for the encoder and the
 // decoder: version 2, one depth, uncompressed, no colour table. A 16-byte
 // header; at 16 bits per pixel an 8-byte direct-colour block after it; then
-// the rows, high bits first, each PalmRowBytes long (not padded to an even
+// the rows, high bits first, each palmRowBytes long (not padded to an even
 // length).
 
 #include <QByteArray>
@@ -63,9 +63,9 @@ int depthOfPixelSize(int bits);
 
 // Length in bytes of one row of pixel data at a colour depth index. Throws
 // RangeError for a depth outside -1..3.
-int PalmRowBytes(int width, int depth);
+int palmRowBytes(int width, int depth);
 // Length of the whole Palm bitmap record.
-int PalmBitmapSize(int width, int height, int depth);
+int palmBitmapSize(int width, int height, int depth);
 
 // The 5-6-5 pixel value of a colour: components cut, not rounded.
 constexpr std::uint16_t pack565(unsigned red, unsigned green, unsigned blue)

@@ -248,7 +248,8 @@ template <int Bits> void grayRow(const QRgb* pixels, int count, std::uint8_t* ou
 
 } // namespace
 
-std::uint8_t TPalmPalette::NearestEntry(std::uint8_t red, std::uint8_t green, std::uint8_t blue)
+std::uint8_t TPalmPalette::nearestTableEntry(std::uint8_t red, std::uint8_t green,
+                                             std::uint8_t blue)
 {
     return nearestEntry(nearestTables(), red, green, blue);
 }

@@ -45,7 +45,7 @@ public:
     // squared distance, the lowest-numbered entry winning a tie: exactly what a
     // scan of all 256 entries gives, without the scan. ColorToIndex at depth 2
     // and mapRow give the same.
-    static std::uint8_t NearestEntry(std::uint8_t red, std::uint8_t green, std::uint8_t blue);
+    static std::uint8_t nearestTableEntry(std::uint8_t red, std::uint8_t green, std::uint8_t blue);
 };
 
 } // namespace vk

@@ -13,7 +13,7 @@
 namespace vk
 {
 
-QByteArray FileIdentity(const QString& path)
+QByteArray fileIdentity(const QString& path)
 {
 #ifdef Q_OS_UNIX
     struct stat info {

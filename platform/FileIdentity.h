@@ -11,6 +11,6 @@ namespace vk
 // a link, a second hard link): the device and file serial number where the
 // system has them, else the canonical path. Empty when the file cannot be
 // reached; two paths with the same non-empty identity name the same file.
-QByteArray FileIdentity(const QString& path);
+QByteArray fileIdentity(const QString& path);
 
 } // namespace vk

@@ -6,7 +6,7 @@
 namespace vk
 {
 
-QString LicenceNotice()
+QString licenceNotice()
 {
     return QCoreApplication::translate(
         "vk::Licence", "Copyright (C) 2026 The Orvella Vesterkit developers\n"

@@ -8,6 +8,6 @@ namespace vk
 
 // The copyright and licence lines that follow the first line of every
 // program's --version output, each ending in a newline.
-QString LicenceNotice();
+QString licenceNotice();
 
 } // namespace vk

@@ -315,7 +315,7 @@ QImage onWhite(const QImage& image)
 
 } // namespace
 
-QImage LoadPictureFile(const QString& path)
+QImage loadPictureFile(const QString& path)
 {
     QByteArray bytes =
         ReadWholeFile(path, kMaxPictureFileSize,
@@ -384,7 +384,7 @@ QImage LoadPictureFile(const QString& path)
     return onWhite(image);
 }
 
-QString PictureFileFilter()
+QString pictureFileFilter()
 {
     return QCoreApplication::translate("vk::PictureFile", "Pictures (%1)")
                .arg(QStringLiteral(
@@ -393,9 +393,9 @@ QString PictureFileFilter()
            QCoreApplication::translate("vk::PictureFile", "Windows Bitmaps (*.bmp)");
 }
 
-void SavePictureFile(const QImage& image, const QString& path)
+void savePictureFile(const QImage& image, const QString& path)
 {
-    WriteFileSafely(path, [&image](QIODevice& file) {
+    writeFileSafely(path, [&image](QIODevice& file) {
         QImageWriter writer(&file, "bmp");
         return writer.write(image);
     });

@@ -7,7 +7,7 @@
 namespace vk
 {
 
-// The largest picture LoadPictureFile reads: at most kMaxPictureSide pixels
+// The largest picture loadPictureFile reads: at most kMaxPictureSide pixels
 // on either side and kMaxPicturePixels in all (64 MB as a picture in memory).
 // Far beyond any source of a theme picture (the largest is 360 x 60; a photo
 // of 4000 x 3000 is read), far below what would exhaust memory.
@@ -28,14 +28,14 @@ inline constexpr qint64 kMaxPictureFileSize = kMaxPicturePixels * 4 + 1024 * 102
 // is not a valid PNG file" (JPEG, GIF) when such a file is damaged or cut
 // short, and "<path> is not a valid bitmap file" when its contents are none
 // of these or a bitmap that is damaged or cut short.
-QImage LoadPictureFile(const QString& path);
+QImage loadPictureFile(const QString& path);
 
 // The file-dialog filters for pictures to read: "Pictures (...)" with every
-// format LoadPictureFile reads, then "Windows Bitmaps (*.bmp)".
-QString PictureFileFilter();
+// format loadPictureFile reads, then "Windows Bitmaps (*.bmp)".
+QString pictureFileFilter();
 
 // Writes a picture as a Windows bitmap file, replacing an existing file only
 // by a complete new one. Throws UserError "Cannot create file <path>".
-void SavePictureFile(const QImage& image, const QString& path);
+void savePictureFile(const QImage& image, const QString& path);
 
 } // namespace vk

@@ -148,7 +148,7 @@ bool ProfileFile::load()
 void ProfileFile::save() const
 {
     const QByteArray bytes = contents();
-    WriteFileSafely(m_path,
+    writeFileSafely(m_path,
                     [&bytes](QIODevice& file) { return file.write(bytes) == bytes.size(); });
 }
 

@@ -8,14 +8,14 @@
 namespace vk
 {
 
-TSafeFile::TSafeFile(const QString& path) : m_path(path), m_file(path) {}
+SafeFile::SafeFile(const QString& path) : m_path(path), m_file(path) {}
 
-bool TSafeFile::open()
+bool SafeFile::open()
 {
     return m_file.open(QIODevice::WriteOnly);
 }
 
-void TSafeFile::commit(bool written)
+void SafeFile::commit(bool written)
 {
     // commit() does not notice a write that the system cut short when the
     // buffer is emptied (a full disk, a file-size limit) and would put the
@@ -26,9 +26,9 @@ void TSafeFile::commit(bool written)
             QCoreApplication::translate("vk::SafeFile", "Cannot create file %1").arg(m_path));
 }
 
-void WriteFileSafely(const QString& path, const std::function<bool(QIODevice&)>& write)
+void writeFileSafely(const QString& path, const std::function<bool(QIODevice&)>& write)
 {
-    TSafeFile file(path);
+    SafeFile file(path);
     const bool opened = file.open();
     file.commit(opened && write(file.device()));
 }

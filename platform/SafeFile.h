@@ -14,12 +14,12 @@ namespace vk
 // disk. Until then, and whenever the object goes away without a successful
 // commit(), the old file stays exactly as it was and the temporary file is
 // removed.
-class TSafeFile
+class SafeFile
 {
 public:
-    explicit TSafeFile(const QString& path);
-    TSafeFile(const TSafeFile&) = delete;
-    TSafeFile& operator=(const TSafeFile&) = delete;
+    explicit SafeFile(const QString& path);
+    SafeFile(const SafeFile&) = delete;
+    SafeFile& operator=(const SafeFile&) = delete;
 
     // Creates the temporary file; false when it cannot be created.
     [[nodiscard]] bool open();
@@ -35,9 +35,9 @@ private:
     QSaveFile m_file;
 };
 
-// Writes a file in one step through TSafeFile: `write` fills the temporary
+// Writes a file in one step through SafeFile: `write` fills the temporary
 // file and returns false when a write was refused. On any failure the old file
 // stays exactly as it was and UserError "Cannot create file <path>" is thrown.
-void WriteFileSafely(const QString& path, const std::function<bool(QIODevice&)>& write);
+void writeFileSafely(const QString& path, const std::function<bool(QIODevice&)>& write);
 
 } // namespace vk

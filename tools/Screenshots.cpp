@@ -55,7 +55,7 @@ int main(int argc, char** argv)
     QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settings.path());
     QApplication::setApplicationName("Orvella Vesterkit");
     QApplication::setDesktopFileName("vesterkit");
-    QApplication::setWindowIcon(vk::ApplicationIcon());
+    QApplication::setWindowIcon(vk::applicationIcon());
     QTextStream err(stderr);
     const QStringList arguments = QApplication::arguments();
     if (arguments.size() != 3) {

@@ -9,6 +9,65 @@
     </message>
 </context>
 <context>
+    <name>vk::BackgroundsPage</name>
+    <message>
+        <source>Colors:</source>
+        <translation>Farben:</translation>
+    </message>
+    <message>
+        <source>Dither</source>
+        <translation>Rastern</translation>
+    </message>
+    <message>
+        <source>Reduce the background pictures to their colors by error diffusion instead of the nearest color (not at 65k colors)</source>
+        <translation>Die Hintergrundbilder durch Fehlerdiffusion statt mit der nächstliegenden Farbe auf ihre Farben bringen (nicht bei 65k Farben)</translation>
+    </message>
+    <message>
+        <source>No backgrounds</source>
+        <translation>Keine Hintergründe</translation>
+    </message>
+    <message>
+        <source>Image</source>
+        <translation>Bild</translation>
+    </message>
+    <message>
+        <source>Set</source>
+        <translation>Satz</translation>
+    </message>
+    <message>
+        <source>Page</source>
+        <translation>Seite</translation>
+    </message>
+    <message>
+        <source>Start</source>
+        <translation>Beginn</translation>
+    </message>
+    <message>
+        <source>End</source>
+        <translation>Ende</translation>
+    </message>
+    <message>
+        <source>Add</source>
+        <translation>Hinzufügen</translation>
+    </message>
+    <message>
+        <source>Edit</source>
+        <translation>Bearbeiten</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>Löschen</translation>
+    </message>
+    <message>
+        <source>both</source>
+        <translation>beide</translation>
+    </message>
+    <message>
+        <source>all</source>
+        <translation>alle</translation>
+    </message>
+</context>
+<context>
     <name>vk::ColorDepth</name>
     <message>
         <source>Use colors set in Orvella (1 bit)</source>
@@ -88,6 +147,53 @@ Lizenz MIT: &lt;https://opensource.org/license/mit&gt;.
 Dies ist freie Software: Sie dürfen sie ändern und weitergeben.
 Es gibt KEINE GARANTIE, soweit gesetzlich zulässig.
 </translation>
+    </message>
+</context>
+<context>
+    <name>vk::NumbersPage</name>
+    <message>
+        <source>Load Image</source>
+        <translation>Bild laden</translation>
+    </message>
+    <message>
+        <source>Save Image</source>
+        <translation>Bild speichern</translation>
+    </message>
+    <message>
+        <source>Clear</source>
+        <translation>Leeren</translation>
+    </message>
+    <message>
+        <source>Colors:</source>
+        <translation>Farben:</translation>
+    </message>
+    <message>
+        <source>T:</source>
+        <translation>T:</translation>
+    </message>
+    <message>
+        <source>B:</source>
+        <translation>H:</translation>
+    </message>
+    <message>
+        <source>Font:</source>
+        <translation>Schrift:</translation>
+    </message>
+    <message>
+        <source>Size:</source>
+        <translation>Größe:</translation>
+    </message>
+    <message>
+        <source>Move:</source>
+        <translation>Versatz:</translation>
+    </message>
+    <message>
+        <source>Select font bmp</source>
+        <translation>Ziffern-Bitmap wählen</translation>
+    </message>
+    <message>
+        <source>Save as</source>
+        <translation>Speichern unter</translation>
     </message>
 </context>
 <context>
@@ -330,62 +436,34 @@ Es gibt KEINE GARANTIE, soweit gesetzlich zulässig.
     </message>
 </context>
 <context>
-    <name>vk::TBackgroundsPage</name>
+    <name>vk::SymbolsPage</name>
+    <message>
+        <source>Exchange Color</source>
+        <translation>Farbe tauschen</translation>
+    </message>
+    <message>
+        <source>(exchanges the transparent color with a new one)</source>
+        <translation>(ersetzt die transparente Farbe durch eine neue)</translation>
+    </message>
+    <message>
+        <source>Load Image</source>
+        <translation>Bild laden</translation>
+    </message>
+    <message>
+        <source>Default</source>
+        <translation>Standard</translation>
+    </message>
+    <message>
+        <source>Clear</source>
+        <translation>Leeren</translation>
+    </message>
     <message>
         <source>Colors:</source>
         <translation>Farben:</translation>
     </message>
     <message>
-        <source>Dither</source>
-        <translation>Rastern</translation>
-    </message>
-    <message>
-        <source>Reduce the background pictures to their colors by error diffusion instead of the nearest color (not at 65k colors)</source>
-        <translation>Die Hintergrundbilder durch Fehlerdiffusion statt mit der nächstliegenden Farbe auf ihre Farben bringen (nicht bei 65k Farben)</translation>
-    </message>
-    <message>
-        <source>No backgrounds</source>
-        <translation>Keine Hintergründe</translation>
-    </message>
-    <message>
-        <source>Image</source>
-        <translation>Bild</translation>
-    </message>
-    <message>
-        <source>Set</source>
-        <translation>Satz</translation>
-    </message>
-    <message>
-        <source>Page</source>
-        <translation>Seite</translation>
-    </message>
-    <message>
-        <source>Start</source>
-        <translation>Beginn</translation>
-    </message>
-    <message>
-        <source>End</source>
-        <translation>Ende</translation>
-    </message>
-    <message>
-        <source>Add</source>
-        <translation>Hinzufügen</translation>
-    </message>
-    <message>
-        <source>Edit</source>
-        <translation>Bearbeiten</translation>
-    </message>
-    <message>
-        <source>Delete</source>
-        <translation>Löschen</translation>
-    </message>
-    <message>
-        <source>both</source>
-        <translation>beide</translation>
-    </message>
-    <message>
-        <source>all</source>
-        <translation>alle</translation>
+        <source>Select symbol bmp</source>
+        <translation>Symbol-Bitmap wählen</translation>
     </message>
 </context>
 <context>
@@ -548,163 +626,6 @@ Es gibt KEINE GARANTIE, soweit gesetzlich zulässig.
     <message>
         <source>&amp;Clear</source>
         <translation>&amp;Leeren</translation>
-    </message>
-</context>
-<context>
-    <name>vk::TNumbersPage</name>
-    <message>
-        <source>Load Image</source>
-        <translation>Bild laden</translation>
-    </message>
-    <message>
-        <source>Save Image</source>
-        <translation>Bild speichern</translation>
-    </message>
-    <message>
-        <source>Clear</source>
-        <translation>Leeren</translation>
-    </message>
-    <message>
-        <source>Colors:</source>
-        <translation>Farben:</translation>
-    </message>
-    <message>
-        <source>T:</source>
-        <translation>T:</translation>
-    </message>
-    <message>
-        <source>B:</source>
-        <translation>H:</translation>
-    </message>
-    <message>
-        <source>Font:</source>
-        <translation>Schrift:</translation>
-    </message>
-    <message>
-        <source>Size:</source>
-        <translation>Größe:</translation>
-    </message>
-    <message>
-        <source>Move:</source>
-        <translation>Versatz:</translation>
-    </message>
-    <message>
-        <source>Select font bmp</source>
-        <translation>Ziffern-Bitmap wählen</translation>
-    </message>
-    <message>
-        <source>Save as</source>
-        <translation>Speichern unter</translation>
-    </message>
-</context>
-<context>
-    <name>vk::TSymbolsPage</name>
-    <message>
-        <source>Exchange Color</source>
-        <translation>Farbe tauschen</translation>
-    </message>
-    <message>
-        <source>(exchanges the transparent color with a new one)</source>
-        <translation>(ersetzt die transparente Farbe durch eine neue)</translation>
-    </message>
-    <message>
-        <source>Load Image</source>
-        <translation>Bild laden</translation>
-    </message>
-    <message>
-        <source>Default</source>
-        <translation>Standard</translation>
-    </message>
-    <message>
-        <source>Clear</source>
-        <translation>Leeren</translation>
-    </message>
-    <message>
-        <source>Colors:</source>
-        <translation>Farben:</translation>
-    </message>
-    <message>
-        <source>Select symbol bmp</source>
-        <translation>Symbol-Bitmap wählen</translation>
-    </message>
-</context>
-<context>
-    <name>vk::TThemePreview</name>
-    <message>
-        <source>both sets</source>
-        <translation>beide Sätze</translation>
-    </message>
-    <message>
-        <source>set %1</source>
-        <translation>Satz %1</translation>
-    </message>
-    <message>
-        <source>all pages</source>
-        <translation>alle Seiten</translation>
-    </message>
-    <message>
-        <source>page %1</source>
-        <translation>Seite %1</translation>
-    </message>
-    <message>
-        <source>Theme preview</source>
-        <translation>Themenvorschau</translation>
-    </message>
-    <message>
-        <source>Zoom:</source>
-        <translation>Zoom:</translation>
-    </message>
-    <message>
-        <source>%1×</source>
-        <translation>%1×</translation>
-    </message>
-    <message>
-        <source>the theme</source>
-        <translation>das Thema</translation>
-    </message>
-    <message>
-        <source>The theme cannot be built</source>
-        <translation>Das Thema kann nicht erstellt werden</translation>
-    </message>
-    <message>
-        <source>%1 bytes, %2 records</source>
-        <translation>%1 Bytes, %2 Datensätze</translation>
-    </message>
-    <message>
-        <source>Record %1: %2 x %3, %4</source>
-        <translation>Datensatz %1: %2 × %3, %4</translation>
-    </message>
-    <message>
-        <source>Backgrounds</source>
-        <translation>Hintergründe</translation>
-    </message>
-    <message>
-        <source>No backgrounds</source>
-        <translation>Keine Hintergründe</translation>
-    </message>
-    <message>
-        <source>%1, %2, %3 h to %4 h</source>
-        <translation>%1, %2, %3 bis %4 Uhr</translation>
-    </message>
-    <message>
-        <source>Record %1, %2</source>
-        <translation>Datensatz %1, %2</translation>
-    </message>
-    <message>
-        <source>None</source>
-        <translation>Keine</translation>
-    </message>
-    <message>
-        <source>Records %1 to %2, %3</source>
-        <translation>Datensätze %1 bis %2, %3</translation>
-    </message>
-    <message>
-        <source>Digits</source>
-        <translation>Ziffern</translation>
-    </message>
-    <message>
-        <source>Symbols</source>
-        <translation>Symbole</translation>
     </message>
 </context>
 <context>
@@ -906,6 +827,85 @@ Es gibt KEINE GARANTIE, soweit gesetzlich zulässig.
     <message>
         <source>Picture %1 is %2 x %3 pixels, smaller than the %4 x %5 of a background</source>
         <translation>Das Bild %1 hat %2 × %3 Pixel, weniger als die %4 × %5 eines Hintergrunds</translation>
+    </message>
+</context>
+<context>
+    <name>vk::ThemePreview</name>
+    <message>
+        <source>both sets</source>
+        <translation>beide Sätze</translation>
+    </message>
+    <message>
+        <source>set %1</source>
+        <translation>Satz %1</translation>
+    </message>
+    <message>
+        <source>all pages</source>
+        <translation>alle Seiten</translation>
+    </message>
+    <message>
+        <source>page %1</source>
+        <translation>Seite %1</translation>
+    </message>
+    <message>
+        <source>Theme preview</source>
+        <translation>Themenvorschau</translation>
+    </message>
+    <message>
+        <source>Zoom:</source>
+        <translation>Zoom:</translation>
+    </message>
+    <message>
+        <source>%1×</source>
+        <translation>%1×</translation>
+    </message>
+    <message>
+        <source>the theme</source>
+        <translation>das Thema</translation>
+    </message>
+    <message>
+        <source>The theme cannot be built</source>
+        <translation>Das Thema kann nicht erstellt werden</translation>
+    </message>
+    <message>
+        <source>%1 bytes, %2 records</source>
+        <translation>%1 Bytes, %2 Datensätze</translation>
+    </message>
+    <message>
+        <source>Record %1: %2 x %3, %4</source>
+        <translation>Datensatz %1: %2 × %3, %4</translation>
+    </message>
+    <message>
+        <source>Backgrounds</source>
+        <translation>Hintergründe</translation>
+    </message>
+    <message>
+        <source>No backgrounds</source>
+        <translation>Keine Hintergründe</translation>
+    </message>
+    <message>
+        <source>%1, %2, %3 h to %4 h</source>
+        <translation>%1, %2, %3 bis %4 Uhr</translation>
+    </message>
+    <message>
+        <source>Record %1, %2</source>
+        <translation>Datensatz %1, %2</translation>
+    </message>
+    <message>
+        <source>None</source>
+        <translation>Keine</translation>
+    </message>
+    <message>
+        <source>Records %1 to %2, %3</source>
+        <translation>Datensätze %1 bis %2, %3</translation>
+    </message>
+    <message>
+        <source>Digits</source>
+        <translation>Ziffern</translation>
+    </message>
+    <message>
+        <source>Symbols</source>
+        <translation>Symbole</translation>
     </message>
 </context>
 <context>

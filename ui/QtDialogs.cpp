@@ -15,7 +15,7 @@
 namespace vk
 {
 
-QString ApplicationTitle()
+QString applicationTitle()
 {
     return QCoreApplication::translate("vk::QtDialogs", "Orvella Vesterkit");
 }
@@ -105,14 +105,14 @@ std::optional<WinColor> QtDialogs::chooseColor(QWidget* parent)
 
 bool QtDialogs::confirm(QWidget* parent, const QString& text)
 {
-    return QMessageBox::question(parent, ApplicationTitle(), text,
+    return QMessageBox::question(parent, applicationTitle(), text,
                                  QMessageBox::Ok | QMessageBox::Cancel,
                                  QMessageBox::Ok) == QMessageBox::Ok;
 }
 
-TDialogs::SaveChoice QtDialogs::askSave(QWidget* parent, const QString& text)
+Dialogs::SaveChoice QtDialogs::askSave(QWidget* parent, const QString& text)
 {
-    switch (QMessageBox::warning(parent, ApplicationTitle(), text,
+    switch (QMessageBox::warning(parent, applicationTitle(), text,
                                  QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel,
                                  QMessageBox::Save)) {
     case QMessageBox::Save:
@@ -126,12 +126,12 @@ TDialogs::SaveChoice QtDialogs::askSave(QWidget* parent, const QString& text)
 
 void QtDialogs::information(QWidget* parent, const QString& text)
 {
-    QMessageBox::information(parent, ApplicationTitle(), text);
+    QMessageBox::information(parent, applicationTitle(), text);
 }
 
 void QtDialogs::error(QWidget* parent, const QString& text)
 {
-    QMessageBox::critical(parent, ApplicationTitle(), text);
+    QMessageBox::critical(parent, applicationTitle(), text);
 }
 
 int QtDialogs::runModal(QDialog& dialog)

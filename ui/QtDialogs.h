@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include "ui/TDialogs.h"
+#include "ui/Dialogs.h"
 
 #include <QHash>
 
@@ -12,7 +12,7 @@ namespace vk
 
 // The dialogs as the desktop shows them: QFileDialog, QColorDialog and
 // QMessageBox.
-class QtDialogs : public TDialogs
+class QtDialogs : public Dialogs
 {
 public:
     QtDialogs();

@@ -2,7 +2,7 @@
 #include "ui/RunCommand.h"
 
 #include "platform/FailureText.h"
-#include "ui/TDialogs.h"
+#include "ui/Dialogs.h"
 
 #include <QGuiApplication>
 #include <exception>
@@ -10,7 +10,7 @@
 namespace vk
 {
 
-bool RunCommand(TDialogs& dialogs, QWidget* parent, const std::function<void()>& command)
+bool runCommand(Dialogs& dialogs, QWidget* parent, const std::function<void()>& command)
 {
     try {
         command();

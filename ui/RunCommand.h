@@ -8,11 +8,11 @@ class QWidget;
 namespace vk
 {
 
-class TDialogs;
+class Dialogs;
 
 // Runs one command of the editor. An error it raises ends the command and is
 // shown in the editor's error box; the window then takes input again.
 // Returns false when the command failed.
-bool RunCommand(TDialogs& dialogs, QWidget* parent, const std::function<void()>& command);
+bool runCommand(Dialogs& dialogs, QWidget* parent, const std::function<void()>& command);
 
 } // namespace vk

@@ -6,7 +6,7 @@
 #include "imaging/PalmPalette.h"
 #include "platform/PictureFile.h"
 #include "ui/Checkerboard.h"
-#include "ui/TColorPanel.h"
+#include "ui/ColorPanel.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -33,14 +33,14 @@ struct Texts {
 
 } // namespace
 
-QPushButton* MakeButton(const char* name, const QString& text, QWidget* parent)
+QPushButton* makeButton(const char* name, const QString& text, QWidget* parent)
 {
     auto* button = new QPushButton(text, parent);
     button->setObjectName(QLatin1String(name));
     return button;
 }
 
-QComboBox* MakeStripDepthList(const char* name, QWidget* parent)
+QComboBox* makeStripDepthList(const char* name, QWidget* parent)
 {
     auto* list = new QComboBox(parent);
     list->setObjectName(QLatin1String(name));
@@ -48,7 +48,7 @@ QComboBox* MakeStripDepthList(const char* name, QWidget* parent)
     return list;
 }
 
-StripPreview MakeStripPreview(QWidget* parent, const char* pictureName, const char* noneName,
+StripPreview makeStripPreview(QWidget* parent, const char* pictureName, const char* noneName,
                               const QString& noneText, QObject* mouse)
 {
     StripPreview preview;
@@ -66,7 +66,7 @@ StripPreview MakeStripPreview(QWidget* parent, const char* pictureName, const ch
     return preview;
 }
 
-QCheckBox* MakeHandheldViewBox(const char* name, QWidget* parent)
+QCheckBox* makeHandheldViewBox(const char* name, QWidget* parent)
 {
     auto* box = new QCheckBox(Texts::tr("Show as the handheld gets it"), parent);
     box->setObjectName(QLatin1String(name));
@@ -76,9 +76,9 @@ QCheckBox* MakeHandheldViewBox(const char* name, QWidget* parent)
     return box;
 }
 
-QImage HandheldStrip(const QImage& strip, int depth, bool transparent, WinColor transparentColor)
+QImage handheldStrip(const QImage& strip, int depth, bool transparent, WinColor transparentColor)
 {
-    QImage shown = ReducedPicture(strip, depth, false);
+    QImage shown = reducedPicture(strip, depth, false);
     if (!transparent || depth == kDepth1Bit || transparentColor > kWhite)
         return shown;
     TPalmPalette palette;
@@ -93,25 +93,25 @@ QImage HandheldStrip(const QImage& strip, int depth, bool transparent, WinColor 
         for (int x = 0; x < shown.width(); ++x) {
             const WinColor c = fromQRgb(in[x]);
             if ((direct ? palette.ColorTo16Bit(c) : palette.ColorToIndex(c)) == wanted)
-                out[x] = CheckerboardColor(x, y);
+                out[x] = checkerboardColor(x, y);
         }
     }
     return shown;
 }
 
-FileDialogRequest StripBitmapRequest(const QString& dialog, const QString& title, bool open)
+FileDialogRequest stripBitmapRequest(const QString& dialog, const QString& title, bool open)
 {
     FileDialogRequest request;
     request.dialog = dialog;
     request.title = title;
     // Any picture can be loaded; a strip is saved as a Windows bitmap.
-    request.filter = open ? PictureFileFilter() : Texts::tr("Windows bitmap (*.bmp)");
+    request.filter = open ? pictureFileFilter() : Texts::tr("Windows bitmap (*.bmp)");
     request.defaultSuffix = QStringLiteral("bmp");
     request.fileName = QString();
     return request;
 }
 
-void ShowStripPreview(QLabel* preview, QLabel* none, const QImage& strip, bool present)
+void showStripPreview(QLabel* preview, QLabel* none, const QImage& strip, bool present)
 {
     present = present && !strip.isNull();
     if (present) {
@@ -122,7 +122,7 @@ void ShowStripPreview(QLabel* preview, QLabel* none, const QImage& strip, bool p
     none->setVisible(!present);
 }
 
-void ShowTransparencyControls(int depth, bool transparent, QCheckBox* check, QWidget* swatch,
+void showTransparencyControls(int depth, bool transparent, QCheckBox* check, QWidget* swatch,
                               QWidget* hint)
 {
     const bool clockColors = depth == kDepth1Bit;
@@ -141,7 +141,7 @@ StripView::StripView(TThemeDocument& doc, const StripFields& fields, const Strip
 {
     check = new QCheckBox(Texts::tr("Transparent color:"), page);
     check->setObjectName(QLatin1String(names.check));
-    swatch = new TColorPanel(page);
+    swatch = new ColorPanel(page);
     swatch->setObjectName(QLatin1String(names.swatch));
     swatch->setFixedSize(41, 17);
     swatch->setColor(kWhite);
@@ -149,7 +149,7 @@ StripView::StripView(TThemeDocument& doc, const StripFields& fields, const Strip
     hint->setObjectName(QLatin1String(names.hint));
 
     const StripPreview preview =
-        MakeStripPreview(page, names.picture, names.none, Texts::tr(names.noneText), this);
+        makeStripPreview(page, names.picture, names.none, Texts::tr(names.noneText), this);
     group = preview.group;
     picture = preview.picture;
     none = preview.none;
@@ -157,7 +157,7 @@ StripView::StripView(TThemeDocument& doc, const StripFields& fields, const Strip
     previewLayout->setContentsMargins(8, 4, 8, 4);
     previewLayout->addWidget(none, 0, 0, Qt::AlignLeft | Qt::AlignTop);
     previewLayout->addWidget(picture, 0, 0, Qt::AlignLeft | Qt::AlignTop);
-    handheld = MakeHandheldViewBox(names.handheld, page);
+    handheld = makeHandheldViewBox(names.handheld, page);
 
     // Code that shows the document blocks the check box's signals, so they
     // carry only what the user does.
@@ -192,7 +192,7 @@ void StripView::showStrip()
 void StripView::showTransparency()
 {
     swatch->setColor(m_doc.*m_fields.transColor);
-    ShowTransparencyControls(m_doc.*m_fields.depth, m_doc.*m_fields.transparent, check, swatch,
+    showTransparencyControls(m_doc.*m_fields.depth, m_doc.*m_fields.transparent, check, swatch,
                              hint);
 }
 
@@ -203,9 +203,9 @@ void StripView::showPreview()
     const QImage& strip = m_doc.*m_fields.image;
     const bool present = m_doc.*m_fields.present;
     const bool reduced = handheld->isChecked() && present && !strip.isNull();
-    ShowStripPreview(picture, none,
+    showStripPreview(picture, none,
                      reduced
-                         ? HandheldStrip(strip, m_doc.*m_fields.depth, m_doc.*m_fields.transparent,
+                         ? handheldStrip(strip, m_doc.*m_fields.depth, m_doc.*m_fields.transparent,
                                          m_doc.*m_fields.transColor)
                          : strip,
                      present);

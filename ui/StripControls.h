@@ -2,7 +2,7 @@
 #pragma once
 
 #include "platform/WinColor.h"
-#include "ui/TDialogs.h"
+#include "ui/Dialogs.h"
 
 #include <QImage>
 #include <QObject>
@@ -21,15 +21,15 @@ class QWidget;
 namespace vk
 {
 
-class TColorPanel;
+class ColorPanel;
 class TThemeDocument;
 
 // A push button of a page, named for tests to find.
-QPushButton* MakeButton(const char* name, const QString& text, QWidget* parent);
+QPushButton* makeButton(const char* name, const QString& text, QWidget* parent);
 
 // The colour depth list of a strip: "Use colors set in Orvella", then the
 // four depths; item n is the colour depth index n - 1.
-QComboBox* MakeStripDepthList(const char* name, QWidget* parent);
+QComboBox* makeStripDepthList(const char* name, QWidget* parent);
 
 // The "Preview" group of a strip page: the strip shown unscaled from the
 // group's top-left corner, so that a position in the picture label is a
@@ -40,34 +40,34 @@ struct StripPreview {
     QLabel* picture;
     QLabel* none;
 };
-StripPreview MakeStripPreview(QWidget* parent, const char* pictureName, const char* noneName,
+StripPreview makeStripPreview(QWidget* parent, const char* pictureName, const char* noneName,
                               const QString& noneText, QObject* mouse);
 
 // The open (`open`) or save dialog of a strip page, with no file name
 // preset: pictures of every kind the program reads to open, Windows bitmaps
 // to save.
-FileDialogRequest StripBitmapRequest(const QString& dialog, const QString& title, bool open);
+FileDialogRequest stripBitmapRequest(const QString& dialog, const QString& title, bool open);
 
 // The check box "Show as the handheld gets it" of a strip page. It only
 // changes what the preview shows; nothing of it is kept in the theme.
-QCheckBox* MakeHandheldViewBox(const char* name, QWidget* parent);
+QCheckBox* makeHandheldViewBox(const char* name, QWidget* parent);
 
 // A strip as the handheld gets it: every pixel reduced to the colour depth
 // and shown as the colour of its pixel value, exactly as the build encodes
 // it; with a transparent colour (not at one bit per pixel), the pixels that
 // the handheld leaves out show the checkerboard.
-QImage HandheldStrip(const QImage& strip, int depth, bool transparent, WinColor transparentColor);
+QImage handheldStrip(const QImage& strip, int depth, bool transparent, WinColor transparentColor);
 
 // Shows a strip unscaled in its preview label while it is present, and the
 // "No ..." label in its place otherwise.
-void ShowStripPreview(QLabel* preview, QLabel* none, const QImage& strip, bool present);
+void showStripPreview(QLabel* preview, QLabel* none, const QImage& strip, bool present);
 
 // Shows a strip's transparency flag and sets its controls for the colour
 // depth. At one bit per pixel the clock draws the strip in colours of its
 // own, so the user cannot ask for a transparent colour there: the check box
 // is disabled, the swatch and its hint hidden. Only showing: the flag is the
 // document's, and only the user's choice of depth clears it.
-void ShowTransparencyControls(int depth, bool transparent, QCheckBox* check, QWidget* swatch,
+void showTransparencyControls(int depth, bool transparent, QCheckBox* check, QWidget* swatch,
                               QWidget* hint);
 
 // What of the document a strip page edits: the strip, its depth, whether and
@@ -100,14 +100,14 @@ class StripView : public QObject
 {
     Q_OBJECT
 public:
-    // `depthList` is the page's MakeStripDepthList; the view shows the
+    // `depthList` is the page's makeStripDepthList; the view shows the
     // depth in it.
     StripView(TThemeDocument& doc, const StripFields& fields, const StripViewNames& names,
               QComboBox* depthList, QWidget* page);
 
     QComboBox* depthList = nullptr;
     QCheckBox* check = nullptr;
-    TColorPanel* swatch = nullptr;
+    ColorPanel* swatch = nullptr;
     QLabel* hint = nullptr;
     QGroupBox* group = nullptr;
     QLabel* picture = nullptr;

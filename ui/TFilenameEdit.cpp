@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "ui/TFilenameEdit.h"
 
-#include "ui/TDialogs.h"
+#include "ui/Dialogs.h"
 
 #include <QHBoxLayout>
 #include <QLineEdit>
@@ -10,7 +10,7 @@
 namespace vk
 {
 
-TFilenameEdit::TFilenameEdit(TDialogs& dialogs, QWidget* parent)
+TFilenameEdit::TFilenameEdit(Dialogs& dialogs, QWidget* parent)
     : QWidget(parent), m_dialogs(dialogs), m_edit(new QLineEdit(this)),
       m_button(new QToolButton(this)), m_dialogTitle(tr("Browse"))
 {

@@ -12,10 +12,10 @@ class QToolButton;
 namespace vk
 {
 
-class TDialogs;
+class Dialogs;
 
 // A one-line file-name field with a small browse button beside it. The browse
-// dialog is asked through TDialogs under the field's objectName, preset with
+// dialog is asked through Dialogs under the field's objectName, preset with
 // the field's text. When it closes, afterDialog runs with the name the field
 // would take (the chosen file, or the current text when browsing was
 // cancelled) and whether it takes it; the hook may refuse by clearing action.
@@ -23,7 +23,7 @@ class TFilenameEdit : public QWidget
 {
     Q_OBJECT
 public:
-    explicit TFilenameEdit(TDialogs& dialogs, QWidget* parent = nullptr);
+    explicit TFilenameEdit(Dialogs& dialogs, QWidget* parent = nullptr);
 
     QString text() const;
     void setText(const QString& text);
@@ -47,7 +47,7 @@ public slots:
     void browse();
 
 private:
-    TDialogs& m_dialogs;
+    Dialogs& m_dialogs;
     QLineEdit* m_edit;
     QToolButton* m_button;
     QString m_filter;

@@ -6,8 +6,8 @@
 #include "platform/PathParts.h"
 #include "platform/PictureFile.h"
 #include "platform/WinColor.h"
+#include "ui/Dialogs.h"
 #include "ui/RunCommand.h"
-#include "ui/TDialogs.h"
 #include "ui/TFilenameEdit.h"
 
 #include <QComboBox>
@@ -58,7 +58,7 @@ bool pictureFileExists(const QString& name)
     return info.exists() && !info.isDir();
 }
 
-Tbackdialog::Tbackdialog(TDialogs& dialogs, QWidget* parent) : QDialog(parent), m_dialogs(dialogs)
+Tbackdialog::Tbackdialog(Dialogs& dialogs, QWidget* parent) : QDialog(parent), m_dialogs(dialogs)
 {
     setObjectName(QStringLiteral("backdialog"));
     setWindowTitle(tr("Background settings"));
@@ -91,7 +91,7 @@ void Tbackdialog::makeFileRow()
     auto* fileLabel = makeLabel(this, tr("Filename:"), {8, 12});
     FilenameEdit1 = new TFilenameEdit(m_dialogs, this);
     FilenameEdit1->setObjectName(QStringLiteral("FilenameEdit1"));
-    FilenameEdit1->setFilter(PictureFileFilter());
+    FilenameEdit1->setFilter(pictureFileFilter());
     FilenameEdit1->setGeometry(72, 8, kClientWidth - 8 - 72, 23);
     fileLabel->setBuddy(FilenameEdit1);
     FilenameEdit1->afterDialog = [this](const QString& name, bool& action) {
@@ -191,7 +191,7 @@ void Tbackdialog::setPreview(const QImage& picture)
 QImage Tbackdialog::readRequiredPicture(const QString& name)
 {
     QImage picture;
-    if (!RunCommand(m_dialogs, this, [&] { picture = LoadPictureFile(name); }))
+    if (!runCommand(m_dialogs, this, [&] { picture = loadPictureFile(name); }))
         return {};
     if (picture.width() != RequiredWidth || picture.height() != RequiredHeight) {
         m_dialogs.error(this,
@@ -221,8 +221,8 @@ void Tbackdialog::FilenameEdit1AfterDialog(const QString& name, bool& action)
     // The note must be seen while the pixels are reduced.
     Label5->show();
     repaint();
-    const bool reduced = RunCommand(
-        m_dialogs, this, [&] { picture = ReducedPicture(picture, PreviewDepth, PreviewDither); });
+    const bool reduced = runCommand(
+        m_dialogs, this, [&] { picture = reducedPicture(picture, PreviewDepth, PreviewDither); });
     Label5->hide();
     if (!reduced) {
         action = false;
@@ -247,14 +247,14 @@ void Tbackdialog::FitButtonClick()
     FileDialogRequest open;
     open.dialog = QStringLiteral("FitOpenDialog");
     open.title = tr("Picture to fit");
-    open.filter = PictureFileFilter();
+    open.filter = pictureFileFilter();
     open.mustExist = true;
     const std::optional<QString> source = m_dialogs.openFile(this, open);
     if (!source)
         return;
     QImage fitted;
-    if (!RunCommand(m_dialogs, this, [&] {
-            fitted = FitPicture(LoadPictureFile(*source), QSize(RequiredWidth, RequiredHeight));
+    if (!runCommand(m_dialogs, this, [&] {
+            fitted = fitPicture(loadPictureFile(*source), QSize(RequiredWidth, RequiredHeight));
         }))
         return;
 
@@ -268,7 +268,7 @@ void Tbackdialog::FitButtonClick()
     const std::optional<QString> target = m_dialogs.saveFile(this, save);
     if (!target)
         return;
-    if (!RunCommand(m_dialogs, this, [&] { SavePictureFile(fitted, *target); }))
+    if (!runCommand(m_dialogs, this, [&] { savePictureFile(fitted, *target); }))
         return;
 
     bool action = true;

@@ -12,7 +12,7 @@ class QPushButton;
 namespace vk
 {
 
-class TDialogs;
+class Dialogs;
 class TFilenameEdit;
 
 // "Background settings": the picture file of one background entry, the set,
@@ -24,7 +24,7 @@ class Tbackdialog : public QDialog
 {
     Q_OBJECT
 public:
-    explicit Tbackdialog(TDialogs& dialogs, QWidget* parent = nullptr);
+    explicit Tbackdialog(Dialogs& dialogs, QWidget* parent = nullptr);
     ~Tbackdialog() override;
 
     // Set by the owner before every showing.
@@ -86,7 +86,7 @@ private:
     // size. Shows what is wrong and returns a null picture otherwise.
     QImage readRequiredPicture(const QString& name);
 
-    TDialogs& m_dialogs;
+    Dialogs& m_dialogs;
     QGroupBox* m_previewGroup = nullptr;
     QImage m_preview;
 };

@@ -6,9 +6,9 @@
 
 // The window icon is the picture the icon theme installs, in each of its
 // sizes, so the window, the dock and the menus show one picture.
-TEST(ApplicationIcon, IsTheIconThemePictureInEverySize)
+TEST(applicationIcon, IsTheIconThemePictureInEverySize)
 {
-    const QIcon icon = vk::ApplicationIcon();
+    const QIcon icon = vk::applicationIcon();
     QList<QSize> sizes;
     for (const int size : {16, 22, 24, 32, 48, 64, 128, 256})
         sizes.append(QSize(size, size));

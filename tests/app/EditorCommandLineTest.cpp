@@ -52,7 +52,7 @@ TEST(EditorCommandLine, HelpAndVersionNeedNoDisplay)
 
 TEST(EditorCommandLine, WithoutADisplayTheEditorSaysSoInOneLine)
 {
-    const QString line = NoDisplayText() + "\n";
+    const QString line = noDisplayText() + "\n";
     EXPECT_TRUE(line.contains("vesterkit-build"));
     const QList<std::pair<QString, QString>> environments[] = {
         {},
@@ -101,7 +101,7 @@ TEST(EditorCommandLine, ReadsOneProjectAndLetsQtOptionsThrough)
         {{"vesterkit", "--", "-odd.ovt"}, QDir::current().absoluteFilePath("-odd.ovt")},
     };
     for (const auto& c : cases) {
-        const EditorRequest r = ParseEditorArguments(c.arguments);
+        const EditorRequest r = parseEditorArguments(c.arguments);
         EXPECT_EQ(r.action, EditorRequest::Action::Open) << c.arguments.join(' ').toStdString();
         EXPECT_EQ(r.project, c.project) << c.arguments.join(' ').toStdString();
     }
@@ -114,7 +114,7 @@ TEST(EditorCommandLine, KnowsWhichPlatformsFindTheirDisplay)
         QProcessEnvironment env;
         for (const auto& [name, value] : variables)
             env.insert(name, value);
-        return EditorDisplayAvailable(QStringList{"vesterkit"} + arguments, env);
+        return editorDisplayAvailable(QStringList{"vesterkit"} + arguments, env);
     };
     EXPECT_FALSE(available({}, {}));
     EXPECT_TRUE(available({}, {{"DISPLAY", ":0"}}));
@@ -137,7 +137,7 @@ protected:
 
     void start(const QString& project)
     {
-        ShowEditor(form, ParseEditorArguments({"vesterkit", project}));
+        showEditor(form, parseEditorArguments({"vesterkit", project}));
         EXPECT_TRUE(form.isVisible());
         QTest::qWait(0); // the project opens once the window is shown
         QCoreApplication::processEvents();

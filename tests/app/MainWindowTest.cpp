@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: MIT
 #include "app/TForm1.h"
-#include "app/TThemePreview.h"
+#include "app/ThemePreview.h"
 #include "database/ThemeBuild.h"
 #include "document/ProjectFile.h"
 #include "support/FakeDialogs.h"
 #include "support/TestSupport.h"
-#include "ui/TColorPanel.h"
+#include "ui/ColorPanel.h"
 #include "ui/Tprogress.h"
 
 #include <QAction>
@@ -71,10 +71,10 @@ TEST_F(MainWindowTest, StartsWithANewThemeOnTheThemePage)
     EXPECT_EQ(form.windowHandle()->title(), "Orvella Vesterkit");
     EXPECT_EQ(currentPage(), 0);
     EXPECT_FALSE(doc.HasContent());
-    EXPECT_EQ(control<TColorPanel>("Panel5")->color(), kWhite);
-    EXPECT_EQ(control<TColorPanel>("Panel6")->color(), kBlack);
-    EXPECT_EQ(control<TColorPanel>("Panel7")->color(), kBlack);
-    EXPECT_EQ(control<TColorPanel>("Panel8")->color(), kWhite);
+    EXPECT_EQ(control<ColorPanel>("Panel5")->color(), kWhite);
+    EXPECT_EQ(control<ColorPanel>("Panel6")->color(), kBlack);
+    EXPECT_EQ(control<ColorPanel>("Panel7")->color(), kBlack);
+    EXPECT_EQ(control<ColorPanel>("Panel8")->color(), kWhite);
     EXPECT_EQ(control<QLineEdit>("Edit1")->maxLength(), 30);
     EXPECT_EQ(control<QLineEdit>("Edit2")->maxLength(), 128);
     EXPECT_EQ(form.progress().text(), "Start");
@@ -220,7 +220,7 @@ TEST_F(MainWindowTest, OpenReplacesTheThemeAndShowsIt)
     doc.Name = "Old";
     control<QTabWidget>("PageControl1")->setCurrentIndex(1);
     dialogs.fileReplies = {path("harbour.ovt")};
-    dialogs.saveReplies = {TDialogs::SaveChoice::Discard}; // the old theme was never saved
+    dialogs.saveReplies = {Dialogs::SaveChoice::Discard}; // the old theme was never saved
     form.Load1Click();
     EXPECT_TRUE(dialogs.confirmations.isEmpty());
     EXPECT_EQ(dialogs.saveQuestions.size(), 1);
@@ -230,7 +230,7 @@ TEST_F(MainWindowTest, OpenReplacesTheThemeAndShowsIt)
     EXPECT_EQ(doc.Name, "Harbour");
     EXPECT_EQ(doc.Backgrounds.size(), 1);
     EXPECT_EQ(control<QLineEdit>("Edit1")->text(), "Harbour");
-    EXPECT_EQ(control<TColorPanel>("Panel7")->color(), 0x123456u);
+    EXPECT_EQ(control<ColorPanel>("Panel7")->color(), 0x123456u);
     EXPECT_EQ(currentPage(), 0);
 
     // Save writes back to the opened file without a dialog.
@@ -334,7 +334,7 @@ TEST_F(MainWindowTest, OpenRefusesAFileThatIsNoProjectAndKeepsTheTheme)
     form.showDocument();
     const QString picture = background("day.bmp");
     dialogs.fileReplies = {picture};
-    dialogs.saveReplies = {TDialogs::SaveChoice::Discard};
+    dialogs.saveReplies = {Dialogs::SaveChoice::Discard};
     form.Load1Click();
     EXPECT_EQ(dialogs.errors, QStringList{picture + " is not a theme project"});
     EXPECT_EQ(doc.Name, "Mine");
@@ -351,7 +351,7 @@ TEST_F(MainWindowTest, ColourPanelsChangeOnlyWhenConfirmed)
     dialogs.colorReplies = {0x00FF00};
     QTest::mouseClick(control<QWidget>("Panel7"), Qt::LeftButton);
     EXPECT_EQ(doc.ColorF, 0x00FF00u);
-    EXPECT_EQ(control<TColorPanel>("Panel7")->color(), 0x00FF00u);
+    EXPECT_EQ(control<ColorPanel>("Panel7")->color(), 0x00FF00u);
     EXPECT_EQ(doc.ColorB, kWhite);
     EXPECT_EQ(doc.ColorBI, kBlack);
     EXPECT_EQ(doc.ColorFI, kWhite);
@@ -372,7 +372,7 @@ TEST_F(MainWindowTest, ResolutionBoxRemakesTheStrips)
     standard.Name = "Standard";
     SaveProject(standard, path("s.ovt"));
     dialogs.fileReplies = {path("s.ovt")};
-    dialogs.saveReplies = {TDialogs::SaveChoice::Discard};
+    dialogs.saveReplies = {Dialogs::SaveChoice::Discard};
     form.Load1Click();
     EXPECT_FALSE(doc.HighResolution);
     EXPECT_FALSE(control<QCheckBox>("CheckBox3")->isChecked());
@@ -407,12 +407,12 @@ TEST_F(MainWindowTest, F5ShowsTheThemePreviewOfTheDocument)
     doc.Backgrounds = {{2, 4, 0, 24, background("sea.bmp")}};
 
     QTest::keyClick(&form, Qt::Key_F5);
-    TThemePreview* preview = form.themePreview();
+    ThemePreview* preview = form.themePreview();
     ASSERT_NE(preview, nullptr);
     EXPECT_TRUE(preview->isVisible());
     EXPECT_FALSE(preview->isModal());
     ASSERT_EQ(preview->shownPictures().size(), 1);
-    EXPECT_EQ(preview->database(), BuildThemeInMemory(doc));
+    EXPECT_EQ(preview->database(), buildThemeInMemory(doc));
 
     // A new theme on the editor's side is followed; F5 again keeps the window.
     doc.Backgrounds.clear();

@@ -193,7 +193,7 @@ protected:
         press("SpeedButton4");
         EXPECT_TRUE(dialogs.errors.isEmpty()) << dialogs.errors.join('\n').toStdString();
         EXPECT_EQ(dialogs.informations.value(dialogs.informations.size() - 1),
-                  ThemeSavedMessage(form.document().Name, database));
+                  themeSavedMessage(form.document().Name, database));
         return test::readAll(database);
     }
 };

@@ -37,7 +37,7 @@ protected:
     void open(const QString& path)
     {
         dialogs.fileReplies = {path};
-        dialogs.saveReplies = {TDialogs::SaveChoice::Discard};
+        dialogs.saveReplies = {Dialogs::SaveChoice::Discard};
         form.Load1Click();
     }
     QMenu* fileMenu() { return form.menuBar()->findChild<QMenu*>("File1"); }
@@ -100,11 +100,11 @@ TEST_F(RecentProjectsTest, AnEntryOpensItsProjectAndMissingOnesAreDropped)
 
     // Unsaved work is asked about first, as Open asks.
     QTest::keyClicks(form.findChild<QLineEdit*>("Edit1"), "!");
-    dialogs.saveReplies = {TDialogs::SaveChoice::Cancel};
+    dialogs.saveReplies = {Dialogs::SaveChoice::Cancel};
     entry(1)->trigger();
     EXPECT_EQ(dialogs.saveQuestions.size(), 1);
     EXPECT_EQ(doc.Name, "c!");
-    dialogs.saveReplies = {TDialogs::SaveChoice::Discard};
+    dialogs.saveReplies = {Dialogs::SaveChoice::Discard};
     entry(1)->trigger();
     EXPECT_EQ(doc.Name, "a");
     EXPECT_EQ(doc.FileName, a);

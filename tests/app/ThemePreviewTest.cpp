@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "app/TThemePreview.h"
+#include "app/ThemePreview.h"
 
 #include "database/PDBReader.h"
 #include "database/ThemeBuild.h"
@@ -8,7 +8,7 @@
 #include "imaging/PalmPalette.h"
 #include "support/FakeDialogs.h"
 #include "support/TestPictures.h"
-#include "ui/TBackgroundsPage.h"
+#include "ui/BackgroundsPage.h"
 
 #include <gtest/gtest.h>
 
@@ -26,7 +26,7 @@ namespace
 struct ThemePreviewTest : ::testing::Test {
     QTemporaryDir dir;
     TThemeDocument doc;
-    TThemePreview preview{doc};
+    ThemePreview preview{doc};
 
     QString writePicture(const QString& name, const QImage& picture)
     {
@@ -43,7 +43,7 @@ struct ThemePreviewTest : ::testing::Test {
         const QString night = writePicture("night.bmp", test::gradientPicture(160, 124));
         doc.Backgrounds = {{2, 4, 0, 6, night}, {0, 1, 6, 18, day}, {2, 4, 18, 24, night}};
         doc.BackDepth = kDepth256;
-        QImage digits(doc.NumbersStripSize(), QImage::Format_RGB32);
+        QImage digits(doc.numbersStripSize(), QImage::Format_RGB32);
         digits.fill(qRgb(255, 255, 255));
         for (int x = 0; x < digits.width(); x += 3)
             for (int y = 5; y < 30; ++y)
@@ -58,10 +58,10 @@ struct ThemePreviewTest : ::testing::Test {
     }
 
     // What the database reader makes of a build of the document.
-    TThemeDatabase readBack() const
+    ThemeDatabase readBack() const
     {
-        const QByteArray bytes = BuildThemeInMemory(doc);
-        return ReadThemeDatabase(ReadPalmDatabase(bytes, "theme"), "theme");
+        const QByteArray bytes = buildThemeInMemory(doc);
+        return readThemeDatabase(readPalmDatabase(bytes, "theme"), "theme");
     }
 };
 
@@ -75,19 +75,19 @@ TEST_F(ThemePreviewTest, ShowsEveryPictureRecordAsTheReaderDecodesIt)
     EXPECT_EQ(preview.windowTitle(), "Theme preview");
     EXPECT_TRUE(preview.errorText().isEmpty()) << preview.errorText().toStdString();
 
-    const TThemeDatabase theme = readBack();
-    QList<TThemeImage> records = theme.Pictures + theme.Digits + theme.Symbols;
+    const ThemeDatabase theme = readBack();
+    QList<ThemeImage> records = theme.Pictures + theme.Digits + theme.Symbols;
     ASSERT_EQ(records.size(), 2 + 10 + 6);
     ASSERT_EQ(preview.shownPictures().size(), records.size());
-    EXPECT_EQ(preview.database(), BuildThemeInMemory(doc));
+    EXPECT_EQ(preview.database(), buildThemeInMemory(doc));
     EXPECT_EQ(preview.findChild<QLabel*>("SizeLabel")->text(),
               QString("%1 bytes, 21 records").arg(QLocale().toString(preview.database().size())));
 
     int transparentPixels = 0;
-    for (const TThemeImage& record : records) {
+    for (const ThemeImage& record : records) {
         const auto shown =
             std::find_if(preview.shownPictures().begin(), preview.shownPictures().end(),
-                         [&](const TThemePreview::Shown& s) { return s.record == record.Record; });
+                         [&](const ThemePreview::Shown& s) { return s.record == record.Record; });
         ASSERT_NE(shown, preview.shownPictures().end()) << "record " << record.Record;
         const QImage& decoded = record.Bitmap.picture;
         ASSERT_EQ(shown->picture.size(), decoded.size()) << "record " << record.Record;
@@ -118,7 +118,7 @@ TEST_F(ThemePreviewTest, ShowsEveryPictureRecordAsTheReaderDecodesIt)
     auto* zoom = preview.findChild<QComboBox*>("ZoomBox");
     ASSERT_EQ(zoom->count(), 4);
     zoom->setCurrentIndex(3);
-    const TThemePreview::Shown& first = preview.shownPictures().front();
+    const ThemePreview::Shown& first = preview.shownPictures().front();
     const QImage large = first.label->pixmap().toImage().convertToFormat(QImage::Format_RGB32);
     ASSERT_EQ(large.size(), first.picture.size() * 4);
     for (int y = 0; y < large.height(); y += 7)
@@ -135,7 +135,7 @@ TEST_F(ThemePreviewTest, FollowsADepthChangeOnAPage)
 {
     fillTheme();
     test::FakeDialogs dialogs;
-    TBackgroundsPage page(doc, dialogs);
+    BackgroundsPage page(doc, dialogs);
     preview.show();
     ASSERT_EQ(preview.shownPictures().size(), 18);
     const QByteArray before = preview.database();
@@ -151,13 +151,13 @@ TEST_F(ThemePreviewTest, FollowsADepthChangeOnAPage)
         for (int x = 0; x < gray.width(); ++x)
             ASSERT_TRUE(qRed(gray.pixel(x, y)) == qGreen(gray.pixel(x, y)) &&
                         qGreen(gray.pixel(x, y)) == qBlue(gray.pixel(x, y)));
-    EXPECT_EQ(preview.database(), BuildThemeInMemory(doc));
+    EXPECT_EQ(preview.database(), buildThemeInMemory(doc));
 
     // Dithering shows too.
     const QByteArray plain = preview.database();
     doc.BackDither = true;
     QTRY_VERIFY_WITH_TIMEOUT(preview.database() != plain, 5000);
-    EXPECT_EQ(preview.database(), BuildThemeInMemory(doc));
+    EXPECT_EQ(preview.database(), buildThemeInMemory(doc));
 }
 
 TEST_F(ThemePreviewTest, ShowsTheBuildsErrorUntilTheThemeCanBeBuilt)
@@ -193,7 +193,7 @@ TEST_F(ThemePreviewTest, BuildsChangesInTheBackgroundAndCanCloseMeanwhile)
         doc.Backgrounds.append(
             {2, 4, 0, 24,
              writePicture(QString("p%1.bmp").arg(i), test::photoLikePicture(160 + i, 124))});
-    auto* window = new TThemePreview(doc);
+    auto* window = new ThemePreview(doc);
     window->show();
     ASSERT_EQ(window->shownPictures().size(), 60);
     const QByteArray first = window->database();
@@ -205,8 +205,8 @@ TEST_F(ThemePreviewTest, BuildsChangesInTheBackgroundAndCanCloseMeanwhile)
     QTest::qWait(50);
 
     // A new window shows the change.
-    TThemePreview again(doc);
+    ThemePreview again(doc);
     again.show();
-    EXPECT_EQ(again.database(), BuildThemeInMemory(doc));
+    EXPECT_EQ(again.database(), buildThemeInMemory(doc));
     EXPECT_NE(again.database(), first);
 }

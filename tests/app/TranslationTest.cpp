@@ -37,7 +37,7 @@ QStringList pageTexts(const TForm1& form)
 class TranslationTest : public ::testing::Test
 {
 protected:
-    void TearDown() override { InstallTranslations(QLocale(QLocale::English)); }
+    void TearDown() override { installTranslations(QLocale(QLocale::English)); }
 
     QTemporaryDir dir;
     test::FakeDialogs dialogs;
@@ -45,7 +45,7 @@ protected:
 
 TEST_F(TranslationTest, GermanLocaleShowsGermanMenusPagesAndErrors)
 {
-    InstallTranslations(QLocale(QLocale::German, QLocale::Germany));
+    installTranslations(QLocale(QLocale::German, QLocale::Germany));
     TForm1 form(dialogs);
     EXPECT_EQ(menuTexts(form).front(), "&Datei");
     EXPECT_TRUE(menuTexts(form).contains("&Ansicht"));
@@ -67,8 +67,8 @@ TEST_F(TranslationTest, GermanLocaleShowsGermanMenusPagesAndErrors)
 TEST_F(TranslationTest, EnglishAndUntranslatedLocalesKeepTheTextsOfTheCode)
 {
     for (const QLocale& locale : {QLocale(QLocale::English), QLocale(QLocale::Finnish)}) {
-        InstallTranslations(QLocale(QLocale::German));
-        InstallTranslations(locale); // replaces the German
+        installTranslations(QLocale(QLocale::German));
+        installTranslations(locale); // replaces the German
         TForm1 form(dialogs);
         EXPECT_EQ(menuTexts(form).front(), "&File") << locale.name().toStdString();
         EXPECT_TRUE(menuTexts(form).contains("&View"));

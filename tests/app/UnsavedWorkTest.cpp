@@ -2,7 +2,7 @@
 #include "app/TForm1.h"
 #include "document/ProjectFile.h"
 #include "support/FakeDialogs.h"
-#include "ui/TColorPanel.h"
+#include "ui/ColorPanel.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -19,7 +19,7 @@
 #include <functional>
 
 using namespace vk;
-using SaveChoice = TDialogs::SaveChoice;
+using SaveChoice = Dialogs::SaveChoice;
 
 namespace
 {

@@ -194,7 +194,7 @@ TEST_P(SyntheticRoundTrip, GivesTheSameDatabase)
     doc.BackDepth = c.backDepth;
     for (int i = 0; i < c.pictures; ++i) {
         const QString file = path(QStringLiteral("pic%1.bmp").arg(i));
-        SavePictureFile(patterned(doc.BackgroundSize(), i), file);
+        savePictureFile(patterned(doc.backgroundSize(), i), file);
         BackgroundData entry;
         entry.ImageFile = file;
         entry.SetIndex = std::uint8_t(i % 3);
@@ -207,7 +207,7 @@ TEST_P(SyntheticRoundTrip, GivesTheSameDatabase)
         doc.Backgrounds.append(entry);
     }
     if (c.numbersDepth) {
-        doc.NumbersImage = patterned(doc.NumbersStripSize(), 7);
+        doc.NumbersImage = patterned(doc.numbersStripSize(), 7);
         doc.NumbersImagePresent = doc.HasNumbers = true;
         doc.NumbersDepth = *c.numbersDepth;
         doc.NumbersTransparent = c.transparent;
@@ -215,7 +215,7 @@ TEST_P(SyntheticRoundTrip, GivesTheSameDatabase)
     }
     doc.HasSymbols = c.symbolsDepth.has_value();
     if (c.symbolsDepth) {
-        doc.SymbolsImage = patterned(doc.SymbolsStripSize(), 8);
+        doc.SymbolsImage = patterned(doc.symbolsStripSize(), 8);
         doc.SymbolsDepth = *c.symbolsDepth;
         doc.SymbolsTransparent = c.transparent;
         doc.SymbolsTransColor = makeWinColor(0x12, 0x34, 0x56);
@@ -247,12 +247,12 @@ TEST_F(VesterkitInspect, SymbolsWithoutDigitsChangeOnlyMaxDepth)
 {
     TThemeDocument doc;
     doc.Name = QStringLiteral("Symbols only");
-    SavePictureFile(patterned(doc.BackgroundSize(), 1), path("pic.bmp"));
+    savePictureFile(patterned(doc.backgroundSize(), 1), path("pic.bmp"));
     BackgroundData entry;
     entry.ImageFile = path("pic.bmp");
     doc.Backgrounds = {entry};
     doc.BackDepth = kDepth16Gray;
-    doc.SymbolsImage = patterned(doc.SymbolsStripSize(), 2);
+    doc.SymbolsImage = patterned(doc.symbolsStripSize(), 2);
     doc.HasSymbols = true;
     doc.SymbolsDepth = kDepth65k;
 

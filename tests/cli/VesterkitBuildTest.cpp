@@ -126,7 +126,7 @@ TEST_P(ExampleTest, BuildsWhatTheEditorBuilds)
     const QString output = QString(GetParam()).replace(".ovt", ".pdb");
     const ProgramRun r = run({GetParam()});
     EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
-    EXPECT_EQ(r.out, ThemeSavedMessage(name, output) + "\n");
+    EXPECT_EQ(r.out, themeSavedMessage(name, output) + "\n");
     EXPECT_EQ(r.err, progress.texts.join('\n') + "\n");
     EXPECT_EQ(test::readAll(path(output)), expected);
 
@@ -157,7 +157,7 @@ TEST_F(VesterkitBuildTest, OutputOptionForms)
     for (const auto& c : cases) {
         const ProgramRun r = run(c.arguments);
         EXPECT_EQ(r.exitCode, 0) << c.arguments.join(' ').toStdString() << r.err.toStdString();
-        EXPECT_EQ(r.out, ThemeSavedMessage("Harbour", c.output) + "\n");
+        EXPECT_EQ(r.out, themeSavedMessage("Harbour", c.output) + "\n");
         EXPECT_TRUE(QFile::exists(path(c.output))) << c.output.toStdString();
     }
     EXPECT_FALSE(QFile::exists(path("first.pdb")));
@@ -268,8 +268,8 @@ TEST_F(VesterkitBuildTest, BatchBuildsEachProjectAndNamesTheOnesThatFailed)
 
     const ProgramRun r = run({"harbour.ovt", "broken.ovt", "sub/hires.ovt"});
     EXPECT_EQ(r.exitCode, 1);
-    EXPECT_EQ(r.out, ThemeSavedMessage("Harbour", "harbour.pdb") + "\n" +
-                         ThemeSavedMessage("Harbour HiRes", "sub/hires.pdb") + "\n");
+    EXPECT_EQ(r.out, themeSavedMessage("Harbour", "harbour.pdb") + "\n" +
+                         themeSavedMessage("Harbour HiRes", "sub/hires.pdb") + "\n");
     EXPECT_EQ(test::readAll(path("harbour.pdb")), standard);
     EXPECT_EQ(test::readAll(path("sub/hires.pdb")), hires);
     EXPECT_FALSE(QFile::exists(path("broken.pdb")));

@@ -47,7 +47,7 @@ void put32(QByteArray& b, int at, quint32 v)
 TEST(PDBReader, ReadsBackWhatTheWriterWrites)
 {
     const QByteArray file = threeRecords();
-    const TPalmDatabase db = ReadPalmDatabase(file, QStringLiteral("three.pdb"));
+    const PalmDatabase db = readPalmDatabase(file, QStringLiteral("three.pdb"));
     EXPECT_EQ(db.DatabaseName, QStringLiteral("Caf\u00e9 \u20ac"));
     EXPECT_EQ(db.Attributes, 0x0008);
     EXPECT_EQ(db.Version, 0);
@@ -76,17 +76,17 @@ TEST(PDBReader, EmptyDatabaseAndFullName)
 {
     TPDBFile db;
     db.setDatabaseName(QString(40, QLatin1Char('n')));
-    const TPalmDatabase read = ReadPalmDatabase(written(db), QStringLiteral("x"));
+    const PalmDatabase read = readPalmDatabase(written(db), QStringLiteral("x"));
     EXPECT_EQ(read.DatabaseName, QString(31, QLatin1Char('n')));
     EXPECT_TRUE(read.Records.isEmpty());
     EXPECT_EQ(read.DatabaseType, QByteArray(4, '\0'));
-    EXPECT_EQ(FourCharText(read.DatabaseType), QString());
-    EXPECT_EQ(FourCharText(QByteArray("A\x01\xff\0", 4)), QStringLiteral("A\\x01\\xff"));
+    EXPECT_EQ(fourCharText(read.DatabaseType), QString());
+    EXPECT_EQ(fourCharText(QByteArray("A\x01\xff\0", 4)), QStringLiteral("A\\x01\\xff"));
 
     // A name without a zero byte is taken whole.
     QByteArray file = written(db);
     file.replace(0, 32, QByteArray(32, 'z'));
-    EXPECT_EQ(ReadPalmDatabase(file, QStringLiteral("x")).DatabaseName,
+    EXPECT_EQ(readPalmDatabase(file, QStringLiteral("x")).DatabaseName,
               QString(32, QLatin1Char('z')));
 }
 
@@ -105,7 +105,7 @@ TEST_P(PDBReaderRefuses, NamesTheFileAndTheProblem)
     QByteArray file = threeRecords();
     GetParam().change(file);
     try {
-        ReadPalmDatabase(file, QStringLiteral("broken.pdb"));
+        readPalmDatabase(file, QStringLiteral("broken.pdb"));
         ADD_FAILURE() << "accepted: " << GetParam().what;
     } catch (const UserError& e) {
         EXPECT_TRUE(e.text().startsWith(QStringLiteral("broken.pdb is not a valid Palm database")))
@@ -148,9 +148,9 @@ TEST(PDBReader, DamagedFilesAreReadWithinTheirBytesOrRefused)
     for (qsizetype n = 0; n <= file.size(); ++n) {
         const QByteArray part = file.left(n);
         try {
-            const TPalmDatabase db = ReadPalmDatabase(part, QStringLiteral("x"));
+            const PalmDatabase db = readPalmDatabase(part, QStringLiteral("x"));
             EXPECT_GE(n, 78 + 8 * 3) << n;
-            for (const TPDBReadRecord& r : db.Records)
+            for (const PdbReadRecord& r : db.Records)
                 EXPECT_LE(qint64(r.Offset) + r.Data.size(), n);
         } catch (const UserError&) {
             EXPECT_LT(n, 104 + 15) << "a complete file refused at " << n;
@@ -162,9 +162,9 @@ TEST(PDBReader, DamagedFilesAreReadWithinTheirBytesOrRefused)
         for (int k = 0; k < 4; ++k)
             damaged[int(random() % 104)] = char(random());
         try {
-            const TPalmDatabase db = ReadPalmDatabase(damaged, QStringLiteral("x"));
+            const PalmDatabase db = readPalmDatabase(damaged, QStringLiteral("x"));
             qint64 total = 0;
-            for (const TPDBReadRecord& r : db.Records) {
+            for (const PdbReadRecord& r : db.Records) {
                 EXPECT_LE(qint64(r.Offset) + r.Data.size(), damaged.size());
                 total += r.Data.size();
             }
@@ -179,16 +179,16 @@ TEST(PDBReader, ReadsFilesAndRefusesWhatIsNoFile)
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("three.pdb"));
     ASSERT_TRUE(test::writeAll(path, threeRecords()));
-    EXPECT_EQ(ReadPalmDatabaseFile(path).Records.size(), 3);
+    EXPECT_EQ(readPalmDatabaseFile(path).Records.size(), 3);
 
     const QString missing = dir.filePath(QStringLiteral("missing.pdb"));
     try {
-        ReadPalmDatabaseFile(missing);
+        readPalmDatabaseFile(missing);
         ADD_FAILURE();
     } catch (const UserError& e) {
         EXPECT_EQ(e.text(), QStringLiteral("Cannot open file ") + missing);
     }
-    EXPECT_THROW(ReadPalmDatabaseFile(dir.path()), UserError);
+    EXPECT_THROW(readPalmDatabaseFile(dir.path()), UserError);
 }
 
 } // namespace

@@ -121,11 +121,11 @@ protected:
 
     void addStrips(bool withSymbols)
     {
-        doc.NumbersImage = patterned(doc.NumbersStripSize(), 7);
+        doc.NumbersImage = patterned(doc.numbersStripSize(), 7);
         doc.NumbersImagePresent = true;
         doc.HasNumbers = true;
         if (withSymbols) {
-            doc.SymbolsImage = patterned(doc.SymbolsStripSize(), 11);
+            doc.SymbolsImage = patterned(doc.symbolsStripSize(), 11);
             doc.HasSymbols = true;
         }
     }
@@ -176,8 +176,8 @@ TEST_F(ThemeBuild, PathsThatDifferInCaseShareOnePicture)
                                     1, 4, 0,  24, 0, 3,    //
                                     2, 3, 20, 5,  0, 4})); //
     // Loaded from the path as its first entry spells it.
-    EXPECT_EQ(db.records[3], encoded(LoadPictureFile(day), 0, 160, 124, 2, false, 0));
-    EXPECT_EQ(db.records[4], encoded(LoadPictureFile(night), 0, 160, 124, 2, false, 0));
+    EXPECT_EQ(db.records[3], encoded(loadPictureFile(day), 0, 160, 124, 2, false, 0));
+    EXPECT_EQ(db.records[4], encoded(loadPictureFile(night), 0, 160, 124, 2, false, 0));
     EXPECT_EQ(sink.texts, QStringList({"Start", "Adding info", "Adding images", "Adding day.bmp",
                                        "Adding night.bmp", "Adding symbols", "Done"}));
 }
@@ -196,7 +196,7 @@ TEST_P(ThemeBuildFull, PicturesThenDigitsThenNarrowAndWideSymbols)
 {
     const FullCase c = GetParam();
     setHighResolution(c.highResolution);
-    const QSize back = doc.BackgroundSize();
+    const QSize back = doc.backgroundSize();
     const QString a = picture("a.bmp", back, 1);
     const QString b = picture("b.bmp", back, 2);
     doc.Backgrounds = {background(a, 2, 4, 0, 24), background(b, 2, 4, 0, 24),
@@ -223,10 +223,10 @@ TEST_P(ThemeBuildFull, PicturesThenDigitsThenNarrowAndWideSymbols)
 
     const int h = back.height();
     EXPECT_EQ(db.records[3],
-              encoded(LoadPictureFile(a), 0, back.width(), h, c.backDepth, false, 0));
+              encoded(loadPictureFile(a), 0, back.width(), h, c.backDepth, false, 0));
     EXPECT_EQ(db.records[4],
-              encoded(LoadPictureFile(b), 0, back.width(), h, c.backDepth, false, 0));
-    const int cellHeight = doc.NumbersCellSize().height();
+              encoded(loadPictureFile(b), 0, back.width(), h, c.backDepth, false, 0));
+    const int cellHeight = doc.numbersCellSize().height();
     for (int i = 0; i < 10; ++i)
         EXPECT_EQ(db.records[5 + i], encoded(doc.NumbersImage, i * c.cell, c.cell, cellHeight,
                                              c.numbersDepth, true, doc.NumbersTransColor))
@@ -302,7 +302,7 @@ TEST_F(ThemeBuild, LongNameIsCutInTheDatabaseOnly)
     ASSERT_EQ(name40.size(), 40);
     doc.Name = name40;
     EXPECT_EQ(build().name(), name40.left(31).toLatin1() + QByteArray(1, '\0'));
-    EXPECT_EQ(ThemeSavedMessage(doc.Name, output),
+    EXPECT_EQ(themeSavedMessage(doc.Name, output),
               "Theme \"" + name40 + "\" saved as \"" + output + "\"");
 
     doc.Name = name40.left(30);
@@ -360,7 +360,7 @@ TEST_F(ThemeBuild, InMemoryBuildGivesTheFileBytes)
     ASSERT_EQ(Database(file).records.size(), 21);
 
     RecordingSink memorySink;
-    EXPECT_EQ(BuildThemeInMemory(doc, &memorySink), file);
+    EXPECT_EQ(buildThemeInMemory(doc, &memorySink), file);
     EXPECT_EQ(memorySink.texts,
               QStringList({"Start", "Adding info", "Adding images", "Adding a.bmp", "Adding b.bmp",
                            "Adding symbols", "Done"}));
@@ -378,7 +378,7 @@ TEST_F(ThemeBuild, InMemoryBuildGivesTheFileBytes)
     QByteArray bytes = "lead";
     QBuffer buffer(&bytes);
     ASSERT_TRUE(buffer.open(QIODevice::WriteOnly | QIODevice::Append));
-    TDeviceDatabaseSink device(buffer);
+    DeviceDatabaseSink device(buffer);
     CreateThemeDatabase(doc, device, nullptr);
     EXPECT_EQ(bytes, "lead" + file);
 }
@@ -407,7 +407,7 @@ TEST_F(ThemeBuild, TheOldFileStaysUntilTheWholeDatabaseIsWritten)
     for (const QString& seen : watcher.seen)
         EXPECT_TRUE(seen.endsWith(": an older database")) << seen.toStdString();
     EXPECT_EQ(watcher.seen.size(), 6);
-    EXPECT_EQ(test::readAll(output), BuildThemeInMemory(doc));
+    EXPECT_EQ(test::readAll(output), buildThemeInMemory(doc));
 }
 
 TEST_F(ThemeBuild, ARefusedWriteIsReportedAfterDone)
@@ -415,7 +415,7 @@ TEST_F(ThemeBuild, ARefusedWriteIsReportedAfterDone)
     QByteArray bytes;
     QBuffer buffer(&bytes);
     ASSERT_TRUE(buffer.open(QIODevice::ReadOnly));
-    TDeviceDatabaseSink device(buffer);
+    DeviceDatabaseSink device(buffer);
     try {
         CreateThemeDatabase(doc, device, &sink);
         ADD_FAILURE() << "the build succeeded";
@@ -507,8 +507,8 @@ INSTANTIATE_TEST_SUITE_P(
         RefusalCase{"small_background",
                     [](TThemeDocument& d, const QString& f) {
                         d.HighResolution = true;
-                        d.NumbersImage = patterned(d.NumbersStripSize(), 1);
-                        d.SymbolsImage = patterned(d.SymbolsStripSize(), 1);
+                        d.NumbersImage = patterned(d.numbersStripSize(), 1);
+                        d.SymbolsImage = patterned(d.symbolsStripSize(), 1);
                         d.Backgrounds = {background(in(f, "small.bmp"), 2, 4, 0, 24)};
                     },
                     [](const QString& f) {
@@ -534,8 +534,8 @@ INSTANTIATE_TEST_SUITE_P(
         RefusalCase{"high_resolution_65k_backgrounds",
                     [](TThemeDocument& d, const QString& f) {
                         d.HighResolution = true;
-                        d.NumbersImage = patterned(d.NumbersStripSize(), 1);
-                        d.SymbolsImage = patterned(d.SymbolsStripSize(), 1);
+                        d.NumbersImage = patterned(d.numbersStripSize(), 1);
+                        d.SymbolsImage = patterned(d.symbolsStripSize(), 1);
                         d.BackDepth = kDepth65k;
                         d.Backgrounds = {background(in(f, "big.bmp"), 2, 4, 0, 24)};
                     },
@@ -643,7 +643,7 @@ TEST(ThemeBuildExample, WithoutTheDitheringKeyTheBytesAreAsTheyWere)
 
     // On one thread and on a pool, in memory: the same bytes.
     for (const int threads : {1, 0})
-        EXPECT_EQ(BuildThemeInMemory(doc, nullptr, TBuildOptions{threads}), file)
+        EXPECT_EQ(buildThemeInMemory(doc, nullptr, BuildOptions{threads}), file)
             << threads << " threads";
 }
 
@@ -675,7 +675,7 @@ TEST_P(ThemeBuildDither, ChangesOnlyTheBackgroundPictures)
         else
             EXPECT_EQ(dithered.records[i], plain.records[i]) << "record " << i;
     }
-    const QImage source = LoadPictureFile(photo);
+    const QImage source = loadPictureFile(photo);
     TPalmPalette palette;
     EXPECT_EQ(dithered.records[3],
               EncodePalmBitmap(palette, source, 0, 160, 124, depth, false, 0, true));
@@ -737,8 +737,8 @@ TEST_P(ThemeBuildThreads, APoolGivesTheBytesOfOneThread)
     addStrips(true);
 
     RecordingSink one, many;
-    const QByteArray single = BuildThemeInMemory(doc, &one, TBuildOptions{1});
-    const QByteArray pooled = BuildThemeInMemory(doc, &many, TBuildOptions{8});
+    const QByteArray single = buildThemeInMemory(doc, &one, BuildOptions{1});
+    const QByteArray pooled = buildThemeInMemory(doc, &many, BuildOptions{8});
     EXPECT_EQ(pooled, single);
     EXPECT_EQ(many.texts, one.texts);
     ASSERT_EQ(one.texts.size(), 3 + 40 + 2);
@@ -748,7 +748,7 @@ TEST_P(ThemeBuildThreads, APoolGivesTheBytesOfOneThread)
     ASSERT_EQ(db.records.size(), 3 + 40 + 16);
     for (int i = 0; i < 40; ++i)
         EXPECT_EQ(db.records[3 + i],
-                  encoded(LoadPictureFile(dir.filePath(QString("p%1.bmp").arg(i))), 0, 160, 124,
+                  encoded(loadPictureFile(dir.filePath(QString("p%1.bmp").arg(i))), 0, 160, 124,
                           doc.BackDepth, false, 0))
             << "picture " << i;
 }
@@ -780,7 +780,7 @@ TEST_P(ThemeBuildFirstFailure, NamesTheFirstFailingPictureInListOrder)
     for (const int threads : {1, 2, 8}) {
         RecordingSink texts;
         try {
-            CreateThemeDatabase(doc, output, &texts, TBuildOptions{threads});
+            CreateThemeDatabase(doc, output, &texts, BuildOptions{threads});
             ADD_FAILURE() << "the build succeeded";
         } catch (const UserError& e) {
             EXPECT_EQ(e.text(), c.message.arg(dir.path())) << threads << " threads";
@@ -843,7 +843,7 @@ TEST_F(ThemeBuild, SpellingsOfOneFileShareOneLoadAndKeepTheirRecords)
 
     for (const int threads : {1, 4}) {
         picture("a.bmp", {160, 124}, 1);
-        const Database db(BuildThemeInMemory(doc, &remover, TBuildOptions{threads}));
+        const Database db(buildThemeInMemory(doc, &remover, BuildOptions{threads}));
         ASSERT_EQ(db.records.size(), 3 + 5) << threads << " threads";
         for (int k = 0; k < 5; ++k) {
             EXPECT_EQ(db.pictureRecord(k), 3 + k);
@@ -866,11 +866,11 @@ TEST_F(ThemeBuild, PicturesLargerThanTheDecodingBudgetStillBuild)
         doc.Backgrounds.append(
             background(picture(QString("small%1.bmp").arg(i), {160, 124}, i), 2, 4, 0, 24));
     }
-    const QByteArray single = BuildThemeInMemory(doc, nullptr, TBuildOptions{1});
-    EXPECT_EQ(BuildThemeInMemory(doc, nullptr, TBuildOptions{4}), single);
+    const QByteArray single = buildThemeInMemory(doc, nullptr, BuildOptions{1});
+    EXPECT_EQ(buildThemeInMemory(doc, nullptr, BuildOptions{4}), single);
     const Database db(single);
     ASSERT_EQ(db.records.size(), 3 + 4);
-    EXPECT_EQ(db.records[5], encoded(LoadPictureFile(dir.filePath("large1.bmp")), 0, 160, 124,
+    EXPECT_EQ(db.records[5], encoded(loadPictureFile(dir.filePath("large1.bmp")), 0, 160, 124,
                                      doc.BackDepth, false, 0));
 }
 
@@ -886,12 +886,12 @@ TEST_F(ThemeBuild, ManyFilesNamedTwiceFarApartStillBuildEveryRecord)
     for (int i = 0; i < kFiles; ++i)
         doc.Backgrounds.append(background(dir.filePath(QString("./f%1.bmp").arg(i)), 0, 0, 0, 1));
 
-    const QByteArray single = BuildThemeInMemory(doc, nullptr, TBuildOptions{1});
-    EXPECT_EQ(BuildThemeInMemory(doc, nullptr, TBuildOptions{6}), single);
+    const QByteArray single = buildThemeInMemory(doc, nullptr, BuildOptions{1});
+    EXPECT_EQ(buildThemeInMemory(doc, nullptr, BuildOptions{6}), single);
     const Database db(single);
     ASSERT_EQ(db.records.size(), 3 + 2 * kFiles);
     for (const int i : {0, 100, kFiles - 1}) {
-        const QByteArray record = encoded(LoadPictureFile(dir.filePath(QString("f%1.bmp").arg(i))),
+        const QByteArray record = encoded(loadPictureFile(dir.filePath(QString("f%1.bmp").arg(i))),
                                           0, 160, 124, kDepth65k, false, 0);
         EXPECT_EQ(db.records[3 + i], record) << i;
         EXPECT_EQ(db.records[3 + kFiles + i], record) << i;

@@ -50,8 +50,8 @@ TEST(ThemeChecksums, FontExampleIsAsBeforeButForItsDigits)
 {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
-    const TPalmDatabase db =
-        ReadPalmDatabase(buildExample("harbour.ovt", dir.filePath("harbour.pdb")), "harbour.pdb");
+    const PalmDatabase db =
+        readPalmDatabase(buildExample("harbour.ovt", dir.filePath("harbour.pdb")), "harbour.pdb");
     ASSERT_EQ(db.Records.size(), 21);
     const int firstDigit = (quint8(db.Records[0].Data[0]) << 8) | quint8(db.Records[0].Data[1]);
     ASSERT_EQ(firstDigit, 5);
@@ -90,15 +90,15 @@ TEST_P(ThemeChecksumsTable, DatabaseIsByteForByteAsBefore)
     doc.ColorF = 0xF0E0D0;
     doc.BackDepth = c.backDepth;
     const QString a = dir.filePath("a.bmp"), b = dir.filePath("b.bmp");
-    ASSERT_TRUE(patterned(doc.BackgroundSize(), 1).save(a, "BMP"));
-    ASSERT_TRUE(patterned(doc.BackgroundSize(), 2).save(b, "BMP"));
+    ASSERT_TRUE(patterned(doc.backgroundSize(), 1).save(a, "BMP"));
+    ASSERT_TRUE(patterned(doc.backgroundSize(), 2).save(b, "BMP"));
     doc.Backgrounds = {test::background(a, 2, 4, 0, 12), test::background(b, 0, 1, 12, 24),
                        test::background(a, 1, 3, 18, 6)};
     doc.HasNumbers = true;
     doc.NumbersDepth = c.numbersDepth;
     doc.NumbersTransparent = c.transparent;
     doc.NumbersTransColor = 0x0000FF;
-    doc.NumbersImage = patterned(doc.NumbersStripSize(), 7);
+    doc.NumbersImage = patterned(doc.numbersStripSize(), 7);
     doc.NumbersImagePresent = true;
     doc.SymbolsDepth = c.symbolsDepth;
     doc.SymbolsTransparent = c.transparent;
@@ -106,7 +106,7 @@ TEST_P(ThemeChecksumsTable, DatabaseIsByteForByteAsBefore)
     if (c.builtinSymbols) {
         doc.SetDefaultSymbols();
     } else {
-        doc.SymbolsImage = patterned(doc.SymbolsStripSize(), 11);
+        doc.SymbolsImage = patterned(doc.symbolsStripSize(), 11);
         doc.HasSymbols = true;
     }
     CreateThemeDatabase(doc, dir.filePath("t.pdb"), nullptr);

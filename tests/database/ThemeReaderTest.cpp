@@ -69,8 +69,8 @@ QList<QByteArray> validRecords()
     return r;
 }
 
-TPalmDatabase database(const QList<QByteArray>& records, const char* type = "Orvt",
-                       const char* creator = "Orvl")
+PalmDatabase database(const QList<QByteArray>& records, const char* type = "Orvt",
+                      const char* creator = "Orvl")
 {
     TPDBFile db;
     db.setDatabaseName(QStringLiteral("Test"));
@@ -81,7 +81,7 @@ TPalmDatabase database(const QList<QByteArray>& records, const char* type = "Orv
     QBuffer buffer;
     buffer.open(QIODevice::WriteOnly);
     EXPECT_TRUE(db.WriteToStream(buffer));
-    return ReadPalmDatabase(buffer.data(), QStringLiteral("test.pdb"));
+    return readPalmDatabase(buffer.data(), QStringLiteral("test.pdb"));
 }
 
 using test::background;
@@ -104,18 +104,18 @@ protected:
         doc.ColorB = makeWinColor(10, 200, 30);
         doc.ColorBI = makeWinColor(0x80, 0x80, 0x80);
         doc.BackDepth = kDepth256;
-        SavePictureFile(patterned(doc.BackgroundSize(), 1), path("a.bmp"));
-        SavePictureFile(patterned(doc.BackgroundSize(), 2), path("b.bmp"));
+        savePictureFile(patterned(doc.backgroundSize(), 1), path("a.bmp"));
+        savePictureFile(patterned(doc.backgroundSize(), 2), path("b.bmp"));
         doc.Backgrounds = {background(path("a.bmp"), 0, 1, 2, 3),
                            background(path("b.bmp"), 1, 4, 0, 24),
                            background(path("A.BMP"), 2, 3, 7, 9)};
-        digits = patterned(doc.NumbersStripSize(), 3);
+        digits = patterned(doc.numbersStripSize(), 3);
         doc.NumbersImage = digits;
         doc.NumbersImagePresent = doc.HasNumbers = true;
         doc.NumbersDepth = kDepth16Gray;
         doc.NumbersTransparent = true;
         doc.NumbersTransColor = makeWinColor(100, 100, 100);
-        symbols = patterned(doc.SymbolsStripSize(), 4);
+        symbols = patterned(doc.symbolsStripSize(), 4);
         doc.SymbolsImage = symbols;
         doc.HasSymbols = true;
         doc.SymbolsDepth = kDepth65k;
@@ -123,16 +123,16 @@ protected:
         doc.SymbolsTransColor = makeWinColor(1, 2, 3);
     }
 
-    TThemeDatabase built()
+    ThemeDatabase built()
     {
         CreateThemeDatabase(doc, path("theme.pdb"), nullptr);
-        return ReadThemeDatabaseFile(path("theme.pdb"));
+        return readThemeDatabaseFile(path("theme.pdb"));
     }
 };
 
 TEST_F(ThemeReader, ReadsEveryRecordOfABuiltTheme)
 {
-    const TThemeDatabase theme = built();
+    const ThemeDatabase theme = built();
     EXPECT_EQ(theme.Database.DatabaseName, doc.Name);
     EXPECT_EQ(theme.Description, doc.Description);
     EXPECT_FALSE(theme.HighResolution);
@@ -161,7 +161,7 @@ TEST_F(ThemeReader, ReadsEveryRecordOfABuiltTheme)
 
 TEST_F(ThemeReader, ProjectHasTheReducedThemeWithStripsAssembled)
 {
-    const TThemeProject project = MakeThemeProject(built(), path("out"));
+    const ThemeProject project = makeThemeProject(built(), path("out"));
     const TThemeDocument& p = project.Document;
     EXPECT_TRUE(project.Notes.isEmpty()) << project.Notes.join('\n').toStdString();
     EXPECT_EQ(project.ProjectPath, path("out/R\u00e9ader.ovt"));
@@ -198,8 +198,8 @@ TEST_F(ThemeReader, ProjectHasTheReducedThemeWithStripsAssembled)
     EXPECT_EQ(p.SymbolsFile, path("out/symbols.bmp"));
 
     ASSERT_EQ(project.Pictures.size(), 4);
-    EXPECT_EQ(project.Pictures[0].Picture, reduced(patterned(doc.BackgroundSize(), 1), 2));
-    EXPECT_EQ(project.Pictures[1].Picture, reduced(patterned(doc.BackgroundSize(), 2), 2));
+    EXPECT_EQ(project.Pictures[0].Picture, reduced(patterned(doc.backgroundSize(), 1), 2));
+    EXPECT_EQ(project.Pictures[1].Picture, reduced(patterned(doc.backgroundSize(), 2), 2));
     EXPECT_EQ(project.Pictures[2].Path, p.NumbersImageFile);
     EXPECT_EQ(project.Pictures[3].Path, p.SymbolsFile);
 }
@@ -208,8 +208,8 @@ TEST_F(ThemeReader, HighResolutionCellsAndNoTransparency)
 {
     doc.SetHighResolution(true);
     doc.Backgrounds.clear();
-    digits = patterned(doc.NumbersStripSize(), 5);
-    symbols = patterned(doc.SymbolsStripSize(), 6);
+    digits = patterned(doc.numbersStripSize(), 5);
+    symbols = patterned(doc.symbolsStripSize(), 6);
     doc.NumbersImage = digits;
     doc.NumbersImagePresent = true;
     doc.NumbersTransparent = doc.SymbolsTransparent = false;
@@ -217,7 +217,7 @@ TEST_F(ThemeReader, HighResolutionCellsAndNoTransparency)
     doc.NumbersDepth = kDepth256;
     doc.SymbolsDepth = kDepth4Gray;
     doc.BackDepth = kDepth65k;
-    const TThemeProject project = MakeThemeProject(built(), QString());
+    const ThemeProject project = makeThemeProject(built(), QString());
     const TThemeDocument& p = project.Document;
     EXPECT_TRUE(p.HighResolution);
     EXPECT_FALSE(p.NumbersTransparent);
@@ -233,11 +233,11 @@ TEST_F(ThemeReader, SymbolsWithoutDigitsLeaveOnlyMaxDepth)
 {
     doc.NumbersImagePresent = doc.HasNumbers = false;
     doc.BackDepth = kDepth16Gray;
-    const TThemeDatabase theme = built();
+    const ThemeDatabase theme = built();
     EXPECT_TRUE(theme.Digits.isEmpty());
     EXPECT_TRUE(theme.Symbols.isEmpty());
     EXPECT_EQ(theme.MaxDepth, kDepth65k);
-    const TThemeProject project = MakeThemeProject(theme, QString());
+    const ThemeProject project = makeThemeProject(theme, QString());
     EXPECT_FALSE(project.Document.HasSymbols);
     EXPECT_FALSE(project.Document.HasNumbers);
     EXPECT_EQ(project.Document.BackDepth, kDepth16Gray);
@@ -252,8 +252,8 @@ TEST(ThemeReaderRecords, PicturesUsedOutOfOrderAreNumberedByFirstUse)
     r[0] = be16(5) + be16(2) + test::bytes({2, 4, 0, 12}) + be16(4) + test::bytes({2, 4, 12, 24}) +
            be16(3);
     r.insert(4, encoded(patterned({160, 124}, 9), 0));
-    const TThemeDatabase theme = ReadThemeDatabase(database(r), QStringLiteral("t.pdb"));
-    const TThemeProject project = MakeThemeProject(theme, QString());
+    const ThemeDatabase theme = readThemeDatabase(database(r), QStringLiteral("t.pdb"));
+    const ThemeProject project = makeThemeProject(theme, QString());
     ASSERT_EQ(project.Document.Backgrounds.size(), 2);
     EXPECT_EQ(project.Document.Backgrounds[0].ImageFile, QStringLiteral("background-1.bmp"));
     EXPECT_EQ(project.Pictures[0].Picture, theme.Pictures[1].Bitmap.picture);
@@ -273,10 +273,10 @@ class ThemeReaderRefuses : public ::testing::TestWithParam<Inconsistency>
 TEST_P(ThemeReaderRefuses, NamesTheFileAndTheProblem)
 {
     QList<QByteArray> records = validRecords();
-    ASSERT_NO_THROW(ReadThemeDatabase(database(records), QStringLiteral("test.pdb")));
+    ASSERT_NO_THROW(readThemeDatabase(database(records), QStringLiteral("test.pdb")));
     GetParam().change(records);
     try {
-        ReadThemeDatabase(database(records), QStringLiteral("test.pdb"));
+        readThemeDatabase(database(records), QStringLiteral("test.pdb"));
         ADD_FAILURE() << "accepted: " << GetParam().what;
     } catch (const UserError& e) {
         EXPECT_TRUE(e.text().startsWith(QStringLiteral("test.pdb is not a valid theme database")))
@@ -321,7 +321,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(ThemeReaderRecords, RefusesOtherDatabases)
 {
     try {
-        ReadThemeDatabase(database(validRecords(), "TEXt", "REAd"), QStringLiteral("doc.pdb"));
+        readThemeDatabase(database(validRecords(), "TEXt", "REAd"), QStringLiteral("doc.pdb"));
         ADD_FAILURE();
     } catch (const UserError& e) {
         EXPECT_EQ(e.text(), QStringLiteral("doc.pdb is not an Orvella theme database: its type "
@@ -343,8 +343,8 @@ TEST_P(ProjectRefuses, WhatAProjectCannotHold)
 {
     QList<QByteArray> records = validRecords();
     GetParam().change(records);
-    const TThemeDatabase theme = ReadThemeDatabase(database(records), QStringLiteral("t.pdb"));
-    EXPECT_THROW(MakeThemeProject(theme, QString()), UserError) << GetParam().what;
+    const ThemeDatabase theme = readThemeDatabase(database(records), QStringLiteral("t.pdb"));
+    EXPECT_THROW(makeThemeProject(theme, QString()), UserError) << GetParam().what;
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -378,7 +378,7 @@ INSTANTIATE_TEST_SUITE_P(
                                         r[0][1] = 5;
                                     }}));
 
-TEST(ProjectFileName, IsSafeInsideTheFolder)
+TEST(projectFileName, IsSafeInsideTheFolder)
 {
     const struct {
         QString theme, file;
@@ -395,7 +395,7 @@ TEST(ProjectFileName, IsSafeInsideTheFolder)
         {QString(80, QLatin1Char('x')), QString(64, QLatin1Char('x')) + QStringLiteral(".ovt")},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(ProjectFileName(c.theme), c.file) << c.theme.toStdString();
+        EXPECT_EQ(projectFileName(c.theme), c.file) << c.theme.toStdString();
 }
 
 // --- Foreign databases: a note wherever a rebuild differs ---
@@ -461,8 +461,8 @@ TEST_P(ForeignDatabase, NotesWhatARebuildChanges)
         c.rebuilt(expected);
     {
         // The theme itself builds again unchanged.
-        const TThemeProject project = MakeThemeProject(
-            ReadThemeDatabase(ReadPalmDatabase(original, "base.pdb"), "base.pdb"), dir.path());
+        const ThemeProject project = makeThemeProject(
+            readThemeDatabase(readPalmDatabase(original, "base.pdb"), "base.pdb"), dir.path());
         EXPECT_TRUE(project.Notes.isEmpty()) << project.Notes.join('\n').toStdString();
     }
     QList<QByteArray> records = foreignBaseRecords();
@@ -472,15 +472,15 @@ TEST_P(ForeignDatabase, NotesWhatARebuildChanges)
     if (c.bytes)
         c.bytes(foreign);
 
-    const TThemeProject project = MakeThemeProject(
-        ReadThemeDatabase(ReadPalmDatabase(foreign, "foreign.pdb"), "foreign.pdb"), dir.path());
+    const ThemeProject project = makeThemeProject(
+        readThemeDatabase(readPalmDatabase(foreign, "foreign.pdb"), "foreign.pdb"), dir.path());
     EXPECT_TRUE(project.Notes.join('\n').contains(QLatin1String(c.note)))
         << c.what << ": " << project.Notes.join('\n').toStdString();
 
     // What a rebuild of the extracted project gives: the theme without the
     // foreign bytes.
-    for (const TExtractedPicture& picture : project.Pictures)
-        SavePictureFile(picture.Picture, picture.Path);
+    for (const ExtractedPicture& picture : project.Pictures)
+        savePictureFile(picture.Picture, picture.Path);
     TThemeDocument extracted = project.Document;
     SaveProject(extracted, project.ProjectPath);
     TThemeDocument loaded;

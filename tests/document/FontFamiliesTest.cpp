@@ -16,7 +16,7 @@ QStringList multiFoundryFamilies()
 {
     QStringList found;
     for (const QString& family : QFontDatabase::families()) {
-        const QString plain = PlainFamilyName(family);
+        const QString plain = plainFamilyName(family);
         if (plain != family && QFontDatabase::isScalable(family) && !found.contains(plain))
             found.append(plain);
     }
@@ -25,17 +25,17 @@ QStringList multiFoundryFamilies()
 
 TEST(FontFamilies, PlainNamesDropTheFoundry)
 {
-    EXPECT_EQ(PlainFamilyName("Nimbus Sans [urw]"), "Nimbus Sans");
-    EXPECT_EQ(PlainFamilyName("Nimbus Sans [URW ]"), "Nimbus Sans");
-    EXPECT_EQ(PlainFamilyName("Nimbus Sans Narrow [UKWN]"), "Nimbus Sans Narrow");
-    EXPECT_EQ(PlainFamilyName("DejaVu Sans"), "DejaVu Sans");
-    EXPECT_EQ(PlainFamilyName("Odd [name] Sans"), "Odd [name] Sans");
-    EXPECT_EQ(PlainFamilyName(""), "");
+    EXPECT_EQ(plainFamilyName("Nimbus Sans [urw]"), "Nimbus Sans");
+    EXPECT_EQ(plainFamilyName("Nimbus Sans [URW ]"), "Nimbus Sans");
+    EXPECT_EQ(plainFamilyName("Nimbus Sans Narrow [UKWN]"), "Nimbus Sans Narrow");
+    EXPECT_EQ(plainFamilyName("DejaVu Sans"), "DejaVu Sans");
+    EXPECT_EQ(plainFamilyName("Odd [name] Sans"), "Odd [name] Sans");
+    EXPECT_EQ(plainFamilyName(""), "");
 }
 
 TEST(FontFamilies, TheListHoldsEachScalableFamilyOnceSortedWithoutCase)
 {
-    const QStringList list = InstalledScalableFamilies();
+    const QStringList list = installedScalableFamilies();
     ASSERT_FALSE(list.isEmpty());
     for (qsizetype i = 1; i < list.size(); ++i)
         EXPECT_LT(list[i - 1].compare(list[i], Qt::CaseInsensitive), 0)
@@ -43,10 +43,10 @@ TEST(FontFamilies, TheListHoldsEachScalableFamilyOnceSortedWithoutCase)
     for (const QString& family : QFontDatabase::families()) {
         if (!QFontDatabase::isScalable(family) || QFontDatabase::isPrivateFamily(family))
             continue;
-        EXPECT_TRUE(list.contains(PlainFamilyName(family))) << family.toStdString();
+        EXPECT_TRUE(list.contains(plainFamilyName(family))) << family.toStdString();
     }
     for (const QString& family : list)
-        EXPECT_EQ(PlainFamilyName(family), family);
+        EXPECT_EQ(plainFamilyName(family), family);
 }
 
 TEST(FontFamilies, AProjectsNameFindsThePlainFamily)
@@ -58,16 +58,16 @@ TEST(FontFamilies, AProjectsNameFindsThePlainFamily)
         << "no font family with several foundries is installed (fonts-urw-base35 has them)";
     for (const QString& family : several) {
         SCOPED_TRACE(family.toStdString());
-        EXPECT_EQ(InstalledScalableFamily(family), family);
-        EXPECT_EQ(InstalledScalableFamily(family.toUpper()), family);
-        EXPECT_EQ(InstalledScalableFamily(family.toLower() + " [urw]"), family);
-        EXPECT_EQ(InstalledScalableFamily(family + " [UKWN]"), family);
-        EXPECT_EQ(InstalledScalableFamilies().count(family), 1);
+        EXPECT_EQ(installedScalableFamily(family), family);
+        EXPECT_EQ(installedScalableFamily(family.toUpper()), family);
+        EXPECT_EQ(installedScalableFamily(family.toLower() + " [urw]"), family);
+        EXPECT_EQ(installedScalableFamily(family + " [UKWN]"), family);
+        EXPECT_EQ(installedScalableFamilies().count(family), 1);
     }
-    EXPECT_EQ(InstalledScalableFamily("dejavu sans"), "DejaVu Sans");
-    EXPECT_EQ(InstalledScalableFamily("No Such Font Family 8472"), "");
-    EXPECT_EQ(InstalledScalableFamily("No Such Font Family 8472 [urw]"), "");
-    EXPECT_EQ(InstalledScalableFamily(""), "");
+    EXPECT_EQ(installedScalableFamily("dejavu sans"), "DejaVu Sans");
+    EXPECT_EQ(installedScalableFamily("No Such Font Family 8472"), "");
+    EXPECT_EQ(installedScalableFamily("No Such Font Family 8472 [urw]"), "");
+    EXPECT_EQ(installedScalableFamily(""), "");
 }
 
 TEST(FontFamilies, DigitsAreDrawnUprightAndRegular)
@@ -75,10 +75,10 @@ TEST(FontFamilies, DigitsAreDrawnUprightAndRegular)
     QStringList families = multiFoundryFamilies();
     families.append("DejaVu Sans");
     for (const QString& family : families) {
-        const QFontInfo drawn(DigitFont(family, 40));
+        const QFontInfo drawn(digitFont(family, 40));
         EXPECT_EQ(drawn.style(), QFont::StyleNormal) << family.toStdString();
         EXPECT_EQ(drawn.weight(), QFont::Normal) << family.toStdString();
-        EXPECT_EQ(PlainFamilyName(drawn.family()), family);
+        EXPECT_EQ(plainFamilyName(drawn.family()), family);
     }
 }
 

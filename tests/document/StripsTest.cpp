@@ -88,7 +88,7 @@ TEST_F(StripsTest, TinySizesGiveOnePlainPresentStrip)
             d.RenderNumbersImage();
             EXPECT_TRUE(d.NumbersImagePresent);
             EXPECT_TRUE(d.HasNumbers);
-            EXPECT_EQ(d.NumbersImage.size(), d.NumbersStripSize());
+            EXPECT_EQ(d.NumbersImage.size(), d.numbersStripSize());
             EXPECT_EQ(coloursOf(d.NumbersImage), QSet<QRgb>{toQRgb(0x123456)})
                 << "size " << size << " high " << high;
         }
@@ -98,7 +98,7 @@ TEST_F(StripsTest, TinySizesGiveOnePlainPresentStrip)
 TEST_F(StripsTest, CellHeightIsAscentPlusDescent)
 {
     for (int size : {4, 12, 40, 60, 150, 400}) {
-        const QFont font = DigitFont(kFont, size);
+        const QFont font = digitFont(kFont, size);
         EXPECT_NEAR(QFontMetrics(font).height(), size, 1) << "size " << size;
     }
 }
@@ -110,11 +110,11 @@ TEST_F(StripsTest, TextBoxesSpanRowsTenToFortyNineAtSizeForty)
         style.family = kFont;
         style.cellHeight = 40;
         style.highResolution = high;
-        const QFont font = DigitFont(kFont, 40);
+        const QFont font = digitFont(kFont, 40);
         if (QFontMetrics(font).height() != 40)
             GTEST_SKIP() << "the font has no size with a 40-pixel cell";
         for (int d = 0; d < 10; ++d) {
-            const QRect box = DigitTextBox(style, font, d);
+            const QRect box = digitTextBox(style, font, d);
             EXPECT_EQ(box.top(), 10);
             EXPECT_EQ(box.bottom(), 49);
             const int cell = high ? 36 : 24;
@@ -152,8 +152,8 @@ TEST_F(StripsTest, DigitsAreNotClippedToTheirCells)
     // Digit 0 moved by more than its cell: nothing left in the first columns.
     const QRect ink = inkBounds(strip.copy(0, 0, 40, 40), doc.NumbersBackColor);
     EXPECT_TRUE(ink.isEmpty());
-    DigitStyle style = DigitStyleOf(doc);
-    EXPECT_GT(DigitTextBox(style, DigitFont(kFont, 40), 9).right(), 239);
+    DigitStyle style = digitStyleOf(doc);
+    EXPECT_GT(digitTextBox(style, digitFont(kFont, 40), 9).right(), 239);
     // The digits still reach the right edge of the strip.
     EXPECT_EQ(inkBounds(strip, doc.NumbersBackColor).right(), 239);
 }

@@ -60,7 +60,7 @@ TEST(Dither, ColoursTheDepthHoldsStayAsTheyAre)
                  {2, qRgb(0, 0, 0)},       {2, qRgb(0x80, 0, 0x80)}};
     for (const auto& c : cases) {
         const QImage picture = filled(37, 11, c.colour);
-        EXPECT_EQ(ReducedPicture(picture, c.depth, true), filled(37, 11, c.colour))
+        EXPECT_EQ(reducedPicture(picture, c.depth, true), filled(37, 11, c.colour))
             << "depth " << c.depth << " colour " << std::hex << c.colour;
     }
 }
@@ -76,22 +76,22 @@ TEST(Dither, AFlatToneBetweenTwoLevelsMixesThemToItsBrightness)
     } cases[] = {{0, {qRgb(63, 63, 63), qRgb(127, 127, 127)}},
                  {1, {qRgb(95, 95, 95), qRgb(111, 111, 111)}}};
     for (const auto& c : cases) {
-        const QImage dithered = ReducedPicture(picture, c.depth, true);
+        const QImage dithered = reducedPicture(picture, c.depth, true);
         std::set<QRgb> used;
         for (int y = 0; y < 64; ++y)
             for (int x = 0; x < 64; ++x)
                 used.insert(dithered.pixel(x, y));
         EXPECT_EQ(used, c.levels) << "depth " << c.depth;
         EXPECT_NEAR(meanGray(dithered), 100.0, 0.5) << "depth " << c.depth;
-        EXPECT_GT(std::abs(meanGray(ReducedPicture(picture, c.depth, false)) - 100.0), 10.0);
+        EXPECT_GT(std::abs(meanGray(reducedPicture(picture, c.depth, false)) - 100.0), 10.0);
     }
 }
 
 TEST(Dither, GraysFollowTheBrightestComponentAsTheMappingDoes)
 {
     // (0, 0, 200) is as bright as (200, 200, 200) to the gray mapping.
-    EXPECT_EQ(ReducedPicture(filled(40, 40, qRgb(0, 0, 200)), 0, true),
-              ReducedPicture(filled(40, 40, qRgb(200, 200, 200)), 0, true));
+    EXPECT_EQ(reducedPicture(filled(40, 40, qRgb(0, 0, 200)), 0, true),
+              reducedPicture(filled(40, 40, qRgb(200, 200, 200)), 0, true));
 }
 
 TEST(Dither, RecordsDecodeToThePreviewAndChangeNothingAt1BitAnd65k)
@@ -107,9 +107,9 @@ TEST(Dither, RecordsDecodeToThePreviewAndChangeNothingAt1BitAnd65k)
             continue;
         }
         EXPECT_NE(dithered, plain) << "depth " << depth;
-        EXPECT_EQ(DecodePalmBitmap(dithered).picture, ReducedPicture(photo, depth, true))
+        EXPECT_EQ(decodePalmBitmap(dithered).picture, reducedPicture(photo, depth, true))
             << "depth " << depth;
-        EXPECT_EQ(DecodePalmBitmap(plain).picture, ReducedPicture(photo, depth, false))
+        EXPECT_EQ(decodePalmBitmap(plain).picture, reducedPicture(photo, depth, false))
             << "depth " << depth;
     }
 }
@@ -124,18 +124,18 @@ TEST(Dither, ReadsOnlyItsRectangle)
             if (x < 20 || x >= 120 || y >= 100)
                 changed.setPixel(x, y, qRgb(255, 0, 0));
     for (int depth = 0; depth <= 2; ++depth)
-        EXPECT_EQ(DitherPalmValues(photo, 20, 100, 100, depth),
-                  DitherPalmValues(changed, 20, 100, 100, depth))
+        EXPECT_EQ(ditherPalmValues(photo, 20, 100, 100, depth),
+                  ditherPalmValues(changed, 20, 100, 100, depth))
             << "depth " << depth;
 }
 
 TEST(Dither, RefusesARectangleOutsideThePictureAndOtherDepths)
 {
     const QImage picture = filled(16, 8, qRgb(90, 90, 90));
-    EXPECT_THROW(DitherPalmValues(picture, 1, 16, 8, 0), RangeError);
-    EXPECT_THROW(DitherPalmValues(picture, 0, 16, 9, 1), RangeError);
-    EXPECT_THROW(DitherPalmValues(picture, 0, 16, 8, 3), RangeError);
-    EXPECT_THROW(DitherPalmValues(picture, 0, 16, 8, -1), RangeError);
+    EXPECT_THROW(ditherPalmValues(picture, 1, 16, 8, 0), RangeError);
+    EXPECT_THROW(ditherPalmValues(picture, 0, 16, 9, 1), RangeError);
+    EXPECT_THROW(ditherPalmValues(picture, 0, 16, 8, 3), RangeError);
+    EXPECT_THROW(ditherPalmValues(picture, 0, 16, 8, -1), RangeError);
     TPalmPalette palette;
     EXPECT_THROW(EncodePalmBitmap(palette, picture, 0, 17, 8, 2, false, 0, true), RangeError);
 }
@@ -156,9 +156,9 @@ TEST(Dither, BlockErrorIsLowerWithDithering)
     for (const auto& p : pictures) {
         for (int depth = 0; depth <= 2; ++depth) {
             const double nearest =
-                test::blockError(p.picture, ReducedPicture(p.picture, depth, false), depth);
+                test::blockError(p.picture, reducedPicture(p.picture, depth, false), depth);
             const double dithered =
-                test::blockError(p.picture, ReducedPicture(p.picture, depth, true), depth);
+                test::blockError(p.picture, reducedPicture(p.picture, depth, true), depth);
             std::printf("block error %-10s %-10s nearest %6.2f  dithered %6.2f\n", p.name,
                         depthName(depth), nearest, dithered);
             EXPECT_LT(dithered, nearest) << p.name << " at " << depthName(depth);

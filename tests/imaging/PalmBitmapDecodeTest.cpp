@@ -62,7 +62,7 @@ TEST_P(DecodeDepth, GivesTheReducedColoursAndEncodesToTheSameRecord)
     const WinColor transColor = makeWinColor(0x12, 0xA4, 0x56);
     const QByteArray record = encode(source, depth, transparent, transColor);
 
-    const TDecodedBitmap decoded = DecodePalmBitmap(record);
+    const DecodedBitmap decoded = decodePalmBitmap(record);
     EXPECT_EQ(decoded.depth, depth);
     EXPECT_EQ(decoded.picture.size(), source.size());
     EXPECT_EQ(decoded.picture.format(), QImage::Format_RGB32);
@@ -89,24 +89,24 @@ INSTANTIATE_TEST_SUITE_P(AllDepths, DecodeDepth,
                                            DepthCase{2, false}, DepthCase{2, true},
                                            DepthCase{3, false}, DepthCase{3, true}));
 
-TEST(DecodePalmBitmap, OneBitIsWhiteAndBlack)
+TEST(decodePalmBitmap, OneBitIsWhiteAndBlack)
 {
     // 8 pixels 0x55: white, black, white, black ...
     QByteArray record = encode(QImage(8, 1, QImage::Format_RGB32), -1, false, kWhite);
     record[16] = char(0x55);
-    const TDecodedBitmap d = DecodePalmBitmap(record);
+    const DecodedBitmap d = decodePalmBitmap(record);
     for (int x = 0; x < 8; ++x)
         EXPECT_EQ(pixelAt(d.picture, x, 0), x % 2 ? kBlack : kWhite) << x;
 }
 
-TEST(DecodePalmBitmap, EveryTableEntryAndTheOnesNoColourMapsTo)
+TEST(decodePalmBitmap, EveryTableEntryAndTheOnesNoColourMapsTo)
 {
     QImage blank(256, 1, QImage::Format_RGB32);
     blank.fill(Qt::white);
     QByteArray record = encode(blank, 2, false, kWhite);
     for (int v = 0; v < 256; ++v)
         record[16 + v] = char(v);
-    const TDecodedBitmap d = DecodePalmBitmap(record);
+    const DecodedBitmap d = decodePalmBitmap(record);
     for (int v = 0; v < 256; ++v)
         EXPECT_EQ(pixelAt(d.picture, v, 0), TPalmPalette::Colors()[std::size_t(v)]) << v;
     EXPECT_EQ(d.foreignPixels, 26); // entries 230..255
@@ -127,7 +127,7 @@ TEST_P(DecodeRefuses, MalformedRecord)
 {
     QByteArray record = encode(patterned(12, 5), GetParam().depth, true, makeWinColor(9, 8, 7));
     GetParam().change(record);
-    EXPECT_THROW(DecodePalmBitmap(record), UserError) << GetParam().what;
+    EXPECT_THROW(decodePalmBitmap(record), UserError) << GetParam().what;
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -161,14 +161,14 @@ INSTANTIATE_TEST_SUITE_P(
         return name;
     });
 
-TEST(DecodePalmBitmap, AcceptsBytesAfterThePixelsAndCountsThem)
+TEST(decodePalmBitmap, AcceptsBytesAfterThePixelsAndCountsThem)
 {
     QByteArray record = encode(patterned(5, 3), 1, false, kWhite);
     record.append("xyz");
-    EXPECT_EQ(DecodePalmBitmap(record).extraBytes, 3);
+    EXPECT_EQ(decodePalmBitmap(record).extraBytes, 3);
 }
 
-TEST(DecodePalmBitmap, DamagedRecordsDecodeOrAreRefusedNeverMore)
+TEST(decodePalmBitmap, DamagedRecordsDecodeOrAreRefusedNeverMore)
 {
     // Every prefix of a record, and records with random bytes changed, either
     // decode into a picture of the size they state or throw UserError.
@@ -176,13 +176,13 @@ TEST(DecodePalmBitmap, DamagedRecordsDecodeOrAreRefusedNeverMore)
     for (int depth = -1; depth <= 3; ++depth) {
         const QByteArray record = encode(patterned(19, 6), depth, true, kWhite);
         for (qsizetype n = 0; n < record.size(); ++n)
-            EXPECT_THROW(DecodePalmBitmap(record.left(n)), UserError) << depth << " " << n;
+            EXPECT_THROW(decodePalmBitmap(record.left(n)), UserError) << depth << " " << n;
         for (int round = 0; round < 400; ++round) {
             QByteArray damaged = record;
             for (int k = 0; k < 3; ++k)
                 damaged[int(random() % 24)] = char(random());
             try {
-                const TDecodedBitmap d = DecodePalmBitmap(damaged);
+                const DecodedBitmap d = decodePalmBitmap(damaged);
                 const int w = (quint8(damaged[0]) << 8) | quint8(damaged[1]);
                 const int h = (quint8(damaged[2]) << 8) | quint8(damaged[3]);
                 EXPECT_EQ(d.picture.size(), QSize(w, h));

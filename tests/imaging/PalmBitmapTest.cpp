@@ -60,7 +60,7 @@ QByteArray referenceRecord(TPalmPalette& palette, const QImage& source, int left
     std::optional<std::uint32_t> value;
     if (transparent)
         value = depth == 3 ? transparentColor : palette.ColorToIndex(transparentColor);
-    QByteArray record(PalmBitmapSize(width, height, depth), '\0');
+    QByteArray record(palmBitmapSize(width, height, depth), '\0');
     auto* block = reinterpret_cast<std::uint8_t*>(record.data());
     WriteBitmapHeader(block, width, height, depth, value);
     int at = depth == 3 ? 24 : 16;
@@ -111,8 +111,8 @@ class RecordLength : public ::testing::TestWithParam<LengthCase>
 TEST_P(RecordLength, MatchesTheRectangleAndDepth)
 {
     const LengthCase c = GetParam();
-    EXPECT_EQ(PalmRowBytes(c.width, c.depth), c.rowBytes);
-    EXPECT_EQ(PalmBitmapSize(c.width, c.height, c.depth), c.length);
+    EXPECT_EQ(palmRowBytes(c.width, c.depth), c.rowBytes);
+    EXPECT_EQ(palmBitmapSize(c.width, c.height, c.depth), c.length);
 
     const QByteArray record = encode(filled(c.width, c.height, kWhite), c.depth);
     EXPECT_EQ(record.size(), c.length);

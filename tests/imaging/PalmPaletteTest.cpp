@@ -306,7 +306,7 @@ TEST(PalmPalette, NearestEntryEqualsFullScanForEveryColour)
             for (int r = nextRed++; r < 256; r = nextRed++) {
                 for (int g = 0; g < 256; ++g) {
                     for (int b = 0; b < 256; ++b) {
-                        const int quick = TPalmPalette::NearestEntry(
+                        const int quick = TPalmPalette::nearestTableEntry(
                             std::uint8_t(r), std::uint8_t(g), std::uint8_t(b));
                         const int scan = nearestByFullScan(r, g, b);
                         if (quick != scan) {

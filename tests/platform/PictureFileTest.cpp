@@ -202,7 +202,7 @@ protected:
     {
         const QString path = file(bytes);
         try {
-            LoadPictureFile(path);
+            loadPictureFile(path);
             ADD_FAILURE() << what << ": loaded";
         } catch (const UserError& e) {
             EXPECT_EQ(e.text(), path + " is not a valid bitmap file") << what;
@@ -213,7 +213,7 @@ protected:
 TEST_P(PictureFileTest, LoadsAWholeFileAndRefusesOneCutShort)
 {
     const QByteArray whole = GetParam().file();
-    const QImage loaded = LoadPictureFile(file(whole));
+    const QImage loaded = loadPictureFile(file(whole));
     EXPECT_EQ(loaded.format(), QImage::Format_RGB32);
     EXPECT_EQ(loaded, GetParam().expected());
 
@@ -233,7 +233,7 @@ TEST(PictureFile, NamesAMissingFileAndOneThatIsNoPicture)
     QTemporaryDir dir;
     const QString missing = dir.filePath("missing.bmp");
     try {
-        LoadPictureFile(missing);
+        loadPictureFile(missing);
         ADD_FAILURE() << "a missing file loaded";
     } catch (const UserError& e) {
         EXPECT_EQ(e.text(), "Cannot open file " + missing);
@@ -244,7 +244,7 @@ TEST(PictureFile, NamesAMissingFileAndOneThatIsNoPicture)
     ASSERT_TRUE(test::writeAll(other, "P6\n1 1\n255\n\x01\x02\x03"));
     for (const QString& path : {text, other}) {
         try {
-            LoadPictureFile(path);
+            loadPictureFile(path);
             ADD_FAILURE() << path.toStdString() << " loaded";
         } catch (const UserError& e) {
             EXPECT_EQ(e.text(), path + " is not a valid bitmap file");
@@ -400,7 +400,7 @@ protected:
         const QString path = dir.filePath("picture.bmp");
         ASSERT_TRUE(test::writeAll(path, bytes));
         try {
-            const QImage image = LoadPictureFile(path);
+            const QImage image = loadPictureFile(path);
             ADD_FAILURE() << what << ": loaded " << image.width() << " x " << image.height();
         } catch (const UserError& e) {
             EXPECT_EQ(e.text(), path + " is not a valid " + GetParam().format + " file") << what;
@@ -413,7 +413,7 @@ TEST_P(PictureFormatTest, LoadsAWholeFileAndRefusesOneCutShortOrDamaged)
     const QByteArray whole = GetParam().file();
     const QString path = dir.filePath("whole.pic");
     ASSERT_TRUE(test::writeAll(path, whole));
-    const QImage loaded = LoadPictureFile(path);
+    const QImage loaded = loadPictureFile(path);
     EXPECT_EQ(loaded.format(), QImage::Format_RGB32);
     EXPECT_EQ(loaded, GetParam().expected(whole));
 
@@ -436,16 +436,16 @@ TEST(PictureFile, ADamagedPngIsRefused)
     QTemporaryDir dir;
     const QString path = dir.filePath("damaged.png");
     ASSERT_TRUE(test::writeAll(path, bytes));
-    EXPECT_THROW(LoadPictureFile(path), UserError);
+    EXPECT_THROW(loadPictureFile(path), UserError);
     // A JPEG with bytes after its end is whole.
     QByteArray jpeg = qtFile(gradient({16, 16}, QImage::Format_RGB32), "JPEG");
     ASSERT_TRUE(test::writeAll(path, jpeg + "trailing"));
-    EXPECT_EQ(LoadPictureFile(path).size(), QSize(16, 16));
+    EXPECT_EQ(loadPictureFile(path).size(), QSize(16, 16));
 }
 
 TEST(PictureFile, FilterOffersPicturesAndWindowsBitmaps)
 {
-    const QStringList filters = PictureFileFilter().split(";;");
+    const QStringList filters = pictureFileFilter().split(";;");
     ASSERT_EQ(filters.size(), 2);
     EXPECT_TRUE(filters[0].startsWith("Pictures (*.bmp *.png *.jpg *.jpeg *.gif"))
         << filters[0].toStdString();
@@ -470,7 +470,7 @@ TEST(PictureFile, RefusesWhatIsNoRegularFileWithoutBlocking)
         QString message;
         const auto load = [&] {
             try {
-                LoadPictureFile(path);
+                loadPictureFile(path);
             } catch (const UserError& e) {
                 message = e.text();
             }
@@ -505,7 +505,7 @@ TEST(PictureFile, RefusesAnEnormousDeclaredPictureBeforeDecoding)
         const QString path = dir.filePath(QStringLiteral("%1x%2.bmp").arg(c.width).arg(c.height));
         ASSERT_TRUE(test::writeAll(path, handMadeBitmap(c.width, c.height, 8, 1, gray, codes)));
         try {
-            const QImage image = LoadPictureFile(path);
+            const QImage image = loadPictureFile(path);
             EXPECT_TRUE(c.loads) << c.width << " x " << c.height << " loaded";
             EXPECT_EQ(image.size(), QSize(c.width, c.height));
         } catch (const UserError& e) {

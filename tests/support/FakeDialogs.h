@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include "ui/TDialogs.h"
+#include "ui/Dialogs.h"
 
 #include <QDialog>
 #include <QList>
@@ -16,7 +16,7 @@ namespace vk::test
 // Answers the editor's dialogs from scripted replies and records what was
 // asked, so that tests run without a person. A dialog asked with no reply
 // queued is cancelled (and a message box is simply recorded).
-class FakeDialogs : public TDialogs
+class FakeDialogs : public Dialogs
 {
 public:
     std::deque<std::optional<QString>> fileReplies;   // for openFile and saveFile

@@ -53,7 +53,7 @@ inline QPoint firstPixelOf(const QImage& image, WinColor color)
 
 // Where each cell of a strip lies: digits 0..9 one after the other; the
 // database's narrow symbols 1..4 after the two wide ones, which come last.
-inline QList<int> cellLefts(const QList<TThemeImage>& cells, bool symbols)
+inline QList<int> cellLefts(const QList<ThemeImage>& cells, bool symbols)
 {
     QList<int> lefts;
     const int wide = symbols ? cells[4].Bitmap.picture.width() : 0;
@@ -72,9 +72,9 @@ inline QList<int> cellLefts(const QList<TThemeImage>& cells, bool symbols)
 // value show the checkerboard of the strip. Returns how many did.
 inline int expectShowsTheBuiltCells(const TThemeDocument& doc, const QImage& shown, bool symbols)
 {
-    const TThemeDatabase theme =
-        ReadThemeDatabase(ReadPalmDatabase(BuildThemeInMemory(doc), "t"), "t");
-    const QList<TThemeImage>& cells = symbols ? theme.Symbols : theme.Digits;
+    const ThemeDatabase theme =
+        readThemeDatabase(readPalmDatabase(buildThemeInMemory(doc), "t"), "t");
+    const QList<ThemeImage>& cells = symbols ? theme.Symbols : theme.Digits;
     EXPECT_EQ(cells.size(), symbols ? 6 : 10);
     if (cells.isEmpty())
         return 0;
@@ -82,7 +82,7 @@ inline int expectShowsTheBuiltCells(const TThemeDocument& doc, const QImage& sho
     int transparent = 0;
     int wrong = 0;
     for (int i = 0; i < cells.size(); ++i) {
-        const TDecodedBitmap& cell = cells[i].Bitmap;
+        const DecodedBitmap& cell = cells[i].Bitmap;
         TPalmPalette palette;
         palette.mode = cell.depth;
         for (int y = 0; y < cell.picture.height(); ++y)
@@ -94,7 +94,7 @@ inline int expectShowsTheBuiltCells(const TThemeDocument& doc, const QImage& sho
                          ? palette.ColorTo16Bit(c) == palette.ColorTo16Bit(cell.transparentColor)
                          : palette.ColorToIndex(c) == cell.transparentIndex);
                 const QRgb want =
-                    isTransparent ? CheckerboardColor(lefts[i] + x, y) : cell.picture.pixel(x, y);
+                    isTransparent ? checkerboardColor(lefts[i] + x, y) : cell.picture.pixel(x, y);
                 transparent += isTransparent;
                 if (shown.pixel(lefts[i] + x, y) != want && wrong++ < 5)
                     ADD_FAILURE() << "cell " << i << " at " << x << "," << y;

@@ -425,22 +425,22 @@ TEST_F(BackdialogTest, FitMakesAnyPictureTheScreenSizeAndUsesIt)
         ASSERT_GT(written.size(), 54);
         EXPECT_EQ(written.left(2), "BM");
         EXPECT_EQ(int(quint8(written[28])), 24);
-        const QImage fitted = LoadPictureFile(offered);
+        const QImage fitted = loadPictureFile(offered);
         ASSERT_EQ(fitted.size(), QSize(160, 124));
         EXPECT_EQ(test::countColor(fitted, 0x0000FF), 0) << "the red sides are cut away";
         EXPECT_EQ(fromQRgb(fitted.pixel(80, 62)), 0x00A000u);
         EXPECT_EQ(dialog.FilenameEdit1->text(), offered);
         EXPECT_TRUE(dialog.Image1->isVisible());
         EXPECT_EQ(shownPicture().convertToFormat(QImage::Format_RGB32),
-                  ReducedPicture(fitted, 2, false));
+                  reducedPicture(fitted, 2, false));
 
         // It builds into the record its pixels give.
         TThemeDocument doc;
         doc.Backgrounds = {{2, 4, 0, 24, offered}};
-        const TThemeDatabase theme =
-            ReadThemeDatabase(ReadPalmDatabase(BuildThemeInMemory(doc), "t"), "t");
+        const ThemeDatabase theme =
+            readThemeDatabase(readPalmDatabase(buildThemeInMemory(doc), "t"), "t");
         ASSERT_EQ(theme.Pictures.size(), 1);
-        EXPECT_EQ(theme.Pictures[0].Bitmap.picture, ReducedPicture(fitted, doc.BackDepth, false));
+        EXPECT_EQ(theme.Pictures[0].Bitmap.picture, reducedPicture(fitted, doc.BackDepth, false));
     }
 
     // Unsaved theme: the fitted picture goes beside the original.

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "ui/TBackgroundsPage.h"
+#include "ui/BackgroundsPage.h"
 
 #include "document/ThemeDocument.h"
 #include "ui/TFilenameEdit.h"
@@ -42,7 +42,7 @@ struct BackgroundsPageTest : ::testing::Test {
     QTemporaryDir dir;
     test::FakeDialogs dialogs;
     TThemeDocument doc;
-    TBackgroundsPage page{doc, dialogs};
+    BackgroundsPage page{doc, dialogs};
 
     // What the person does while the dialog is open; it ends by pressing a
     // button. The dialog counts as cancelled when it is still open after it.
@@ -439,12 +439,12 @@ TEST_F(BackgroundsPageTest, DitherBoxHoldsTheChoiceAndTheDialogPreviewsIt)
         dialog.Button2->click();
     };
     page.Button2->click();
-    EXPECT_EQ(shown, ReducedPicture(photo, 0, true));
+    EXPECT_EQ(shown, reducedPicture(photo, 0, true));
 
     QTest::mouseClick(dither, Qt::LeftButton);
     page.Button2->click();
-    EXPECT_EQ(shown, ReducedPicture(photo, 0, false));
-    EXPECT_NE(ReducedPicture(photo, 0, false), ReducedPicture(photo, 0, true));
+    EXPECT_EQ(shown, reducedPicture(photo, 0, false));
+    EXPECT_NE(reducedPicture(photo, 0, false), reducedPicture(photo, 0, true));
 }
 
 TEST_F(BackgroundsPageTest, FitOffersTheProjectsFolder)

@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: MIT
-#include "ui/TNumbersPage.h"
+#include "ui/NumbersPage.h"
 
 #include "document/FontFamilies.h"
 #include "document/ThemeDocument.h"
 #include "platform/PictureFile.h"
 #include "support/StripPageTest.h"
 #include "support/TestSupport.h"
-#include "ui/TColorPanel.h"
+#include "ui/ColorPanel.h"
 
 #include <gtest/gtest.h>
 
@@ -36,7 +36,7 @@ constexpr WinColor kRed = 0x0000FF;
 constexpr WinColor kGreen = 0x00FF00;
 constexpr WinColor kBlue = 0xFF0000;
 
-class NumbersPageTest : public test::StripPageTest<TNumbersPage>
+class NumbersPageTest : public test::StripPageTest<NumbersPage>
 {
 protected:
     NumbersPageTest() : StripPageTest("Image1") {}
@@ -106,7 +106,7 @@ TEST_F(NumbersPageTest, StartsWithNoNumbersAndFieldsReady)
     QStringList offered;
     for (int i = 0; i < fonts->count(); ++i)
         offered.append(fonts->itemText(i));
-    EXPECT_EQ(offered, InstalledScalableFamilies());
+    EXPECT_EQ(offered, installedScalableFamilies());
     EXPECT_GE(fonts->findText(kFont), 0);
 
     // With no font chosen yet the spin fields are ready for one.
@@ -117,9 +117,9 @@ TEST_F(NumbersPageTest, StartsWithNoNumbersAndFieldsReady)
     EXPECT_EQ(child<QSpinBox>("SpinEdit2")->minimum(), -40);
     EXPECT_EQ(child<QSpinBox>("SpinEdit3")->maximum(), 40);
 
-    EXPECT_EQ(child<TColorPanel>("Panel2")->color(), kBlack);
-    EXPECT_EQ(child<TColorPanel>("Panel3")->color(), kWhite);
-    EXPECT_EQ(child<TColorPanel>("Panel1")->size(), QSize(41, 17));
+    EXPECT_EQ(child<ColorPanel>("Panel2")->color(), kBlack);
+    EXPECT_EQ(child<ColorPanel>("Panel3")->color(), kWhite);
+    EXPECT_EQ(child<ColorPanel>("Panel1")->size(), QSize(41, 17));
     EXPECT_TRUE(child("usetrans")->isEnabled());
     EXPECT_FALSE(child<QCheckBox>("usetrans")->isChecked());
     EXPECT_TRUE(child("Panel1")->isVisible());
@@ -192,7 +192,7 @@ TEST_F(NumbersPageTest, SwatchColoursRedrawTheDigitsAndCancelChangesNothing)
 
     click("Panel2"); // no reply: the dialog is cancelled
     EXPECT_EQ(dialogs.colorRequests, 1);
-    EXPECT_EQ(child<TColorPanel>("Panel2")->color(), kBlack);
+    EXPECT_EQ(child<ColorPanel>("Panel2")->color(), kBlack);
     EXPECT_EQ(doc.NumbersFrontColor, kBlack);
     EXPECT_EQ(strip(), drawn);
 
@@ -201,8 +201,8 @@ TEST_F(NumbersPageTest, SwatchColoursRedrawTheDigitsAndCancelChangesNothing)
     click("Panel3");
     EXPECT_EQ(doc.NumbersFrontColor, kRed);
     EXPECT_EQ(doc.NumbersBackColor, kBlue);
-    EXPECT_EQ(child<TColorPanel>("Panel2")->color(), kRed);
-    EXPECT_EQ(child<TColorPanel>("Panel3")->color(), kBlue);
+    EXPECT_EQ(child<ColorPanel>("Panel2")->color(), kRed);
+    EXPECT_EQ(child<ColorPanel>("Panel3")->color(), kBlue);
     const QImage swatch = child("Panel3")->grab().toImage();
     EXPECT_EQ(fromQRgb(swatch.pixel(swatch.rect().center())), kBlue);
 
@@ -222,7 +222,7 @@ TEST_F(NumbersPageTest, LoadedStripKeepsItsColoursUntilAFontIsChosen)
     const FileDialogRequest& request = dialogs.fileRequests[0];
     EXPECT_EQ(request.dialog, "OpenDialog2");
     EXPECT_EQ(request.title, "Select font bmp");
-    EXPECT_EQ(request.filter, PictureFileFilter());
+    EXPECT_EQ(request.filter, pictureFileFilter());
     EXPECT_EQ(request.defaultSuffix, "bmp");
     EXPECT_FALSE(request.mustExist);
     EXPECT_EQ(request.fileName, QString());
@@ -388,12 +388,12 @@ TEST_F(NumbersPageTest, ClickingThePreviewPicksTheTransparentColourWithAnyButton
     QTest::mousePress(image, Qt::RightButton, {}, digit);
     QTest::mouseRelease(image, Qt::RightButton, {}, digit);
     EXPECT_EQ(doc.NumbersTransColor, kBlack);
-    EXPECT_EQ(child<TColorPanel>("Panel1")->color(), kBlack);
+    EXPECT_EQ(child<ColorPanel>("Panel1")->color(), kBlack);
 
     QTest::mousePress(image, Qt::LeftButton, {}, QPoint(0, 0));
     QTest::mouseRelease(image, Qt::LeftButton, {}, QPoint(0, 0));
     EXPECT_EQ(doc.NumbersTransColor, kRed);
-    EXPECT_EQ(child<TColorPanel>("Panel1")->color(), kRed);
+    EXPECT_EQ(child<ColorPanel>("Panel1")->color(), kRed);
 }
 
 TEST_F(NumbersPageTest, HandheldViewShowsTheDigitsAsBuiltWhileClicksReadTheEditedStrip)
@@ -463,9 +463,9 @@ TEST_F(NumbersPageTest, ShowingTheDocumentDrawsNothing)
     EXPECT_EQ(child<QSpinBox>("SpinEdit1")->value(), 80);
     EXPECT_EQ(child<QSpinBox>("SpinEdit2")->value(), 12);
     EXPECT_EQ(child<QSpinBox>("SpinEdit3")->value(), -3);
-    EXPECT_EQ(child<TColorPanel>("Panel2")->color(), kRed);
-    EXPECT_EQ(child<TColorPanel>("Panel3")->color(), kBlue);
-    EXPECT_EQ(child<TColorPanel>("Panel1")->color(), kBlue);
+    EXPECT_EQ(child<ColorPanel>("Panel2")->color(), kRed);
+    EXPECT_EQ(child<ColorPanel>("Panel3")->color(), kBlue);
+    EXPECT_EQ(child<ColorPanel>("Panel1")->color(), kBlue);
     EXPECT_EQ(child<QComboBox>("ComboBox2")->currentIndex(), 2);
 
     // A new theme: no font, no preview, and the spin fields wait for a font.

@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: MIT
-#include "ui/TSymbolsPage.h"
+#include "ui/SymbolsPage.h"
 
 #include "document/ThemeDocument.h"
 #include "platform/PictureFile.h"
 #include "support/StripPageTest.h"
-#include "ui/TColorPanel.h"
+#include "ui/ColorPanel.h"
 
 #include <gtest/gtest.h>
 
@@ -31,7 +31,7 @@ namespace
 constexpr WinColor kRed = 0x0000FF;
 constexpr WinColor kLightGray = 0xE0E0E0;
 
-class SymbolsPageTest : public test::StripPageTest<TSymbolsPage>
+class SymbolsPageTest : public test::StripPageTest<SymbolsPage>
 {
 protected:
     SymbolsPageTest() : StripPageTest("Image2") {}
@@ -68,7 +68,7 @@ TEST_F(SymbolsPageTest, StartsWithNoSymbols)
     EXPECT_EQ(depth->currentIndex(), 3);
     EXPECT_TRUE(child("symtrans")->isEnabled());
     EXPECT_FALSE(child<QCheckBox>("symtrans")->isChecked());
-    EXPECT_EQ(child<TColorPanel>("Panel4")->color(), kWhite);
+    EXPECT_EQ(child<ColorPanel>("Panel4")->color(), kWhite);
     EXPECT_EQ(child("Panel4")->size(), QSize(41, 17));
     EXPECT_TRUE(child("Label15")->isVisible());
     EXPECT_EQ(child("PreviewGroup")->size(), QSize(378, 92));
@@ -95,7 +95,7 @@ TEST_F(SymbolsPageTest, DefaultAndLoadDecideTheSymbolsFile)
     const FileDialogRequest& request = dialogs.fileRequests[0];
     EXPECT_EQ(request.dialog, "OpenDialog2");
     EXPECT_EQ(request.title, "Select symbol bmp");
-    EXPECT_EQ(request.filter, PictureFileFilter());
+    EXPECT_EQ(request.filter, pictureFileFilter());
     EXPECT_EQ(request.defaultSuffix, "bmp");
     EXPECT_FALSE(request.mustExist);
     EXPECT_EQ(request.fileName, QString());
@@ -105,11 +105,11 @@ TEST_F(SymbolsPageTest, DefaultAndLoadDecideTheSymbolsFile)
 
     // A picked transparent colour gives way to white with the built-in strip.
     pressPreview(Qt::LeftButton, QPoint(5, 5));
-    EXPECT_EQ(child<TColorPanel>("Panel4")->color(), kRed);
+    EXPECT_EQ(child<ColorPanel>("Panel4")->color(), kRed);
     click("Button6");
     EXPECT_EQ(doc.SymbolsFile, "");
     EXPECT_EQ(doc.SymbolsTransColor, kWhite);
-    EXPECT_EQ(child<TColorPanel>("Panel4")->color(), kWhite);
+    EXPECT_EQ(child<ColorPanel>("Panel4")->color(), kWhite);
     EXPECT_EQ(countColor(shown(), kRed), 0);
 }
 
@@ -165,7 +165,7 @@ TEST_F(SymbolsPageTest, ExchangeColourRecoloursTheBackgroundButNotTheSwatch)
     EXPECT_EQ(countColor(strip(), kBlack), black);
     EXPECT_EQ(shown(), strip());
     EXPECT_EQ(doc.SymbolsTransColor, kWhite);
-    EXPECT_EQ(child<TColorPanel>("Panel4")->color(), kWhite);
+    EXPECT_EQ(child<ColorPanel>("Panel4")->color(), kWhite);
 }
 
 TEST_F(SymbolsPageTest, ClickingThePreviewPicksTheTransparentColourWhileDisabled)
@@ -178,7 +178,7 @@ TEST_F(SymbolsPageTest, ClickingThePreviewPicksTheTransparentColourWhileDisabled
     ASSERT_NE(glyph, QPoint(-1, -1));
     pressPreview(Qt::RightButton, glyph);
     EXPECT_EQ(doc.SymbolsTransColor, kBlack);
-    EXPECT_EQ(child<TColorPanel>("Panel4")->color(), kBlack);
+    EXPECT_EQ(child<ColorPanel>("Panel4")->color(), kBlack);
 
     pressPreview(Qt::MiddleButton, firstPixelOf(doc.SymbolsImage, kWhite));
     EXPECT_EQ(doc.SymbolsTransColor, kWhite);
@@ -187,7 +187,7 @@ TEST_F(SymbolsPageTest, ClickingThePreviewPicksTheTransparentColourWhileDisabled
 TEST_F(SymbolsPageTest, HandheldViewShowsTheSymbolsAsBuilt)
 {
     // The digits must be there for the symbols to be built.
-    doc.NumbersImage = QImage(doc.NumbersStripSize(), QImage::Format_RGB32);
+    doc.NumbersImage = QImage(doc.numbersStripSize(), QImage::Format_RGB32);
     doc.NumbersImage.fill(Qt::white);
     doc.NumbersImagePresent = true;
     loadImage(colouredBitmap());

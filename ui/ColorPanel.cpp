@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "ui/TColorPanel.h"
+#include "ui/ColorPanel.h"
 
 #include <QMouseEvent>
 #include <QPainter>
@@ -7,13 +7,13 @@
 namespace vk
 {
 
-TColorPanel::TColorPanel(QWidget* parent) : QFrame(parent)
+ColorPanel::ColorPanel(QWidget* parent) : QFrame(parent)
 {
     setFrameStyle(QFrame::Panel | QFrame::Sunken);
     setLineWidth(1);
 }
 
-void TColorPanel::setColor(WinColor color)
+void ColorPanel::setColor(WinColor color)
 {
     if (color == m_color)
         return;
@@ -21,7 +21,7 @@ void TColorPanel::setColor(WinColor color)
     update();
 }
 
-void TColorPanel::paintEvent(QPaintEvent* event)
+void ColorPanel::paintEvent(QPaintEvent* event)
 {
     {
         QPainter painter(this);
@@ -33,7 +33,7 @@ void TColorPanel::paintEvent(QPaintEvent* event)
     QFrame::paintEvent(event);
 }
 
-void TColorPanel::mouseReleaseEvent(QMouseEvent* event)
+void ColorPanel::mouseReleaseEvent(QMouseEvent* event)
 {
     if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
         emit clicked();

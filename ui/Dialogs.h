@@ -27,10 +27,10 @@ struct FileDialogRequest {
 
 // Every modal dialog and message box of the editor goes through this seam,
 // so that tests can answer them without a person.
-class TDialogs
+class Dialogs
 {
 public:
-    virtual ~TDialogs() = default;
+    virtual ~Dialogs() = default;
 
     // The chosen path, or an empty optional when the user cancelled.
     virtual std::optional<QString> openFile(QWidget* parent, const FileDialogRequest& request) = 0;
@@ -56,6 +56,6 @@ public:
 };
 
 // The title of the editor's message boxes.
-QString ApplicationTitle();
+QString applicationTitle();
 
 } // namespace vk

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: MIT
-#include "ui/TBackgroundsPage.h"
+#include "ui/BackgroundsPage.h"
 
 #include "document/ThemeDocument.h"
 #include "platform/PathParts.h"
-#include "ui/TDialogs.h"
+#include "ui/Dialogs.h"
 #include "ui/TFilenameEdit.h"
 #include "ui/Tbackdialog.h"
 
@@ -45,7 +45,7 @@ void takeListValue(const QComboBox* list, std::uint8_t& field)
 
 } // namespace
 
-TBackgroundsPage::TBackgroundsPage(TThemeDocument& doc, TDialogs& dialogs, QWidget* parent)
+BackgroundsPage::BackgroundsPage(TThemeDocument& doc, Dialogs& dialogs, QWidget* parent)
     : QWidget(parent), m_doc(doc), m_dialogs(dialogs),
       m_dialog(std::make_unique<Tbackdialog>(dialogs))
 {
@@ -62,7 +62,7 @@ TBackgroundsPage::TBackgroundsPage(TThemeDocument& doc, TDialogs& dialogs, QWidg
     showDocument();
 }
 
-void TBackgroundsPage::makeControls()
+void BackgroundsPage::makeControls()
 {
     auto* colorsLabel = new QLabel(tr("Colors:"), this);
     colorsLabel->move(8, 12);
@@ -85,7 +85,7 @@ void TBackgroundsPage::makeControls()
     Label3->setAlignment(Qt::AlignCenter);
 }
 
-void TBackgroundsPage::makeGrid()
+void BackgroundsPage::makeGrid()
 {
     backGrid = new QTableWidget(this);
     backGrid->setObjectName(QStringLiteral("backGrid"));
@@ -113,7 +113,7 @@ void TBackgroundsPage::makeGrid()
     backGrid->setTabKeyNavigation(false);
 }
 
-void TBackgroundsPage::makeButtons()
+void BackgroundsPage::makeButtons()
 {
     Button2 = new QPushButton(tr("Add"), this);
     Button2->setObjectName(QStringLiteral("Button2"));
@@ -126,13 +126,13 @@ void TBackgroundsPage::makeButtons()
     Button4->setGeometry(168, 208, 75, 25);
 }
 
-void TBackgroundsPage::connectControls()
+void BackgroundsPage::connectControls()
 {
-    connect(ComboBox1, &QComboBox::currentIndexChanged, this, &TBackgroundsPage::ComboBox1Change);
-    connect(backdither, &QCheckBox::clicked, this, &TBackgroundsPage::backditherClick);
-    connect(Button2, &QPushButton::clicked, this, &TBackgroundsPage::Button2Click);
-    connect(Button3, &QPushButton::clicked, this, &TBackgroundsPage::Button3Click);
-    connect(Button4, &QPushButton::clicked, this, &TBackgroundsPage::Button4Click);
+    connect(ComboBox1, &QComboBox::currentIndexChanged, this, &BackgroundsPage::ComboBox1Change);
+    connect(backdither, &QCheckBox::clicked, this, &BackgroundsPage::backditherClick);
+    connect(Button2, &QPushButton::clicked, this, &BackgroundsPage::Button2Click);
+    connect(Button3, &QPushButton::clicked, this, &BackgroundsPage::Button3Click);
+    connect(Button4, &QPushButton::clicked, this, &BackgroundsPage::Button4Click);
     // A double click on an entry edits it, as Edit does for the selected row.
     connect(backGrid, &QTableWidget::cellDoubleClicked, this, [this] { Button3Click(); });
     // In the grid, Enter edits the current entry and Delete removes it.
@@ -144,14 +144,14 @@ void TBackgroundsPage::connectControls()
         &QShortcut::activated, this, &TBackgroundsPage::Button4Click);
 }
 
-TBackgroundsPage::~TBackgroundsPage() = default;
+BackgroundsPage::~BackgroundsPage() = default;
 
-Tbackdialog& TBackgroundsPage::backdialog()
+Tbackdialog& BackgroundsPage::backdialog()
 {
     return *m_dialog;
 }
 
-void TBackgroundsPage::showDocument()
+void BackgroundsPage::showDocument()
 {
     {
         const QSignalBlocker blocker(ComboBox1);
@@ -166,18 +166,18 @@ void TBackgroundsPage::showDocument()
         backGrid->selectRow(0);
 }
 
-void TBackgroundsPage::ComboBox1Change(int index)
+void BackgroundsPage::ComboBox1Change(int index)
 {
     if (index >= 0)
         m_doc.BackDepth = index;
 }
 
-void TBackgroundsPage::backditherClick(bool checked)
+void BackgroundsPage::backditherClick(bool checked)
 {
     m_doc.BackDither = checked;
 }
 
-int TBackgroundsPage::selectedEntry() const
+int BackgroundsPage::selectedEntry() const
 {
     const QModelIndexList rows = backGrid->selectionModel()->selectedRows();
     if (rows.isEmpty())
@@ -186,7 +186,7 @@ int TBackgroundsPage::selectedEntry() const
     return row >= 0 && row < m_doc.Backgrounds.size() ? row : -1;
 }
 
-void TBackgroundsPage::RefreshBackgroundGrid()
+void BackgroundsPage::RefreshBackgroundGrid()
 {
     const QList<BackgroundData>& list = m_doc.Backgrounds;
     const int selected = backGrid->selectionModel()->selectedRows().isEmpty()
@@ -227,7 +227,7 @@ void TBackgroundsPage::RefreshBackgroundGrid()
         backGrid->selectRow(std::min(selected, int(list.size()) - 1));
 }
 
-void TBackgroundsPage::StoreBackgroundEntry(int index)
+void BackgroundsPage::StoreBackgroundEntry(int index)
 {
     if (index < 0 || index >= m_doc.Backgrounds.size())
         return;
@@ -239,9 +239,9 @@ void TBackgroundsPage::StoreBackgroundEntry(int index)
     takeListValue(m_dialog->ComboBox4, entry.EndHour);
 }
 
-void TBackgroundsPage::prepareDialog()
+void BackgroundsPage::prepareDialog()
 {
-    const QSize size = m_doc.BackgroundSize();
+    const QSize size = m_doc.backgroundSize();
     m_dialog->RequiredWidth = size.width();
     m_dialog->RequiredHeight = size.height();
     m_dialog->PreviewDepth = m_doc.BackDepth;
@@ -249,7 +249,7 @@ void TBackgroundsPage::prepareDialog()
     m_dialog->ProjectFolder = m_doc.FileName.isEmpty() ? QString() : folderPart(m_doc.FileName);
 }
 
-int TBackgroundsPage::showDialog()
+int BackgroundsPage::showDialog()
 {
     // Centred over the editor's window, and kept above it by the desktop.
     QWidget* owner = window();
@@ -263,7 +263,7 @@ int TBackgroundsPage::showDialog()
     return m_dialogs.runModal(*m_dialog);
 }
 
-void TBackgroundsPage::Button2Click()
+void BackgroundsPage::Button2Click()
 {
     Tbackdialog& dialog = *m_dialog;
     // The file name is kept from the dialog's last use.
@@ -281,7 +281,7 @@ void TBackgroundsPage::Button2Click()
     backGrid->selectRow(index);
 }
 
-void TBackgroundsPage::Button3Click()
+void BackgroundsPage::Button3Click()
 {
     const int index = selectedEntry();
     if (index < 0)
@@ -300,7 +300,7 @@ void TBackgroundsPage::Button3Click()
     RefreshBackgroundGrid();
 }
 
-void TBackgroundsPage::Button4Click()
+void BackgroundsPage::Button4Click()
 {
     const int index = selectedEntry();
     if (index < 0)

@@ -15,19 +15,19 @@ class QTableWidget;
 namespace vk
 {
 
-class TDialogs;
+class Dialogs;
 class TThemeDocument;
 class Tbackdialog;
 
 // The "Backgrounds" tab: the colour depth of every background picture and the
 // list of background entries, which are added, edited and deleted through the
 // background dialog.
-class TBackgroundsPage : public QWidget
+class BackgroundsPage : public QWidget
 {
     Q_OBJECT
 public:
-    TBackgroundsPage(TThemeDocument& doc, TDialogs& dialogs, QWidget* parent = nullptr);
-    ~TBackgroundsPage() override;
+    BackgroundsPage(TThemeDocument& doc, Dialogs& dialogs, QWidget* parent = nullptr);
+    ~BackgroundsPage() override;
 
     // Shows the document's fields: the depth list (without running its change
     // handler) and the grid.
@@ -69,7 +69,7 @@ private:
     int showDialog();
 
     TThemeDocument& m_doc;
-    TDialogs& m_dialogs;
+    Dialogs& m_dialogs;
     // No child of the page, so that its controls, named like the page's own,
     // are not found among the window's; it is placed over the window when shown.
     std::unique_ptr<Tbackdialog> m_dialog;

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "app/TThemePreview.h"
+#include "app/ThemePreview.h"
 
 #include "database/PDBReader.h"
 #include "database/ThemeBuild.h"
@@ -36,15 +36,15 @@ namespace
 QString setText(int set)
 {
     if (set >= 2)
-        return TThemePreview::tr("both sets");
-    return TThemePreview::tr("set %1").arg(set + 1);
+        return ThemePreview::tr("both sets");
+    return ThemePreview::tr("set %1").arg(set + 1);
 }
 
 QString pageText(int page)
 {
     if (page >= 4)
-        return TThemePreview::tr("all pages");
-    return TThemePreview::tr("page %1").arg(page + 1);
+        return ThemePreview::tr("all pages");
+    return ThemePreview::tr("page %1").arg(page + 1);
 }
 
 QLabel* heading(const QString& text, QWidget* parent)
@@ -58,7 +58,7 @@ QLabel* heading(const QString& text, QWidget* parent)
 
 } // namespace
 
-QImage TThemePreview::withCheckerboard(const TDecodedBitmap& bitmap)
+QImage ThemePreview::withCheckerboard(const DecodedBitmap& bitmap)
 {
     QImage picture = bitmap.picture.convertToFormat(QImage::Format_RGB32);
     if (!bitmap.transparent)
@@ -77,13 +77,13 @@ QImage TThemePreview::withCheckerboard(const TDecodedBitmap& bitmap)
             const std::uint32_t value =
                 direct ? palette.ColorTo16Bit(c) : std::uint32_t(palette.ColorToIndex(c));
             if (value == wanted)
-                row[x] = CheckerboardColor(x, y);
+                row[x] = checkerboardColor(x, y);
         }
     }
     return picture;
 }
 
-TThemePreview::TThemePreview(const TThemeDocument& doc, QWidget* parent)
+ThemePreview::ThemePreview(const TThemeDocument& doc, QWidget* parent)
     : QWidget(parent, Qt::Window), m_doc(doc)
 {
     setObjectName(QStringLiteral("ThemePreview"));
@@ -122,15 +122,15 @@ TThemePreview::TThemePreview(const TThemeDocument& doc, QWidget* parent)
     m_worker.setMaxThreadCount(1);
     m_follow = new QTimer(this);
     m_follow->setInterval(kFollowInterval);
-    connect(m_follow, &QTimer::timeout, this, &TThemePreview::followDocument);
+    connect(m_follow, &QTimer::timeout, this, &ThemePreview::followDocument);
 }
 
-TThemePreview::~TThemePreview()
+ThemePreview::~ThemePreview()
 {
     m_worker.waitForDone();
 }
 
-void TThemePreview::showEvent(QShowEvent* event)
+void ThemePreview::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
     // The window opens on the theme as it is now; later changes are built
@@ -140,13 +140,13 @@ void TThemePreview::showEvent(QShowEvent* event)
     m_follow->start();
 }
 
-void TThemePreview::hideEvent(QHideEvent* event)
+void ThemePreview::hideEvent(QHideEvent* event)
 {
     m_follow->stop();
     QWidget::hideEvent(event);
 }
 
-QByteArray TThemePreview::fingerprint() const
+QByteArray ThemePreview::fingerprint() const
 {
     // Everything the build reads, and when each background file last changed.
     QByteArray bytes;
@@ -174,16 +174,16 @@ QByteArray TThemePreview::fingerprint() const
     return bytes;
 }
 
-TThemePreview::BuiltTheme TThemePreview::buildTheme(const TThemeDocument& doc)
+ThemePreview::BuiltTheme ThemePreview::buildTheme(const TThemeDocument& doc)
 {
     BuiltTheme built;
     try {
-        built.bytes = BuildThemeInMemory(doc);
+        built.bytes = buildThemeInMemory(doc);
         built.theme =
-            ReadThemeDatabase(ReadPalmDatabase(built.bytes, tr("the theme")), tr("the theme"));
-        for (QList<TThemeImage>* images :
+            readThemeDatabase(readPalmDatabase(built.bytes, tr("the theme")), tr("the theme"));
+        for (QList<ThemeImage>* images :
              {&built.theme.Pictures, &built.theme.Digits, &built.theme.Symbols})
-            for (TThemeImage& image : *images)
+            for (ThemeImage& image : *images)
                 image.Bitmap.picture = withCheckerboard(image.Bitmap);
     } catch (const std::exception&) {
         built.bytes.clear();
@@ -192,7 +192,7 @@ TThemePreview::BuiltTheme TThemePreview::buildTheme(const TThemeDocument& doc)
     return built;
 }
 
-void TThemePreview::followDocument()
+void ThemePreview::followDocument()
 {
     if (m_building)
         return;
@@ -219,19 +219,19 @@ void TThemePreview::followDocument()
     });
 }
 
-void TThemePreview::refreshNow()
+void ThemePreview::refreshNow()
 {
     rebuild();
 }
 
-void TThemePreview::rebuild()
+void ThemePreview::rebuild()
 {
     m_builtFrom = fingerprint();
     ++m_buildNumber; // a build still under way is out of date
     showBuilt(buildTheme(m_doc));
 }
 
-void TThemePreview::clearContent()
+void ThemePreview::clearContent()
 {
     m_shown.clear();
     if (QWidget* old = m_scroll->takeWidget())
@@ -243,12 +243,12 @@ void TThemePreview::clearContent()
     m_scroll->setWidget(m_content);
 }
 
-void TThemePreview::showBuilt(const BuiltTheme& built)
+void ThemePreview::showBuilt(const BuiltTheme& built)
 {
     clearContent();
     m_database = built.bytes;
     m_error = built.error;
-    const TThemeDatabase& theme = built.theme;
+    const ThemeDatabase& theme = built.theme;
 
     if (!m_error.isEmpty()) {
         m_summary->setText(tr("The theme cannot be built"));
@@ -265,7 +265,7 @@ void TThemePreview::showBuilt(const BuiltTheme& built)
                            .arg(locale.toString(qlonglong(m_database.size())))
                            .arg(theme.Database.Records.size()));
 
-    const auto addPicture = [this](const TThemeImage& image, QLayout* into) {
+    const auto addPicture = [this](const ThemeImage& image, QLayout* into) {
         auto* label = new QLabel(m_content);
         label->setObjectName(QStringLiteral("Record%1").arg(image.Record));
         label->setToolTip(tr("Record %1: %2 x %3, %4")
@@ -280,7 +280,7 @@ void TThemePreview::showBuilt(const BuiltTheme& built)
     m_contentLayout->addWidget(heading(tr("Backgrounds"), m_content));
     if (theme.Pictures.isEmpty())
         m_contentLayout->addWidget(new QLabel(tr("No backgrounds"), m_content));
-    for (const TThemeImage& image : theme.Pictures) {
+    for (const ThemeImage& image : theme.Pictures) {
         auto* row = new QHBoxLayout;
         row->setAlignment(Qt::AlignLeft | Qt::AlignTop);
         addPicture(image, row);
@@ -300,7 +300,7 @@ void TThemePreview::showBuilt(const BuiltTheme& built)
         m_contentLayout->addLayout(row);
     }
 
-    const auto addStrip = [&](const QString& title, const QList<TThemeImage>& cells,
+    const auto addStrip = [&](const QString& title, const QList<ThemeImage>& cells,
                               const QList<int>& order) {
         m_contentLayout->addWidget(heading(title, m_content));
         if (cells.isEmpty()) {
@@ -327,7 +327,7 @@ void TThemePreview::showBuilt(const BuiltTheme& built)
     showZoom();
 }
 
-void TThemePreview::showZoom()
+void ThemePreview::showZoom()
 {
     for (const Shown& shown : m_shown) {
         const QImage scaled = shown.picture.scaled(shown.picture.size() * m_zoom,

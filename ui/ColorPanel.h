@@ -9,11 +9,11 @@ namespace vk
 {
 
 // A small sunken panel whose face shows a colour; clicking it emits clicked().
-class TColorPanel : public QFrame
+class ColorPanel : public QFrame
 {
     Q_OBJECT
 public:
-    explicit TColorPanel(QWidget* parent = nullptr);
+    explicit ColorPanel(QWidget* parent = nullptr);
 
     WinColor color() const { return m_color; }
     void setColor(WinColor color);

@@ -13,17 +13,17 @@ namespace vk
 {
 
 class StripView;
-class TDialogs;
+class Dialogs;
 class TThemeDocument;
 
 // The "Symbols" tab: the symbols strip of the theme, the built-in picture or
 // one loaded from a file, with its colour depth and transparent colour, and the
 // exchange of the transparent colour for another one.
-class TSymbolsPage : public QWidget
+class SymbolsPage : public QWidget
 {
     Q_OBJECT
 public:
-    TSymbolsPage(TThemeDocument& doc, TDialogs& dialogs, QWidget* parent = nullptr);
+    SymbolsPage(TThemeDocument& doc, Dialogs& dialogs, QWidget* parent = nullptr);
 
     // Shows every field of the document in the controls; the transparency
     // controls follow the depth. It runs no handler and leaves the strip alone.
@@ -43,7 +43,7 @@ private:
     void Image2MouseDown(QPoint at);
 
     TThemeDocument& m_doc;
-    TDialogs& m_dialogs;
+    Dialogs& m_dialogs;
 
     QComboBox* ComboBox3 = nullptr;
     // symtrans, Panel4, Label15, the preview Image2 (Label17 when there are

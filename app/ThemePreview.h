@@ -20,7 +20,7 @@ namespace vk
 {
 
 class TThemeDocument;
-struct TDecodedBitmap;
+struct DecodedBitmap;
 
 // "Theme preview": what the theme database holds, as the handheld gets it.
 // It builds the theme in memory with the build of "Create theme" (nothing is
@@ -33,12 +33,12 @@ struct TDecodedBitmap;
 // Not modal; it follows the document on its own: while shown, it looks for
 // a change every moment (the fields, the strips and the background files)
 // and builds again when it finds one.
-class TThemePreview : public QWidget
+class ThemePreview : public QWidget
 {
     Q_OBJECT
 public:
-    explicit TThemePreview(const TThemeDocument& doc, QWidget* parent = nullptr);
-    ~TThemePreview() override;
+    explicit ThemePreview(const TThemeDocument& doc, QWidget* parent = nullptr);
+    ~ThemePreview() override;
 
     // Builds and shows the theme now, whether or not it changed.
     void refreshNow();
@@ -64,7 +64,7 @@ public:
 
     // The picture of a decoded record with its transparent pixels replaced
     // by the checkerboard (squares of 4 pixels, white and light gray).
-    static QImage withCheckerboard(const TDecodedBitmap& bitmap);
+    static QImage withCheckerboard(const DecodedBitmap& bitmap);
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -75,7 +75,7 @@ private:
     // their checkerboards; or the build's error.
     struct BuiltTheme {
         QByteArray bytes;
-        TThemeDatabase theme;
+        ThemeDatabase theme;
         QString error;
     };
     static BuiltTheme buildTheme(const TThemeDocument& doc);

@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: MIT
-#include "ui/TSymbolsPage.h"
+#include "ui/SymbolsPage.h"
 
 #include "document/ThemeDocument.h"
+#include "ui/ColorPanel.h"
+#include "ui/Dialogs.h"
 #include "ui/RunCommand.h"
 #include "ui/StripControls.h"
-#include "ui/TColorPanel.h"
-#include "ui/TDialogs.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -22,7 +22,7 @@
 namespace vk
 {
 
-TSymbolsPage::TSymbolsPage(TThemeDocument& doc, TDialogs& dialogs, QWidget* parent)
+SymbolsPage::SymbolsPage(TThemeDocument& doc, Dialogs& dialogs, QWidget* parent)
     : QWidget(parent), m_doc(doc), m_dialogs(dialogs)
 {
     makeControls();
@@ -31,9 +31,9 @@ TSymbolsPage::TSymbolsPage(TThemeDocument& doc, TDialogs& dialogs, QWidget* pare
     showDocument();
 }
 
-void TSymbolsPage::makeControls()
+void SymbolsPage::makeControls()
 {
-    ComboBox3 = MakeStripDepthList("ComboBox3", this);
+    ComboBox3 = makeStripDepthList("ComboBox3", this);
     m_strip =
         new StripView(m_doc,
                       {&TThemeDocument::SymbolsImage, &TThemeDocument::SymbolsDepth,
@@ -44,7 +44,7 @@ void TSymbolsPage::makeControls()
                       ComboBox3, this);
     m_strip->mouseDown = [this](QPoint at) { Image2MouseDown(at); };
 
-    Button8 = MakeButton("Button8", tr("Exchange Color"), this);
+    Button8 = makeButton("Button8", tr("Exchange Color"), this);
     Label7 = new QLabel(tr("(exchanges the transparent color with a new one)"), this);
     Label7->setObjectName(QStringLiteral("Label7"));
     // The hint is longer than the page is wide beside the button.
@@ -52,12 +52,12 @@ void TSymbolsPage::makeControls()
     // Keyboard focus goes from the check box to the exchange, as the rows lie.
     setTabOrder(m_strip->check, Button8);
 
-    Button5 = MakeButton("Button5", tr("Load Image"), this);
-    Button6 = MakeButton("Button6", tr("Default"), this);
-    Button7 = MakeButton("Button7", tr("Clear"), this);
+    Button5 = makeButton("Button5", tr("Load Image"), this);
+    Button6 = makeButton("Button6", tr("Default"), this);
+    Button7 = makeButton("Button7", tr("Clear"), this);
 }
 
-void TSymbolsPage::layOut()
+void SymbolsPage::layOut()
 {
     auto* colorsRow = new QHBoxLayout;
     auto* colorsLabel = new QLabel(tr("Colors:"), this);
@@ -87,7 +87,7 @@ void TSymbolsPage::layOut()
     page->addStretch();
 }
 
-void TSymbolsPage::connectControls()
+void SymbolsPage::connectControls()
 {
     // Code that shows the document blocks these signals, so they carry only
     // what the user does.
@@ -98,55 +98,55 @@ void TSymbolsPage::connectControls()
     connect(Button8, &QPushButton::clicked, this, [this] { Button8Click(); });
 }
 
-void TSymbolsPage::showDocument()
+void SymbolsPage::showDocument()
 {
     m_strip->showStrip();
 }
 
-void TSymbolsPage::Button5Click()
+void SymbolsPage::Button5Click()
 {
     const FileDialogRequest request =
-        StripBitmapRequest(QStringLiteral("OpenDialog2"), tr("Select symbol bmp"), true);
+        stripBitmapRequest(QStringLiteral("OpenDialog2"), tr("Select symbol bmp"), true);
     const std::optional<QString> path = m_dialogs.openFile(this, request);
     if (!path)
         return;
-    if (!RunCommand(m_dialogs, this, [&] { m_doc.LoadSymbolsImage(*path); }))
+    if (!runCommand(m_dialogs, this, [&] { m_doc.LoadSymbolsImage(*path); }))
         return;
     showDocument();
 }
 
-void TSymbolsPage::Button6Click()
+void SymbolsPage::Button6Click()
 {
-    RunCommand(m_dialogs, this, [&] { m_doc.SetDefaultSymbols(); });
+    runCommand(m_dialogs, this, [&] { m_doc.SetDefaultSymbols(); });
     showDocument();
 }
 
-void TSymbolsPage::Button7Click()
+void SymbolsPage::Button7Click()
 {
     m_doc.ClearSymbols();
     m_strip->showPreview();
 }
 
-void TSymbolsPage::Button8Click()
+void SymbolsPage::Button8Click()
 {
     const std::optional<WinColor> color = m_dialogs.chooseColor(this);
     if (!color)
         return;
-    RunCommand(m_dialogs, this, [&] { m_doc.ExchangeSymbolsColor(*color); });
+    runCommand(m_dialogs, this, [&] { m_doc.ExchangeSymbolsColor(*color); });
     m_strip->showPreview();
 }
 
-void TSymbolsPage::ComboBox3Change()
+void SymbolsPage::ComboBox3Change()
 {
     m_doc.SymbolsDepth = ComboBox3->currentIndex() - 1;
     // At one bit per pixel this also drops the transparent colour and turns
     // the strip black and white; other depths keep its pixels.
-    RunCommand(m_dialogs, this, [&] { m_doc.ApplySymbolsDepth(); });
+    runCommand(m_dialogs, this, [&] { m_doc.ApplySymbolsDepth(); });
     m_strip->showTransparency();
     m_strip->showPreview();
 }
 
-void TSymbolsPage::Image2MouseDown(QPoint at)
+void SymbolsPage::Image2MouseDown(QPoint at)
 {
     m_strip->pickTransparentColor(at);
 }

@@ -17,18 +17,18 @@ namespace vk
 {
 
 class StripView;
-class TColorPanel;
-class TDialogs;
+class ColorPanel;
+class Dialogs;
 class TThemeDocument;
 
 // The "Numbers" tab: the digit strip of the theme, drawn from a scalable font
 // with a size, an offset and two colours, or loaded from a picture file; and
 // the colour depth and transparent colour the build gives the digits.
-class TNumbersPage : public QWidget
+class NumbersPage : public QWidget
 {
     Q_OBJECT
 public:
-    TNumbersPage(TThemeDocument& doc, TDialogs& dialogs, QWidget* parent = nullptr);
+    NumbersPage(TThemeDocument& doc, Dialogs& dialogs, QWidget* parent = nullptr);
 
     // Shows every field of the document in the controls. It runs no handler and
     // draws nothing: the strip stays the one the document holds.
@@ -43,7 +43,7 @@ private:
     void FontComboBox1Change();
     void SpinEdit1Change(QSpinBox* sender);
     // Panel2 (the digits' colour) and Panel3 (their background).
-    void Panel2Click(TColorPanel* panel, WinColor TThemeDocument::*field);
+    void Panel2Click(ColorPanel* panel, WinColor TThemeDocument::*field);
     void ComboBox2Change();
     void Image1MouseDown(QPoint at);
     void loadbuttonClick();
@@ -55,15 +55,15 @@ private:
     void setSpinFieldsEnabled(bool enabled);
 
     TThemeDocument& m_doc;
-    TDialogs& m_dialogs;
+    Dialogs& m_dialogs;
     // The font name the drop-down last showed. The spin fields follow a change
     // of it: enabled when a font is chosen, disabled when it becomes empty, and
     // left as they are while it stays empty (so they start enabled).
     QString m_shownFont;
 
     QComboBox* ComboBox2 = nullptr;
-    TColorPanel* Panel2 = nullptr;
-    TColorPanel* Panel3 = nullptr;
+    ColorPanel* Panel2 = nullptr;
+    ColorPanel* Panel3 = nullptr;
     QComboBox* FontComboBox1 = nullptr;
     QSpinBox* SpinEdit1 = nullptr;
     QSpinBox* SpinEdit2 = nullptr;

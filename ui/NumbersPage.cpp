@@ -1,13 +1,13 @@
 // SPDX-License-Identifier: MIT
-#include "ui/TNumbersPage.h"
+#include "ui/NumbersPage.h"
 
 #include "document/FontFamilies.h"
 #include "document/ThemeDocument.h"
 #include "platform/PictureFile.h"
+#include "ui/ColorPanel.h"
+#include "ui/Dialogs.h"
 #include "ui/RunCommand.h"
 #include "ui/StripControls.h"
-#include "ui/TColorPanel.h"
-#include "ui/TDialogs.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -74,9 +74,9 @@ QLabel* arrowLabel(const char* name, Qt::Orientation orientation, QWidget* paren
     return label;
 }
 
-TColorPanel* colorPanel(const char* name, WinColor color, QWidget* parent)
+ColorPanel* colorPanel(const char* name, WinColor color, QWidget* parent)
 {
-    auto* panel = new TColorPanel(parent);
+    auto* panel = new ColorPanel(parent);
     panel->setObjectName(QLatin1String(name));
     panel->setFixedSize(21, 21);
     panel->setColor(color);
@@ -93,7 +93,7 @@ QSpinBox* spinField(const char* name, int minimum, int maximum, QWidget* parent)
 
 } // namespace
 
-TNumbersPage::TNumbersPage(TThemeDocument& doc, TDialogs& dialogs, QWidget* parent)
+NumbersPage::NumbersPage(TThemeDocument& doc, Dialogs& dialogs, QWidget* parent)
     : QWidget(parent), m_doc(doc), m_dialogs(dialogs)
 {
     makeControls();
@@ -102,9 +102,9 @@ TNumbersPage::TNumbersPage(TThemeDocument& doc, TDialogs& dialogs, QWidget* pare
     showDocument();
 }
 
-void TNumbersPage::makeControls()
+void NumbersPage::makeControls()
 {
-    ComboBox2 = MakeStripDepthList("ComboBox2", this);
+    ComboBox2 = makeStripDepthList("ComboBox2", this);
     Panel2 = colorPanel("Panel2", kBlack, this);
     Panel3 = colorPanel("Panel3", kWhite, this);
 
@@ -115,7 +115,7 @@ void TNumbersPage::makeControls()
     FontComboBox1 = new QComboBox(this);
     FontComboBox1->setObjectName(QStringLiteral("FontComboBox1"));
     FontComboBox1->setEditable(false);
-    for (const QString& family : InstalledScalableFamilies()) {
+    for (const QString& family : installedScalableFamilies()) {
         FontComboBox1->addItem(family);
         FontComboBox1->setItemData(FontComboBox1->count() - 1, QFont(family), Qt::FontRole);
     }
@@ -138,12 +138,12 @@ void TNumbersPage::makeControls()
                       ComboBox2, this);
     m_strip->mouseDown = [this](QPoint at) { Image1MouseDown(at); };
 
-    loadbutton = MakeButton("loadbutton", tr("Load Image"), this);
-    Button10 = MakeButton("Button10", tr("Save Image"), this);
-    Button1 = MakeButton("Button1", tr("Clear"), this);
+    loadbutton = makeButton("loadbutton", tr("Load Image"), this);
+    Button10 = makeButton("Button10", tr("Save Image"), this);
+    Button1 = makeButton("Button1", tr("Clear"), this);
 }
 
-void TNumbersPage::layOut()
+void NumbersPage::layOut()
 {
     auto* colorsRow = new QHBoxLayout;
     colorsRow->addWidget(fieldLabel(tr("Colors:"), ComboBox2, this, kLabelWidth));
@@ -190,16 +190,16 @@ void TNumbersPage::layOut()
     page->addStretch();
 }
 
-void TNumbersPage::connectControls()
+void NumbersPage::connectControls()
 {
     // The drop-down lists report only what the user picks; code that shows
     // the document blocks the signals of the other controls.
     connect(FontComboBox1, &QComboBox::activated, this, [this] { FontComboBox1Change(); });
     for (QSpinBox* field : {SpinEdit1, SpinEdit2, SpinEdit3})
         connect(field, &QSpinBox::valueChanged, this, [this, field] { SpinEdit1Change(field); });
-    connect(Panel2, &TColorPanel::clicked, this,
+    connect(Panel2, &ColorPanel::clicked, this,
             [this] { Panel2Click(Panel2, &TThemeDocument::NumbersFrontColor); });
-    connect(Panel3, &TColorPanel::clicked, this,
+    connect(Panel3, &ColorPanel::clicked, this,
             [this] { Panel2Click(Panel3, &TThemeDocument::NumbersBackColor); });
     connect(ComboBox2, &QComboBox::activated, this, [this] { ComboBox2Change(); });
     connect(loadbutton, &QPushButton::clicked, this, [this] { loadbuttonClick(); });
@@ -207,7 +207,7 @@ void TNumbersPage::connectControls()
     connect(Button1, &QPushButton::clicked, this, [this] { Button1Click(); });
 }
 
-void TNumbersPage::showDocument()
+void NumbersPage::showDocument()
 {
     Panel2->setColor(m_doc.NumbersFrontColor);
     Panel3->setColor(m_doc.NumbersBackColor);
@@ -222,7 +222,7 @@ void TNumbersPage::showDocument()
     m_strip->showStrip();
 }
 
-void TNumbersPage::FontComboBox1Change()
+void NumbersPage::FontComboBox1Change()
 {
     const QString font =
         FontComboBox1->currentIndex() < 0 ? QString() : FontComboBox1->currentText();
@@ -231,7 +231,7 @@ void TNumbersPage::FontComboBox1Change()
         setSpinFieldsEnabled(false);
         return;
     }
-    RunCommand(m_dialogs, this, [&] {
+    runCommand(m_dialogs, this, [&] {
         m_doc.NumbersFont = font;
         m_doc.RenderNumbersImage();
     });
@@ -239,9 +239,9 @@ void TNumbersPage::FontComboBox1Change()
     m_strip->showPreview();
 }
 
-void TNumbersPage::SpinEdit1Change(QSpinBox* sender)
+void NumbersPage::SpinEdit1Change(QSpinBox* sender)
 {
-    RunCommand(m_dialogs, this, [&] {
+    runCommand(m_dialogs, this, [&] {
         if (sender == SpinEdit1)
             m_doc.NumbersSize = sender->value();
         else if (sender == SpinEdit2)
@@ -253,18 +253,18 @@ void TNumbersPage::SpinEdit1Change(QSpinBox* sender)
     m_strip->showPreview();
 }
 
-void TNumbersPage::Panel2Click(TColorPanel* panel, WinColor TThemeDocument::*field)
+void NumbersPage::Panel2Click(ColorPanel* panel, WinColor TThemeDocument::*field)
 {
     const std::optional<WinColor> color = m_dialogs.chooseColor(this);
     if (!color)
         return;
     m_doc.*field = *color;
     panel->setColor(*color);
-    RunCommand(m_dialogs, this, [&] { m_doc.RenderNumbersImage(); });
+    runCommand(m_dialogs, this, [&] { m_doc.RenderNumbersImage(); });
     m_strip->showPreview();
 }
 
-void TNumbersPage::ComboBox2Change()
+void NumbersPage::ComboBox2Change()
 {
     m_doc.NumbersDepth = ComboBox2->currentIndex() - 1;
     // The clock draws one-bit digits in colours of its own: choosing that
@@ -275,43 +275,43 @@ void TNumbersPage::ComboBox2Change()
     m_strip->showPreview();
 }
 
-void TNumbersPage::Image1MouseDown(QPoint at)
+void NumbersPage::Image1MouseDown(QPoint at)
 {
     m_strip->pickTransparentColor(at);
 }
 
-void TNumbersPage::loadbuttonClick()
+void NumbersPage::loadbuttonClick()
 {
     const FileDialogRequest request =
-        StripBitmapRequest(QStringLiteral("OpenDialog2"), tr("Select font bmp"), true);
+        stripBitmapRequest(QStringLiteral("OpenDialog2"), tr("Select font bmp"), true);
     const std::optional<QString> path = m_dialogs.openFile(this, request);
     if (!path)
         return;
-    if (!RunCommand(m_dialogs, this, [&] { m_doc.LoadNumbersImage(*path); }))
+    if (!runCommand(m_dialogs, this, [&] { m_doc.LoadNumbersImage(*path); }))
         return;
     showFont();
     m_strip->showPreview();
 }
 
-void TNumbersPage::Button10Click()
+void NumbersPage::Button10Click()
 {
     const FileDialogRequest request =
-        StripBitmapRequest(QStringLiteral("SaveDialog2"), tr("Save as"), false);
+        stripBitmapRequest(QStringLiteral("SaveDialog2"), tr("Save as"), false);
     const std::optional<QString> path = m_dialogs.saveFile(this, request);
     if (!path)
         return;
     // The strip as it is, also when it is not part of the theme any more.
-    RunCommand(m_dialogs, this, [&] { SavePictureFile(m_doc.NumbersImage, *path); });
+    runCommand(m_dialogs, this, [&] { savePictureFile(m_doc.NumbersImage, *path); });
 }
 
-void TNumbersPage::Button1Click()
+void NumbersPage::Button1Click()
 {
     m_doc.ClearNumbers();
     showFont();
     m_strip->showPreview();
 }
 
-void TNumbersPage::showFont()
+void NumbersPage::showFont()
 {
     {
         const QSignalBlocker blocker(FontComboBox1);
@@ -325,7 +325,7 @@ void TNumbersPage::showFont()
     m_shownFont = m_doc.NumbersFont;
 }
 
-void TNumbersPage::setSpinFieldsEnabled(bool enabled)
+void NumbersPage::setSpinFieldsEnabled(bool enabled)
 {
     for (QSpinBox* field : {SpinEdit1, SpinEdit2, SpinEdit3})
         field->setEnabled(enabled);
