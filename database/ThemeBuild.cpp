@@ -248,7 +248,8 @@ void addPictures(const TThemeDocument& doc, const std::vector<Picture>& pictures
         const EncodedPicture& encoded = records.take(j);
         if (encoded.loadError)
             std::rethrow_exception(encoded.loadError);
-        report(progress, Texts::tr("Adding %1").arg(fileNamePart(pictures[j].key)));
+        if (progress)
+            progress->SetItemText(Texts::tr("Adding %1").arg(fileNamePart(pictures[j].key)));
         if (encoded.encodeError)
             std::rethrow_exception(encoded.encodeError);
         out.add(encoded.record);

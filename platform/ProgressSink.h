@@ -15,6 +15,10 @@ class ProgressSink
 public:
     virtual ~ProgressSink() = default;
     virtual void SetText(const QString& text) = 0;
+    // One text of a run of many that follow each other quickly (one per
+    // picture of a build). A sink that draws its texts may leave some of these
+    // undrawn, never one given through SetText.
+    virtual void SetItemText(const QString& text) { SetText(text); }
 };
 
 } // namespace vk

@@ -29,8 +29,18 @@ Tprogress::Tprogress(QWidget* parent)
 void Tprogress::SetText(const QString& text)
 {
     Label1->setText(text);
-    if (m_painted.isValid() && m_painted.elapsed() < kFrameMilliseconds)
-        return;
+    paintNow();
+}
+
+void Tprogress::SetItemText(const QString& text)
+{
+    Label1->setText(text);
+    if (!m_painted.isValid() || m_painted.elapsed() >= kFrameMilliseconds)
+        paintNow();
+}
+
+void Tprogress::paintNow()
+{
     Label1->repaint();
     // Let the window system map and paint the window, but take no input:
     // the build goes on as soon as the text is on screen.

@@ -19,12 +19,14 @@ class Tprogress : public QWidget, public ProgressSink
 public:
     explicit Tprogress(QWidget* parent = nullptr);
 
-    // Takes the text into the label and paints it, at most about 30 times a
-    // second: a build of thousands of pictures would otherwise spend more
-    // time painting than building. The first text after the window is shown
-    // is painted at once, and so is any text after a pause. The build runs on
+    // Shows the text in the label and paints it at once. The build runs on
     // this thread and takes no other input meanwhile.
     void SetText(const QString& text) override;
+    // Takes the text into the label, but paints at most about 30 times a
+    // second: a build of thousands of pictures would otherwise spend more time
+    // painting than building. The first text after the window is shown, and
+    // any text after a pause, are painted at once.
+    void SetItemText(const QString& text) override;
     QString text() const;
 
     // The shortest time between two paints, in milliseconds.
@@ -34,6 +36,8 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    void paintNow();
+
     QLabel* Label1;
     QElapsedTimer m_painted;
 };

@@ -49,7 +49,7 @@ TEST_F(ProgressTest, ManyTextsInQuickSuccessionArePaintedAtFrameRate)
     QElapsedTimer clock;
     clock.start();
     for (int i = 0; i < 20000; ++i)
-        progress.SetText(QString("Adding picture%1.bmp").arg(i));
+        progress.SetItemText(QString("Adding picture%1.bmp").arg(i));
     const qint64 elapsed = clock.elapsed();
 
     // The label holds the last text; it is painted at once and then at most
@@ -59,20 +59,28 @@ TEST_F(ProgressTest, ManyTextsInQuickSuccessionArePaintedAtFrameRate)
     EXPECT_LE(counter.paints, 2 + elapsed / Tprogress::kFrameMilliseconds) << elapsed << " ms";
 }
 
-TEST_F(ProgressTest, ATextAfterAPauseAndTheFirstAfterShowingArePaintedAtOnce)
+TEST_F(ProgressTest, StepTextsAndItemsAfterAPauseOrAfterShowingArePaintedAtOnce)
 {
-    progress.SetText("Start");
+    progress.SetItemText("Adding first.bmp");
     const int first = counter.paints;
     EXPECT_GE(first, 1);
 
-    QThread::msleep(Tprogress::kFrameMilliseconds + 5);
-    progress.SetText("Adding info");
+    // A step's text is painted at once even right after an item; the last
+    // one ("Done") stays on screen while the file is written.
+    progress.SetItemText("Adding second.bmp");
+    progress.SetText("Done");
     EXPECT_GT(counter.paints, first);
+    EXPECT_EQ(progress.text(), "Done");
+
+    const int done = counter.paints;
+    QThread::msleep(Tprogress::kFrameMilliseconds + 5);
+    progress.SetItemText("Adding third.bmp");
+    EXPECT_GT(counter.paints, done);
 
     progress.hide();
     progress.show();
     const int shown = counter.paints;
-    progress.SetText("Start");
+    progress.SetItemText("Adding fourth.bmp");
     EXPECT_GT(counter.paints, shown);
-    EXPECT_EQ(progress.text(), "Start");
+    EXPECT_EQ(progress.text(), "Adding fourth.bmp");
 }
