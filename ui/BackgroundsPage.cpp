@@ -138,10 +138,10 @@ void BackgroundsPage::connectControls()
     // In the grid, Enter edits the current entry and Delete removes it.
     for (const int key : {int(Qt::Key_Return), int(Qt::Key_Enter)})
         connect(new QShortcut(QKeySequence(key), backGrid, nullptr, nullptr, Qt::WidgetShortcut),
-                &QShortcut::activated, this, &TBackgroundsPage::Button3Click);
+                &QShortcut::activated, this, &BackgroundsPage::Button3Click);
     connect(
         new QShortcut(QKeySequence(Qt::Key_Delete), backGrid, nullptr, nullptr, Qt::WidgetShortcut),
-        &QShortcut::activated, this, &TBackgroundsPage::Button4Click);
+        &QShortcut::activated, this, &BackgroundsPage::Button4Click);
 }
 
 BackgroundsPage::~BackgroundsPage() = default;

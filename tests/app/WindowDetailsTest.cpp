@@ -3,7 +3,7 @@
 #include "app/ToolIcons.h"
 #include "document/ProjectFile.h"
 #include "support/FakeDialogs.h"
-#include "ui/TBackgroundsPage.h"
+#include "ui/BackgroundsPage.h"
 #include "ui/TFilenameEdit.h"
 #include "ui/Tbackdialog.h"
 #include "ui/Tprogress.h"
@@ -119,7 +119,7 @@ TEST(ProgressWindow, ClientAreaIs231By30AndGrowsOnlyWithALargerFont)
 TEST(ToolIconsTest, AreDrawnSharpAtTwiceTheResolution)
 {
     for (const QIcon& icon :
-         {NewThemeIcon(), OpenThemeIcon(), SaveThemeIcon(), CreateThemeIcon()}) {
+         {newThemeIcon(), openThemeIcon(), saveThemeIcon(), createThemeIcon()}) {
         const QImage normal = icon.pixmap(QSize(16, 16), 1.0).toImage();
         const QImage sharp = icon.pixmap(QSize(16, 16), 2.0).toImage();
         ASSERT_EQ(normal.size(), QSize(16, 16));
