@@ -26,7 +26,7 @@ packages=(
     libgtest-dev libgmock-dev libbenchmark-dev
     fonts-dejavu-core fonts-urw-base35
     # what the packaging tests use: the .deb, the desktop files, manual pages
-    dpkg-dev desktop-file-utils appstream shared-mime-info xdg-utils
+    dpkg-dev file desktop-file-utils appstream shared-mime-info xdg-utils
     libfile-mimeinfo-perl libglib2.0-bin man-db bash
 )
 # What the checked build needs besides: clang with its sanitizer and
