@@ -113,7 +113,7 @@ void VesterkitBuild::runOne(const QString& project, const QString& label, QTextS
     StreamProgress progress(err, label);
     ProgressSink* const sink = quiet ? nullptr : &progress;
     if (check) {
-        const TThemeDatabaseSize database = CheckThemeDatabase(document, sink);
+        const ThemeDatabaseSize database = checkThemeDatabase(document, sink);
         out << Texts::tr("Theme \"%1\" from \"%2\" can be built: %3 bytes in %4 records")
                    .arg(document.Name, project)
                    .arg(database.bytes)

@@ -345,14 +345,14 @@ protected:
 
 } // namespace
 
-TThemeDatabaseSize CheckThemeDatabase(const TThemeDocument& doc, ProgressSink* progress,
-                                      const BuildOptions& options)
+ThemeDatabaseSize checkThemeDatabase(const TThemeDocument& doc, ProgressSink* progress,
+                                     const BuildOptions& options)
 {
     CountingDevice counter;
     counter.open(QIODevice::WriteOnly | QIODevice::Unbuffered);
     DeviceDatabaseSink sink(counter);
     CreateThemeDatabase(doc, sink, progress, options);
-    TThemeDatabaseSize size;
+    ThemeDatabaseSize size;
     size.bytes = counter.written;
     if (counter.header.size() == kPdbHeaderSize)
         size.records = readPdbHeader(counter.header).numRecords;

@@ -99,12 +99,12 @@ QByteArray buildThemeInMemory(const TThemeDocument& doc, ProgressSink* progress 
 // (every picture read and encoded, the same progress texts and errors),
 // touching no file but the pictures, in memory that does not grow with the
 // theme. For checking that a theme builds.
-struct TThemeDatabaseSize {
+struct ThemeDatabaseSize {
     qint64 bytes = 0;
     int records = 0;
 };
-TThemeDatabaseSize CheckThemeDatabase(const TThemeDocument& doc, ProgressSink* progress = nullptr,
-                                      const BuildOptions& options = {});
+ThemeDatabaseSize checkThemeDatabase(const TThemeDocument& doc, ProgressSink* progress = nullptr,
+                                     const BuildOptions& options = {});
 
 // The message shown after a successful build: Theme "<name>" saved as "<path>".
 QString themeSavedMessage(const QString& name, const QString& path);

@@ -369,7 +369,7 @@ TEST_F(ThemeBuild, InMemoryBuildGivesTheFileBytes)
 
     // Counted, not kept: the same size, records and texts.
     RecordingSink checkSink;
-    const TThemeDatabaseSize size = CheckThemeDatabase(doc, &checkSink);
+    const ThemeDatabaseSize size = checkThemeDatabase(doc, &checkSink);
     EXPECT_EQ(size.bytes, file.size());
     EXPECT_EQ(size.records, 21);
     EXPECT_EQ(checkSink.texts, memorySink.texts);
@@ -434,7 +434,7 @@ TEST_F(ThemeBuild, ARefusedWriteIsReportedAfterDone)
     }
     // A check fails as the build does.
     try {
-        CheckThemeDatabase(doc);
+        checkThemeDatabase(doc);
         ADD_FAILURE() << "the check succeeded";
     } catch (const UserError& e) {
         EXPECT_EQ(e.text(), "Cannot open file " + dir.filePath("gone.bmp"));
