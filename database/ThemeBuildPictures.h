@@ -36,7 +36,7 @@ EncodedPicture encodeBackgroundPicture(const QString& path, QSize size, int dept
 // What is held at any time is bounded: a window of pictures ahead of the one
 // asked for, and records kept for a later path of the same file up to a byte
 // budget, beyond which such a record is made again when it is needed. The
-// workers together decode pictures of at most a budget of pixels at a time
+// workers together decode pictures of at most a budget of memory at a time
 // (one larger picture alone), so that a theme of large photographs does not
 // take a photograph's memory per core.
 class BackgroundRecords
@@ -67,7 +67,7 @@ private:
     std::vector<std::size_t> m_source;  // first path of the same file
     std::vector<std::size_t> m_lastUse; // per source: last path of the same file
     std::unordered_map<std::size_t, std::shared_ptr<Job>> m_jobs; // by source
-    std::size_t m_ahead = 0; // next path whose record is not yet asked for
+    std::size_t m_ahead = 0; // next path not yet given to the workers
     std::size_t m_next = 0;  // the path asked for last
     std::size_t m_window;
     std::size_t m_keptBytes = 0;
