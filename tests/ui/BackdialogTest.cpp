@@ -481,3 +481,31 @@ TEST_F(BackdialogTest, FitWritesNothingWhenCancelledOrThePictureIsDamaged)
     EXPECT_FALSE(QFile::exists(dir.filePath("never.bmp")));
     EXPECT_EQ(dialog.FilenameEdit1->text(), kept);
 }
+
+// On a screen of two device pixels per pixel the preview is enlarged pixel
+// for pixel: each pixel of the picture becomes a block of four of its exact
+// colour, never a blend with its neighbours.
+TEST_F(BackdialogTest, PreviewStaysPixelExactAtTwiceTheResolution)
+{
+    QImage picture(160, 124, QImage::Format_RGB32);
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x)
+            picture.setPixel(x, y, (x + y) % 2 ? qRgb(255, 255, 255) : qRgb(0, 0, 0));
+    const QString path = dir.filePath("checks.bmp");
+    ASSERT_TRUE(picture.save(path, "BMP"));
+    dialog.PreviewDepth = 3;
+    dialog.show();
+    browseTo(path);
+    const QImage shown = shownPicture();
+    ASSERT_EQ(shown.size(), QSize(160, 124));
+
+    QImage screen(dialog.Image1->size() * 2, QImage::Format_RGB32);
+    screen.setDevicePixelRatio(2);
+    screen.fill(Qt::red);
+    dialog.Image1->render(&screen);
+    int blended = 0;
+    for (int y = 0; y < screen.height(); ++y)
+        for (int x = 0; x < screen.width(); ++x)
+            blended += screen.pixel(x, y) != shown.pixel(x / 2, y / 2);
+    EXPECT_EQ(blended, 0);
+}
