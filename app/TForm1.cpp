@@ -19,6 +19,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QBoxLayout>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QDir>
@@ -108,22 +109,35 @@ TForm1::TForm1(Dialogs& dialogs, QWidget* parent) : QMainWindow(parent), m_dialo
     // The mark shows unsaved work ("Orvella Vesterkit*").
     setWindowTitle(tr("Orvella Vesterkit") + QStringLiteral("[*]"));
 
+    // The client area is 415 x 312: the tool buttons in a strip 32 pixels
+    // high, the pages at (8, 32), 401 x 273. A desktop font too large for
+    // the pages makes them, and the window, larger; the window's size is
+    // never changed by dragging.
     auto* client = new QWidget(this);
-    client->setFixedSize(415, 312);
     setCentralWidget(client);
+    auto* column = new QVBoxLayout(client);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
 
-    auto* line = new QFrame(client);
+    auto* strip = new QWidget(client);
+    strip->setFixedHeight(32);
+    strip->setMinimumWidth(415);
+    column->addWidget(strip);
+    auto* line = new QFrame(strip);
     line->setObjectName("RxSplitter1");
     line->setFrameStyle(QFrame::HLine | QFrame::Sunken);
-    line->setGeometry(0, 0, 415, 2);
+    line->setGeometry(0, 0, 4096, 2); // as wide as the window, however wide
     line->setEnabled(false);
 
     buildActions();
-    buildToolButtons(client);
+    buildToolButtons(strip);
 
     PageControl1 = new QTabWidget(client);
     PageControl1->setObjectName("PageControl1");
-    PageControl1->setGeometry(8, 32, 401, 273);
+    auto* pagesRow = new QHBoxLayout;
+    pagesRow->setContentsMargins(8, 0, 6, 7);
+    pagesRow->addWidget(PageControl1);
+    column->addLayout(pagesRow);
 
     auto* themePage = new QWidget;
     themePage->setObjectName("TabSheet1");
@@ -139,6 +153,7 @@ TForm1::TForm1(Dialogs& dialogs, QWidget* parent) : QMainWindow(parent), m_dialo
     m_symbols = new SymbolsPage(m_document, m_dialogs);
     m_symbols->setObjectName("TabSheet4");
     PageControl1->addTab(m_symbols, tr("Symbols"));
+    PageControl1->setFixedSize(401, 273);
 
     buildMenu();
     layout()->setSizeConstraint(QLayout::SetFixedSize);
@@ -358,6 +373,18 @@ void TForm1::buildThemePage(QWidget* page)
     });
 }
 
+void TForm1::fitPagesToFont()
+{
+    // The pages share the room of the page control; a page whose controls
+    // need more with the desktop's font makes it, and the window, larger.
+    const QSize room = PageControl1->currentWidget()->size();
+    QSize lacking(0, 0);
+    for (int i = 0; i < PageControl1->count(); ++i)
+        lacking = lacking.expandedTo(PageControl1->widget(i)->minimumSizeHint() - room);
+    if (!lacking.isNull())
+        PageControl1->setFixedSize(PageControl1->size() + lacking);
+}
+
 void TForm1::showThemePage()
 {
     PageControl1->setCurrentIndex(0);
@@ -380,6 +407,8 @@ void TForm1::showDocument()
 void TForm1::showEvent(QShowEvent* event)
 {
     QMainWindow::showEvent(event);
+    // Once the pages have their room, which the first layout gives them.
+    QTimer::singleShot(0, this, &TForm1::fitPagesToFont);
     m_backgrounds->RefreshBackgroundGrid();
 }
 

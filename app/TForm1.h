@@ -87,6 +87,7 @@ private:
     void Panel5Click(ColorPanel* panel, WinColor TThemeDocument::*field);
     void CheckBox3Click(bool checked);
     void showThemePage();
+    void fitPagesToFont();
     // The theme as loaded or saved now counts as unchanged.
     void markUnmodified();
     // File > Open recent: the projects opened or saved last, and Clear.

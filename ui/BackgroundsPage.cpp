@@ -76,7 +76,10 @@ void BackgroundsPage::makeControls()
     backdither->setObjectName(QStringLiteral("backdither"));
     backdither->setToolTip(tr("Reduce the background pictures to their colors by error "
                               "diffusion instead of the nearest color (not at 65k colors)"));
-    backdither->setGeometry(220, 10, 110, 20);
+    // As large as the desktop's font needs, and no smaller than the page's
+    // own geometry.
+    const QSize dither = backdither->sizeHint().expandedTo(QSize(110, 20));
+    backdither->setGeometry(220, 20 - dither.height() / 2, dither.width(), dither.height());
 
     // Seen only while the grid, which lies over it, is hidden.
     Label3 = new QLabel(tr("No backgrounds"), this);

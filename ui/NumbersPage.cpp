@@ -17,6 +17,7 @@
 #include <QHBoxLayout>
 #include <QImage>
 #include <QLabel>
+
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPixmap>
@@ -25,6 +26,7 @@
 #include <QSignalBlocker>
 #include <QSpinBox>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace vk
 {
@@ -60,8 +62,10 @@ QLabel* fieldLabel(const QString& text, QWidget* buddy, QWidget* parent, int wid
 {
     auto* label = new QLabel(text, parent);
     label->setBuddy(buddy);
+    // The labels of a column are as wide as the page's geometry has them,
+    // or as their text needs with a larger desktop font.
     if (width > 0)
-        label->setFixedWidth(width);
+        label->setFixedWidth(std::max(width, label->sizeHint().width()));
     return label;
 }
 

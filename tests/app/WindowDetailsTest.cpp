@@ -9,6 +9,8 @@
 #include "ui/Tprogress.h"
 
 #include <QApplication>
+#include <QCheckBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QSet>
 #include <QTabWidget>
@@ -138,3 +140,82 @@ TEST(ToolIconsTest, AreDrawnSharpAtTwiceTheResolution)
 }
 
 } // namespace
+
+namespace
+{
+
+// The labels and check boxes of a widget, shown, that are cut off: smaller
+// than their text needs, or reaching out of their parent.
+QStringList clipped(QWidget* top)
+{
+    QStringList found;
+    for (QWidget* w : top->findChildren<QWidget*>()) {
+        if (!w->isVisible())
+            continue;
+        QString text;
+        if (auto* l = qobject_cast<QLabel*>(w); l && l->pixmap().isNull() && !l->wordWrap())
+            text = l->text();
+        else if (auto* b = qobject_cast<QCheckBox*>(w))
+            text = b->text();
+        if (text.isEmpty())
+            continue;
+        const QSize need = w->sizeHint();
+        if (w->width() < need.width() || w->height() < need.height() ||
+            !w->parentWidget()->rect().contains(w->geometry()))
+            found.append(QStringLiteral("%1 (%2 x %3, needs %4 x %5)")
+                             .arg(text)
+                             .arg(w->width())
+                             .arg(w->height())
+                             .arg(need.width())
+                             .arg(need.height()));
+    }
+    return found;
+}
+
+} // namespace
+
+// With a 13-point desktop font the window grows as its pages need, and no
+// label or check box on any page is cut off.
+TEST(LargeFont, NoLabelIsClippedOnAnyPage)
+{
+    const QFont desktop = QApplication::font();
+    QFont large = desktop;
+    large.setPointSize(13);
+    QApplication::setFont(large);
+    {
+        test::FakeDialogs dialogs;
+        TForm1 form(dialogs);
+        form.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+        QTest::qWait(50); // the pages take their room, then the window its size
+        auto* pages = form.findChild<QTabWidget*>("PageControl1");
+        EXPECT_GT(pages->width(), 401);
+        EXPECT_GT(form.centralWidget()->width(), 415);
+        for (int i = 0; i < pages->count(); ++i) {
+            pages->setCurrentIndex(i);
+            QCoreApplication::processEvents();
+            EXPECT_EQ(clipped(pages->widget(i)), QStringList()) << pages->tabText(i).toStdString();
+        }
+    }
+    QApplication::setFont(desktop);
+}
+
+// With a font the pages fit, the window keeps its own geometry: a client area
+// of 415 x 312 with the pages at (8, 32), 401 x 273.
+TEST(SmallFont, TheWindowKeepsItsGeometry)
+{
+    const QFont desktop = QApplication::font();
+    QFont small = desktop;
+    small.setPixelSize(8);
+    QApplication::setFont(small);
+    {
+        test::FakeDialogs dialogs;
+        TForm1 form(dialogs);
+        form.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+        QTest::qWait(50);
+        EXPECT_EQ(form.centralWidget()->size(), QSize(415, 312));
+        EXPECT_EQ(form.findChild<QTabWidget*>("PageControl1")->geometry(), QRect(8, 32, 401, 273));
+    }
+    QApplication::setFont(desktop);
+}
