@@ -283,7 +283,7 @@ void TForm1::buildMenu()
 void TForm1::showRecentProjects()
 {
     m_recentMenu->clear();
-    const QStringList projects = RecentProjects();
+    const QStringList projects = recentProjects();
     for (int i = 0; i < projects.size(); ++i) {
         const QString path = projects[i];
         QString text = QDir::toNativeSeparators(path);
@@ -297,7 +297,7 @@ void TForm1::showRecentProjects()
     QAction* clear = m_recentMenu->addAction(tr("&Clear"));
     clear->setObjectName("Clearrecent1");
     connect(clear, &QAction::triggered, this, [this] {
-        ClearRecentProjects();
+        clearRecentProjects();
         showRecentProjects();
     });
     m_recentMenu->setEnabled(!projects.isEmpty());
@@ -512,7 +512,7 @@ void TForm1::openProject(const QString& path)
     showDocument();
     if (failure.isEmpty()) {
         markUnmodified();
-        AddRecentProject(path);
+        addRecentProject(path);
     } else {
         updateModified();
     }
@@ -533,7 +533,7 @@ bool TForm1::Save1Click()
     return runCommand(m_dialogs, this, [this] {
         SaveProject(m_document, m_document.FileName);
         markUnmodified();
-        AddRecentProject(m_document.FileName);
+        addRecentProject(m_document.FileName);
     });
 }
 
@@ -547,7 +547,7 @@ bool TForm1::Saveas1Click()
     return runCommand(m_dialogs, this, [this, &path] {
         SaveProject(m_document, *path);
         markUnmodified();
-        AddRecentProject(*path);
+        addRecentProject(*path);
     });
 }
 

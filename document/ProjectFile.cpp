@@ -165,7 +165,7 @@ void SaveProject(TThemeDocument& document, const QString& path)
     document.FileName = path;
 }
 
-QByteArray NewProjectFileContents(const TThemeDocument& document, const QString& path)
+QByteArray newProjectFileContents(const TThemeDocument& document, const QString& path)
 {
     ProfileFile ini(path);
     writeProject(ini, document, path);

@@ -17,7 +17,7 @@ void SaveProject(TThemeDocument& document, const QString& path);
 
 // The bytes SaveProject would write for the document into a new file at
 // `path` (references are relative to its folder); nothing is read or written.
-QByteArray NewProjectFileContents(const TThemeDocument& document, const QString& path);
+QByteArray newProjectFileContents(const TThemeDocument& document, const QString& path);
 
 // What a project load noticed that the user should hear about, although the
 // load went on.

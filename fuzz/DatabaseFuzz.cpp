@@ -21,16 +21,16 @@ using namespace vk;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    fuzz::StartQt();
+    fuzz::startQt();
     const QString name = QStringLiteral("fuzz.pdb");
     ThemeDatabase theme;
     try {
-        theme = readThemeDatabase(readPalmDatabase(fuzz::Input(data, size), name), name);
+        theme = readThemeDatabase(readPalmDatabase(fuzz::inputBytes(data, size), name), name);
     } catch (const UserError&) {
         return 0;
     }
     (void)themeSummary(theme, name);
-    const QString folder = fuzz::ScratchFolder();
+    const QString folder = fuzz::scratchFolder();
     ThemeProject project;
     try {
         project = makeThemeProject(theme, folder);
@@ -43,10 +43,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (const ExtractedPicture& picture : project.Pictures)
         if (!picture.Picture.save(picture.Path, "BMP"))
             fuzz::Broken("an extracted picture could be written");
-    if (!fuzz::WritePlainFile(project.ProjectPath,
-                              NewProjectFileContents(project.Document, project.ProjectPath)))
+    if (!fuzz::writePlainFile(project.ProjectPath,
+                              newProjectFileContents(project.Document, project.ProjectPath)))
         fuzz::Broken("the extracted project could be written");
-    const QString output = fuzz::ScratchPath(QStringLiteral("rebuilt.pdb"));
+    const QString output = fuzz::scratchPath(QStringLiteral("rebuilt.pdb"));
     try {
         TThemeDocument document;
         LoadProject(document, project.ProjectPath);
@@ -56,7 +56,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         fuzz::Broken("a project extracted without a note builds");
     }
     QFile rebuilt(output);
-    if (!rebuilt.open(QIODevice::ReadOnly) || rebuilt.readAll() != fuzz::Input(data, size))
+    if (!rebuilt.open(QIODevice::ReadOnly) || rebuilt.readAll() != fuzz::inputBytes(data, size))
         fuzz::Broken("a project extracted without a note builds the same bytes");
     return 0;
 }

@@ -26,7 +26,7 @@ void quiet(QtMsgType type, const QMessageLogContext&, const QString& message)
 
 } // namespace
 
-void StartQt()
+void startQt()
 {
     static QGuiApplication* app = [] {
         qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -39,19 +39,19 @@ void StartQt()
     (void)app;
 }
 
-const QString& ScratchFolder()
+const QString& scratchFolder()
 {
     static QTemporaryDir* dir = new QTemporaryDir;
     static const QString path = dir->path();
     return path;
 }
 
-QString ScratchPath(const QString& name)
+QString scratchPath(const QString& name)
 {
-    return ScratchFolder() + QLatin1Char('/') + name;
+    return scratchFolder() + QLatin1Char('/') + name;
 }
 
-bool WritePlainFile(const QString& path, const QByteArray& bytes)
+bool writePlainFile(const QString& path, const QByteArray& bytes)
 {
     QFile file(path);
     return file.open(QIODevice::WriteOnly | QIODevice::Truncate) &&

@@ -14,17 +14,17 @@ namespace vk::fuzz
 {
 
 // Starts the application once; later calls do nothing.
-void StartQt();
+void startQt();
 
 // A folder that lives as long as the process.
-const QString& ScratchFolder();
-QString ScratchPath(const QString& name);
+const QString& scratchFolder();
+QString scratchPath(const QString& name);
 
 // Writes the bytes as they are, without the flush to disk a safe save
 // makes; false when the file cannot be written.
-bool WritePlainFile(const QString& path, const QByteArray& bytes);
+bool writePlainFile(const QString& path, const QByteArray& bytes);
 
-inline QByteArray Input(const std::uint8_t* data, std::size_t size)
+inline QByteArray inputBytes(const std::uint8_t* data, std::size_t size)
 {
     return QByteArray(reinterpret_cast<const char*>(data), qsizetype(size));
 }

@@ -14,9 +14,9 @@ using namespace vk;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    fuzz::StartQt();
+    fuzz::startQt();
     // A copy of exactly `size` bytes, so that a read past the end is caught.
-    const QByteArray record = fuzz::Input(data, size);
+    const QByteArray record = fuzz::inputBytes(data, size);
     DecodedBitmap bitmap;
     try {
         bitmap = decodePalmBitmap(record);

@@ -15,9 +15,9 @@ using namespace vk;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    fuzz::StartQt();
-    const QString path = fuzz::ScratchPath(QStringLiteral("picture.bmp"));
-    if (!fuzz::WritePlainFile(path, fuzz::Input(data, size)))
+    fuzz::startQt();
+    const QString path = fuzz::scratchPath(QStringLiteral("picture.bmp"));
+    if (!fuzz::writePlainFile(path, fuzz::inputBytes(data, size)))
         fuzz::Broken("the input could be written");
     // The last byte chooses the depth, so that every depth meets every kind
     // of picture without four encodings per input.

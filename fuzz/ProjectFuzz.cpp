@@ -33,7 +33,7 @@ void preparePictures()
             for (int y = 0; y < p.height; ++y)
                 for (int x = 0; x < p.width; ++x)
                     image.setPixel(x, y, qRgb(x * 7, y * 5, (x ^ y) * 3));
-            image.save(fuzz::ScratchPath(QString::fromLatin1(p.name)), "BMP");
+            image.save(fuzz::scratchPath(QString::fromLatin1(p.name)), "BMP");
         }
         return true;
     }();
@@ -63,10 +63,10 @@ void readEverything(const QString& path)
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    fuzz::StartQt();
+    fuzz::startQt();
     preparePictures();
-    const QString path = fuzz::ScratchPath(QStringLiteral("fuzz.ovt"));
-    if (!fuzz::WritePlainFile(path, fuzz::Input(data, size)))
+    const QString path = fuzz::scratchPath(QStringLiteral("fuzz.ovt"));
+    if (!fuzz::writePlainFile(path, fuzz::inputBytes(data, size)))
         fuzz::Broken("the input could be written");
 
     readEverything(path);
@@ -78,8 +78,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     }
 
-    const QString again = fuzz::ScratchPath(QStringLiteral("again.ovt"));
-    if (!fuzz::WritePlainFile(again, NewProjectFileContents(document, again)))
+    const QString again = fuzz::scratchPath(QStringLiteral("again.ovt"));
+    if (!fuzz::writePlainFile(again, newProjectFileContents(document, again)))
         fuzz::Broken("the saved project could be written");
     TThemeDocument reloaded;
     try {

@@ -318,7 +318,7 @@ QImage onWhite(const QImage& image)
 QImage loadPictureFile(const QString& path)
 {
     QByteArray bytes =
-        ReadWholeFile(path, kMaxPictureFileSize,
+        readWholeFile(path, kMaxPictureFileSize,
                       QCoreApplication::translate(
                           "vk::PictureFile", "%1 is larger than %2 MB, too large for a picture"));
 

@@ -119,7 +119,7 @@ bool ProfileFile::load()
     m_byteOrderMark.clear();
     if (!QFileInfo::exists(m_path))
         return false;
-    const QByteArray bytes = ReadWholeFile(
+    const QByteArray bytes = readWholeFile(
         m_path, kMaxProfileFileSize,
         QCoreApplication::translate("vk::ProfileFile",
                                     "%1 is larger than %2 MB, too large for a project file"));

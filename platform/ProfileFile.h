@@ -36,7 +36,7 @@ public:
     // Reads the file. A missing file reads as empty and gives false. Throws
     // UserError "Cannot open file <path>" when the file exists but cannot be
     // read, and refuses what is not a regular file or is larger than
-    // kMaxProfileFileSize (see ReadWholeFile). A UTF-8 byte-order mark at the
+    // kMaxProfileFileSize (see readWholeFile). A UTF-8 byte-order mark at the
     // start, which some text editors put there, is no part of the first line;
     // save() writes it back.
     bool load();

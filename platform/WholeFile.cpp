@@ -16,7 +16,7 @@
 namespace vk
 {
 
-QByteArray ReadWholeFile(const QString& path, qint64 limit, const QString& tooLarge)
+QByteArray readWholeFile(const QString& path, qint64 limit, const QString& tooLarge)
 {
     const UserError cannotOpen(
         QCoreApplication::translate("vk::WholeFile", "Cannot open file %1").arg(path));

@@ -15,6 +15,6 @@ namespace vk
 // - "<path> is not a regular file" for anything else than a regular file;
 // - `tooLarge` with the path as %1 and the limit in MB as %2 when it holds
 //   more than `limit` bytes.
-QByteArray ReadWholeFile(const QString& path, qint64 limit, const QString& tooLarge);
+QByteArray readWholeFile(const QString& path, qint64 limit, const QString& tooLarge);
 
 } // namespace vk

@@ -29,15 +29,15 @@ void keepProjects(QSettings& settings, QStringList projects)
 
 } // namespace
 
-std::unique_ptr<QSettings> OpenEditorSettings()
+std::unique_ptr<QSettings> openEditorSettings()
 {
     return std::make_unique<QSettings>(QSettings::NativeFormat, QSettings::UserScope,
                                        QStringLiteral("Orvella"), QStringLiteral("Vesterkit"));
 }
 
-QStringList RecentProjects()
+QStringList recentProjects()
 {
-    const auto settings = OpenEditorSettings();
+    const auto settings = openEditorSettings();
     const QStringList kept = keptProjects(*settings);
     QStringList existing;
     for (const QString& path : kept)
@@ -50,38 +50,38 @@ QStringList RecentProjects()
     return existing;
 }
 
-void AddRecentProject(const QString& path)
+void addRecentProject(const QString& path)
 {
     const QString absolute = QFileInfo(path).absoluteFilePath();
-    const auto settings = OpenEditorSettings();
+    const auto settings = openEditorSettings();
     QStringList projects = keptProjects(*settings);
     projects.removeAll(absolute);
     projects.prepend(absolute);
     keepProjects(*settings, projects);
 }
 
-void RemoveRecentProject(const QString& path)
+void removeRecentProject(const QString& path)
 {
-    const auto settings = OpenEditorSettings();
+    const auto settings = openEditorSettings();
     QStringList projects = keptProjects(*settings);
     projects.removeAll(QFileInfo(path).absoluteFilePath());
     keepProjects(*settings, projects);
 }
 
-void ClearRecentProjects()
+void clearRecentProjects()
 {
-    OpenEditorSettings()->remove(kRecentKey);
+    openEditorSettings()->remove(kRecentKey);
 }
 
-QString LastDialogFolder()
+QString lastDialogFolder()
 {
-    const QString folder = OpenEditorSettings()->value(kFolderKey).toString();
+    const QString folder = openEditorSettings()->value(kFolderKey).toString();
     return QFileInfo(folder).isDir() ? folder : QString();
 }
 
-void SetLastDialogFolder(const QString& folder)
+void setLastDialogFolder(const QString& folder)
 {
-    OpenEditorSettings()->setValue(kFolderKey, folder);
+    openEditorSettings()->setValue(kFolderKey, folder);
 }
 
 } // namespace vk

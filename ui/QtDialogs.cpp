@@ -72,7 +72,7 @@ std::optional<QString> QtDialogs::runFileDialog(QWidget* parent, const FileDialo
         const QFileInfo info(preset);
         dialog.setDirectory(info.absolutePath());
         dialog.selectFile(info.fileName());
-    } else if (const QString folder = LastDialogFolder(); !folder.isEmpty()) {
+    } else if (const QString folder = lastDialogFolder(); !folder.isEmpty()) {
         // First use in this run: where the dialogs were left last time.
         dialog.setDirectory(folder);
     }
@@ -80,7 +80,7 @@ std::optional<QString> QtDialogs::runFileDialog(QWidget* parent, const FileDialo
         return std::nullopt;
     const QString chosen = dialog.selectedFiles().constFirst();
     m_lastFile.insert(request.dialog, chosen);
-    SetLastDialogFolder(QFileInfo(chosen).absolutePath());
+    setLastDialogFolder(QFileInfo(chosen).absolutePath());
     return chosen;
 }
 

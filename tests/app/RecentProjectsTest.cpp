@@ -20,7 +20,7 @@ namespace
 class RecentProjectsTest : public ::testing::Test
 {
 protected:
-    RecentProjectsTest() { ClearRecentProjects(); }
+    RecentProjectsTest() { clearRecentProjects(); }
 
     QTemporaryDir dir;
     test::FakeDialogs dialogs;
@@ -96,7 +96,7 @@ TEST_F(RecentProjectsTest, AnEntryOpensItsProjectAndMissingOnesAreDropped)
     open(c);
     ASSERT_TRUE(QFile::remove(b));
     EXPECT_EQ(entries(), (QStringList{shown(1, c), shown(2, a)}));
-    EXPECT_EQ(RecentProjects(), (QStringList{c, a}));
+    EXPECT_EQ(recentProjects(), (QStringList{c, a}));
 
     // Unsaved work is asked about first, as Open asks.
     QTest::keyClicks(form.findChild<QLineEdit*>("Edit1"), "!");
@@ -120,11 +120,11 @@ TEST_F(RecentProjectsTest, ClearEmptiesTheListAndSettingsHoldNothingOfATheme)
     emit fileMenu()->aboutToShow();
     QAction* clear = form.findChild<QAction*>("Clearrecent1");
     ASSERT_NE(clear, nullptr);
-    EXPECT_EQ(OpenEditorSettings()->allKeys(), QStringList{"recent/projects"});
+    EXPECT_EQ(openEditorSettings()->allKeys(), QStringList{"recent/projects"});
     clear->trigger();
     EXPECT_TRUE(entries().isEmpty());
     EXPECT_FALSE(recentMenu()->isEnabled());
-    EXPECT_TRUE(OpenEditorSettings()->allKeys().isEmpty());
+    EXPECT_TRUE(openEditorSettings()->allKeys().isEmpty());
 }
 
 } // namespace
