@@ -313,56 +313,47 @@ QImage onWhite(const QImage& image)
     return result;
 }
 
-} // namespace
-
-QImage loadPictureFile(const QString& path)
-{
-    QByteArray bytes =
-        readWholeFile(path, kMaxPictureFileSize,
-                      QCoreApplication::translate(
-                          "vk::PictureFile", "%1 is larger than %2 MB, too large for a picture"));
-
-    const PictureKind kind = kindOf(bytes);
-    const char* format = "bmp";
-    bool whole = false;
+// What the first bytes say a picture file is, the reader's name for its
+// format, the name its errors give it (empty for a bitmap) and whether the
+// file holds all of it.
+struct PictureCheck {
+    PictureKind kind;
+    const char* format;
     QString formatName;
+    bool whole;
+};
+
+PictureCheck checkPicture(const QByteArray& bytes)
+{
+    const PictureKind kind = kindOf(bytes);
     switch (kind) {
     case PictureKind::Png:
-        format = "png";
-        formatName = QStringLiteral("PNG");
-        whole = pngIsWhole(bytes);
-        break;
+        return {kind, "png", QStringLiteral("PNG"), pngIsWhole(bytes)};
     case PictureKind::Jpeg:
-        format = "jpeg";
-        formatName = QStringLiteral("JPEG");
-        whole = jpegIsWhole(bytes);
-        break;
+        return {kind, "jpeg", QStringLiteral("JPEG"), jpegIsWhole(bytes)};
     case PictureKind::Gif:
-        format = "gif";
-        formatName = QStringLiteral("GIF");
-        whole = gifIsWhole(bytes);
-        break;
+        return {kind, "gif", QStringLiteral("GIF"), gifIsWhole(bytes)};
     case PictureKind::Bitmap:
     case PictureKind::Unknown:
-        whole = holdsAllPixelData(bytes);
         break;
     }
-    const auto notValid = [&] {
-        if (formatName.isEmpty())
-            return UserError(
-                QCoreApplication::translate("vk::PictureFile", "%1 is not a valid bitmap file")
-                    .arg(path));
-        return UserError(QCoreApplication::translate("vk::PictureFile", "%1 is not a valid %2 file")
-                             .arg(path, formatName));
-    };
-    if (!whole)
-        throw notValid();
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::ReadOnly);
-    QImageReader reader(&buffer, format);
-    reader.setDecideFormatFromContent(false);
-    // A small file can declare a picture of gigabytes; no source of a theme
-    // picture comes near this size. The header alone tells.
+    return {kind, "bmp", QString(), holdsAllPixelData(bytes)};
+}
+
+UserError notValid(const QString& path, const PictureCheck& check)
+{
+    if (check.formatName.isEmpty())
+        return UserError(
+            QCoreApplication::translate("vk::PictureFile", "%1 is not a valid bitmap file")
+                .arg(path));
+    return UserError(QCoreApplication::translate("vk::PictureFile", "%1 is not a valid %2 file")
+                         .arg(path, check.formatName));
+}
+
+// A small file can declare a picture of gigabytes; no source of a theme
+// picture comes near this size. The header alone tells.
+void checkDeclaredSize(QImageReader& reader, const QString& path)
+{
     const QSize declared = reader.size();
     if (declared.width() > kMaxPictureSide || declared.height() > kMaxPictureSide ||
         qint64(declared.width()) * declared.height() > kMaxPicturePixels)
@@ -375,11 +366,29 @@ QImage loadPictureFile(const QString& path)
                             .arg(declared.height())
                             .arg(kMaxPictureSide)
                             .arg(kMaxPictureSquare));
+}
+
+} // namespace
+
+QImage loadPictureFile(const QString& path)
+{
+    QByteArray bytes =
+        readWholeFile(path, kMaxPictureFileSize,
+                      QCoreApplication::translate(
+                          "vk::PictureFile", "%1 is larger than %2 MB, too large for a picture"));
+    const PictureCheck check = checkPicture(bytes);
+    if (!check.whole)
+        throw notValid(path, check);
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer, check.format);
+    reader.setDecideFormatFromContent(false);
+    checkDeclaredSize(reader, path);
     QImage image = reader.read();
     if (image.isNull())
-        throw notValid();
+        throw notValid(path, check);
     // A Windows bitmap is taken as it always was.
-    if (kind == PictureKind::Bitmap || kind == PictureKind::Unknown)
+    if (check.kind == PictureKind::Bitmap || check.kind == PictureKind::Unknown)
         return image.convertToFormat(QImage::Format_RGB32);
     return onWhite(image);
 }
