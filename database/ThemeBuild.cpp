@@ -7,6 +7,7 @@
 #include "document/ThemeDocument.h"
 #include "imaging/PalmBitmap.h"
 #include "imaging/PalmPalette.h"
+#include "platform/FileIdentity.h"
 #include "platform/PathParts.h"
 #include "platform/Text8Bit.h"
 #include "platform/UserError.h"
@@ -303,9 +304,34 @@ void CreateThemeDatabase(const TThemeDocument& doc, DatabaseSink& sink, Progress
     out.finish();
 }
 
+void CheckOutputIsNoInput(const TThemeDocument& doc, const QString& outputPath)
+{
+    // Compared as files, not as spellings: a second name of a picture (a
+    // link, "./", a parent-folder step) is the same picture.
+    const QByteArray output = FileIdentity(outputPath);
+    if (output.isEmpty())
+        return; // nothing there yet, so nothing of the theme
+    if (!doc.FileName.isEmpty() && FileIdentity(doc.FileName) == output)
+        throw UserError(
+            Texts::tr("The output file %1 is the project file %2").arg(outputPath, doc.FileName));
+    QStringList pictures;
+    for (const BackgroundData& entry : doc.Backgrounds)
+        pictures.append(entry.ImageFile);
+    if (doc.NumbersImagePresent)
+        pictures.append(doc.NumbersImageFile);
+    if (doc.HasSymbols)
+        pictures.append(doc.SymbolsFile);
+    for (const QString& picture : pictures)
+        if (!picture.isEmpty() && FileIdentity(picture) == output)
+            throw UserError(Texts::tr("The output file %1 is the picture %2 of the theme; the "
+                                      "database would replace it")
+                                .arg(outputPath, picture));
+}
+
 void CreateThemeDatabase(const TThemeDocument& doc, const QString& outputPath,
                          ProgressSink* progress, const BuildOptions& options)
 {
+    CheckOutputIsNoInput(doc, outputPath);
     FileDatabaseSink sink(outputPath);
     CreateThemeDatabase(doc, sink, progress, options);
 }

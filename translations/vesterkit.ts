@@ -814,6 +814,14 @@ There is NO WARRANTY, to the extent permitted by law.
         <source>Theme &quot;%1&quot; saved as &quot;%2&quot;</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>The output file %1 is the project file %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The output file %1 is the picture %2 of the theme; the database would replace it</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>vk::ThemeBuildPictures</name>

@@ -821,6 +821,14 @@ Es gibt KEINE GARANTIE, soweit gesetzlich zulässig.
         <source>Theme &quot;%1&quot; saved as &quot;%2&quot;</source>
         <translation>Thema „%1“ gespeichert als „%2“</translation>
     </message>
+    <message>
+        <source>The output file %1 is the project file %2</source>
+        <translation>Die Ausgabedatei %1 ist die Projektdatei %2</translation>
+    </message>
+    <message>
+        <source>The output file %1 is the picture %2 of the theme; the database would replace it</source>
+        <translation>Die Ausgabedatei %1 ist das Bild %2 des Themes; die Datenbank würde es ersetzen</translation>
+    </message>
 </context>
 <context>
     <name>vk::ThemeBuildPictures</name>

@@ -432,6 +432,20 @@ TEST_F(FailureTest, OutputThatCannotBeCreated)
                   "The output file " + path("harbour.ovt") + " is the project file", QString());
 }
 
+// The compiler never writes its database over a picture the theme reads.
+TEST_F(FailureTest, OutputThatIsOneOfTheThemesPictures)
+{
+    for (const char* picture : {"day.bmp", "night.bmp", "symbols.bmp"}) {
+        const QByteArray before = test::readAll(path(picture));
+        expectFailure({"-o", picture, "harbour.ovt"},
+                      QString("The output file %1 is the picture %2 of the theme; the database "
+                              "would replace it")
+                          .arg(picture, picture),
+                      QString());
+        EXPECT_EQ(test::readAll(path(picture)), before) << picture;
+    }
+}
+
 TEST_F(FailureTest, ReadOnlyOutputFolder)
 {
     const QFile::Permissions readable = QFile::ReadOwner | QFile::ExeOwner | QFile::ReadGroup |

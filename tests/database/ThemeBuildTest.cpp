@@ -17,6 +17,9 @@
 #include <QImage>
 #include <QStringList>
 #include <QTemporaryDir>
+#ifdef Q_OS_UNIX
+#include <unistd.h>
+#endif
 
 #include <gtest/gtest.h>
 
@@ -609,6 +612,68 @@ TEST_F(ThemeBuild, AMissingPictureLeavesThePreviousProgressText)
     EXPECT_THROW(CreateThemeDatabase(doc, output, &sink), UserError);
     EXPECT_EQ(sink.texts, QStringList({"Start", "Adding info", "Adding images", "Adding day.bmp"}));
     EXPECT_FALSE(QFile::exists(output));
+}
+
+// The database never replaces a file it is made from, whatever the name it
+// is given by: a picture under its own name, a second name of it (a hard
+// link) or the project file. Nothing is read or written then.
+TEST_F(ThemeBuild, AnOutputThatIsOneOfTheThemesFilesIsRefused)
+{
+    const QString day = picture("day.bmp", {160, 124}, 1);
+    const QString digits = picture("digits.bmp", doc.NumbersStripSize(), 2);
+    const QString symbols = picture("symbols.bmp", doc.SymbolsStripSize(), 3);
+    doc.Backgrounds = {background(day, 2, 4, 0, 24)};
+    doc.NumbersImage = patterned(doc.NumbersStripSize(), 2);
+    doc.NumbersImagePresent = doc.HasNumbers = true;
+    doc.NumbersImageFile = digits;
+    doc.SymbolsImage = patterned(doc.SymbolsStripSize(), 3);
+    doc.HasSymbols = true;
+    doc.SymbolsFile = symbols;
+    doc.FileName = dir.filePath("theme.ovt");
+    ASSERT_TRUE(test::writeAll(doc.FileName, "[theme]\nname=x\n"));
+    const QString link = dir.filePath("link.pdb");
+#ifdef Q_OS_UNIX
+    ASSERT_EQ(::link(QFile::encodeName(day).constData(), QFile::encodeName(link).constData()), 0);
+#endif
+    const struct {
+        QString output;
+        QString message;
+    } cases[] = {
+        {day, "The output file " + day + " is the picture " + day +
+                  " of the theme; the database would replace it"},
+        {digits, "The output file " + digits + " is the picture " + digits +
+                     " of the theme; the database would replace it"},
+        {symbols, "The output file " + symbols + " is the picture " + symbols +
+                      " of the theme; the database would replace it"},
+        {dir.filePath("./sub/../day.bmp"), "The output file " + dir.filePath("./sub/../day.bmp") +
+                                               " is the picture " + day +
+                                               " of the theme; the database would replace it"},
+#ifdef Q_OS_UNIX
+        {link, "The output file " + link + " is the picture " + day +
+                   " of the theme; the database would replace it"},
+#endif
+        {doc.FileName, "The output file " + doc.FileName + " is the project file " + doc.FileName},
+    };
+    ASSERT_TRUE(QDir(dir.path()).mkdir("sub"));
+    const QStringList files = QDir(dir.path()).entryList(QDir::Files, QDir::Name);
+    QList<QByteArray> before;
+    for (const QString& file : files)
+        before.append(test::readAll(dir.filePath(file)));
+    for (const auto& c : cases) {
+        sink.texts.clear();
+        try {
+            CreateThemeDatabase(doc, c.output, &sink);
+            ADD_FAILURE() << c.output.toStdString() << " was written";
+        } catch (const UserError& e) {
+            EXPECT_EQ(e.text().toStdString(), c.message.toStdString());
+        }
+        EXPECT_TRUE(sink.texts.isEmpty()) << c.output.toStdString();
+    }
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files, QDir::Name), files);
+    for (int i = 0; i < files.size(); ++i)
+        EXPECT_EQ(test::readAll(dir.filePath(files[i])), before[i]) << files[i].toStdString();
+    // Another file of the folder is written as usual.
+    EXPECT_NO_THROW(CreateThemeDatabase(doc, output, &sink));
 }
 
 TEST_F(ThemeBuild, AnUnwritableOutputIsReportedAfterDone)
