@@ -5,6 +5,7 @@
 #include "document/ProjectFile.h"
 #include "imaging/PalmPalette.h"
 #include "platform/PictureFile.h"
+#include "platform/SafeFile.h"
 #include "platform/UserError.h"
 
 #include <QCoreApplication>
@@ -152,14 +153,20 @@ QStringList writeProject(const ThemeProject& project, const QString& folder, boo
                     .arg(file));
     }
 
+    // All files or none: each is written beside its old self first, and only
+    // when all are complete do they replace the old ones, the project file
+    // last. The project file is written anew: an old file's keys would
+    // otherwise stay beside the extracted ones.
+    QList<FileWrite> writes;
     for (const ExtractedPicture& picture : project.Pictures)
-        savePictureFile(picture.Picture, picture.Path);
-    // The project file is written anew: an old file's keys would otherwise
-    // stay beside the extracted ones.
-    if (QFileInfo::exists(project.ProjectPath) && !QFile::remove(project.ProjectPath))
-        throw UserError(Texts::tr("Cannot create file %1").arg(project.ProjectPath));
-    TThemeDocument document = project.Document;
-    SaveProject(document, project.ProjectPath);
+        writes.append({picture.Path, [&picture](QIODevice& file) {
+                           return writePicture(picture.Picture, file);
+                       }});
+    const QByteArray projectBytes = newProjectFileContents(project.Document, project.ProjectPath);
+    writes.append({project.ProjectPath, [&projectBytes](QIODevice& file) {
+                       return file.write(projectBytes) == projectBytes.size();
+                   }});
+    writeFilesSafely(writes);
     return files;
 }
 

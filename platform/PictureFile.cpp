@@ -402,12 +402,15 @@ QString pictureFileFilter()
            QCoreApplication::translate("vk::PictureFile", "Windows Bitmaps (*.bmp)");
 }
 
+bool writePicture(const QImage& image, QIODevice& device)
+{
+    QImageWriter writer(&device, "bmp");
+    return writer.write(image);
+}
+
 void savePictureFile(const QImage& image, const QString& path)
 {
-    writeFileSafely(path, [&image](QIODevice& file) {
-        QImageWriter writer(&file, "bmp");
-        return writer.write(image);
-    });
+    writeFileSafely(path, [&image](QIODevice& file) { return writePicture(image, file); });
 }
 
 } // namespace vk

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include <QIODevice>
 #include <QImage>
 #include <QString>
 
@@ -33,6 +34,10 @@ QImage loadPictureFile(const QString& path);
 // The file-dialog filters for pictures to read: "Pictures (...)" with every
 // format loadPictureFile reads, then "Windows Bitmaps (*.bmp)".
 QString pictureFileFilter();
+
+// Writes a picture as a Windows bitmap to an open device; false when a write
+// was refused.
+bool writePicture(const QImage& image, QIODevice& device);
 
 // Writes a picture as a Windows bitmap file, replacing an existing file only
 // by a complete new one. Throws UserError "Cannot create file <path>".

@@ -5,6 +5,9 @@
 
 #include <QCoreApplication>
 
+#include <memory>
+#include <vector>
+
 namespace vk
 {
 
@@ -31,6 +34,22 @@ void writeFileSafely(const QString& path, const std::function<bool(QIODevice&)>&
     SafeFile file(path);
     const bool opened = file.open();
     file.commit(opened && write(file.device()));
+}
+
+void writeFilesSafely(const QList<FileWrite>& files)
+{
+    std::vector<std::unique_ptr<SafeFile>> written;
+    written.reserve(std::size_t(files.size()));
+    for (const FileWrite& file : files) {
+        auto safe = std::make_unique<SafeFile>(file.path);
+        // Leaving here drops every temporary file written so far.
+        if (!safe->open() || !file.write(safe->device()) || !safe->flush())
+            throw UserError(QCoreApplication::translate("vk::SafeFile", "Cannot create file %1")
+                                .arg(file.path));
+        written.push_back(std::move(safe));
+    }
+    for (const auto& safe : written)
+        safe->commit(true);
 }
 
 } // namespace vk

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QIODevice>
+#include <QList>
 #include <QSaveFile>
 #include <QString>
 #include <functional>
@@ -23,6 +24,10 @@ public:
 
     // Creates the temporary file; false when it cannot be created.
     [[nodiscard]] bool open();
+    // Sends what was written on to the system, so that a refused write (a
+    // full disk, a file-size limit) shows before anything is committed;
+    // false when it was refused.
+    [[nodiscard]] bool flush() { return m_file.flush(); }
     // The temporary file, to write to after a successful open().
     QIODevice& device() { return m_file; }
     // Puts the new file in place. `written` says whether every write was
@@ -39,5 +44,18 @@ private:
 // file and returns false when a write was refused. On any failure the old file
 // stays exactly as it was and UserError "Cannot create file <path>" is thrown.
 void writeFileSafely(const QString& path, const std::function<bool(QIODevice&)>& write);
+
+// One file of a set written together.
+struct FileWrite {
+    QString path;
+    std::function<bool(QIODevice&)> write; // false when a write was refused
+};
+
+// Writes a set of files that belong together (a project and its pictures):
+// every file is written to its temporary file first, and only when all of
+// them are complete are they put in place, in the order given. A failure
+// while writing leaves every old file exactly as it was and throws UserError
+// "Cannot create file <path>" for the first file that failed.
+void writeFilesSafely(const QList<FileWrite>& files);
 
 } // namespace vk

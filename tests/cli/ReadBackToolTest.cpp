@@ -6,9 +6,11 @@
 #include "document/ThemeDocument.h"
 #include "platform/PictureFile.h"
 #include "support/TestSupport.h"
+#include "support/ThemeSupport.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -16,6 +18,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <optional>
 
 // Readable failure messages.
@@ -78,7 +81,8 @@ protected:
     QString platform;
 
     // Runs a program in the folder without a display or a Qt platform.
-    ProgramRun run(const QString& program, const QStringList& arguments) const
+    ProgramRun run(const QString& program, const QStringList& arguments,
+                   std::function<void()> inChild = {}) const
     {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         for (const char* name : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"})
@@ -88,6 +92,10 @@ protected:
         QProcess process;
         process.setProcessEnvironment(env);
         process.setWorkingDirectory(dir.path());
+#ifdef Q_OS_UNIX
+        if (inChild)
+            process.setChildProcessModifier(inChild);
+#endif
         process.start(program, arguments);
         ProgramRun result;
         if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit) {
@@ -100,7 +108,10 @@ protected:
         return result;
     }
 
-    ProgramRun inspect(const QStringList& arguments) const { return run(kInspect, arguments); }
+    ProgramRun inspect(const QStringList& arguments) const
+    {
+        return run(kInspect, arguments);
+    }
 
     // Builds the document, extracts the database with vesterkit-inspect and
     // builds the extracted project again; returns both databases.
@@ -433,6 +444,45 @@ TEST_F(VesterkitInspect, ReplacesFilesOnlyWithForce)
     EXPECT_FALSE(QFile::exists(path("elsewhere.bmp")));
 #endif
 }
+
+#ifdef Q_OS_UNIX
+// A --force extraction that fails part of the way (here a file-size limit,
+// as a full disk would) leaves the project that was there as it was: no
+// file of it replaced, none removed, no temporary file left.
+TEST_F(VesterkitInspect, AFailedExtractionLeavesTheOldProject)
+{
+    TThemeDocument doc;
+    doc.Name = QStringLiteral("Kept");
+    doc.Backgrounds = {test::background(path("day.bmp"), 2, 4, 0, 24)};
+    CreateThemeDatabase(doc, path("old.pdb"), nullptr);
+    ASSERT_EQ(inspect({"--extract", "out", "old.pdb"}).exitCode, 0);
+    const QStringList before = entries("out");
+    ASSERT_EQ(before, QStringList({"Kept.ovt", "background-1.bmp"}));
+    QList<QByteArray> old;
+    for (const QString& name : before)
+        old.append(test::readAll(path("out/" + name)));
+
+    // The new theme's picture is small and its project file large (a long
+    // info text), so that the pictures fit the limit and the project not.
+    doc.Backgrounds = {test::background(path("night.bmp"), 1, 2, 3, 4)};
+    doc.Description = QString(120000, QLatin1Char('x'));
+    CreateThemeDatabase(doc, path("new.pdb"), nullptr);
+    const qint64 limit = 100000;
+    ASSERT_LT(QFileInfo(path("out/background-1.bmp")).size(), limit);
+    const ProgramRun r = run(kInspect, {"--force", "--extract", "out", "new.pdb"}, [limit] {
+        std::signal(SIGXFSZ, SIG_IGN);
+        rlimit l{};
+        getrlimit(RLIMIT_FSIZE, &l);
+        l.rlim_cur = rlim_t(limit);
+        setrlimit(RLIMIT_FSIZE, &l);
+    });
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_EQ(r.err, "vesterkit-inspect: Cannot create file out/Kept.ovt\n");
+    EXPECT_EQ(entries("out"), before);
+    for (int i = 0; i < before.size(); ++i)
+        EXPECT_EQ(test::readAll(path("out/" + before[i])), old[i]) << before[i].toStdString();
+}
+#endif
 
 TEST_F(VesterkitInspect, ThemeNameCannotLeadOutOfTheFolder)
 {
