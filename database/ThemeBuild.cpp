@@ -304,14 +304,14 @@ void CreateThemeDatabase(const TThemeDocument& doc, DatabaseSink& sink, Progress
     out.finish();
 }
 
-void CheckOutputIsNoInput(const TThemeDocument& doc, const QString& outputPath)
+void checkOutputIsNoInput(const TThemeDocument& doc, const QString& outputPath)
 {
     // Compared as files, not as spellings: a second name of a picture (a
     // link, "./", a parent-folder step) is the same picture.
-    const QByteArray output = FileIdentity(outputPath);
+    const QByteArray output = fileIdentity(outputPath);
     if (output.isEmpty())
         return; // nothing there yet, so nothing of the theme
-    if (!doc.FileName.isEmpty() && FileIdentity(doc.FileName) == output)
+    if (!doc.FileName.isEmpty() && fileIdentity(doc.FileName) == output)
         throw UserError(
             Texts::tr("The output file %1 is the project file %2").arg(outputPath, doc.FileName));
     QStringList pictures;
@@ -322,7 +322,7 @@ void CheckOutputIsNoInput(const TThemeDocument& doc, const QString& outputPath)
     if (doc.HasSymbols)
         pictures.append(doc.SymbolsFile);
     for (const QString& picture : pictures)
-        if (!picture.isEmpty() && FileIdentity(picture) == output)
+        if (!picture.isEmpty() && fileIdentity(picture) == output)
             throw UserError(Texts::tr("The output file %1 is the picture %2 of the theme; the "
                                       "database would replace it")
                                 .arg(outputPath, picture));
@@ -331,7 +331,7 @@ void CheckOutputIsNoInput(const TThemeDocument& doc, const QString& outputPath)
 void CreateThemeDatabase(const TThemeDocument& doc, const QString& outputPath,
                          ProgressSink* progress, const BuildOptions& options)
 {
-    CheckOutputIsNoInput(doc, outputPath);
+    checkOutputIsNoInput(doc, outputPath);
     FileDatabaseSink sink(outputPath);
     CreateThemeDatabase(doc, sink, progress, options);
 }

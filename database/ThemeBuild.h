@@ -88,11 +88,11 @@ void CreateThemeDatabase(const TThemeDocument& doc, DatabaseSink& sink, Progress
 // the project file (doc.FileName) or a picture the build reads (every
 // background, the digit strip's file, the symbols file), compared by file
 // identity. Throws UserError naming both.
-void CheckOutputIsNoInput(const TThemeDocument& doc, const QString& outputPath);
+void checkOutputIsNoInput(const TThemeDocument& doc, const QString& outputPath);
 
 // The same into the file `outputPath`, replacing an existing file only by a
 // complete new one (FileDatabaseSink). An output that is one of the theme's
-// own files is refused first (CheckOutputIsNoInput).
+// own files is refused first (checkOutputIsNoInput).
 void CreateThemeDatabase(const TThemeDocument& doc, const QString& outputPath,
                          ProgressSink* progress, const BuildOptions& options = {});
 

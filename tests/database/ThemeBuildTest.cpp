@@ -620,13 +620,13 @@ TEST_F(ThemeBuild, AMissingPictureLeavesThePreviousProgressText)
 TEST_F(ThemeBuild, AnOutputThatIsOneOfTheThemesFilesIsRefused)
 {
     const QString day = picture("day.bmp", {160, 124}, 1);
-    const QString digits = picture("digits.bmp", doc.NumbersStripSize(), 2);
-    const QString symbols = picture("symbols.bmp", doc.SymbolsStripSize(), 3);
+    const QString digits = picture("digits.bmp", doc.numbersStripSize(), 2);
+    const QString symbols = picture("symbols.bmp", doc.symbolsStripSize(), 3);
     doc.Backgrounds = {background(day, 2, 4, 0, 24)};
-    doc.NumbersImage = patterned(doc.NumbersStripSize(), 2);
+    doc.NumbersImage = patterned(doc.numbersStripSize(), 2);
     doc.NumbersImagePresent = doc.HasNumbers = true;
     doc.NumbersImageFile = digits;
-    doc.SymbolsImage = patterned(doc.SymbolsStripSize(), 3);
+    doc.SymbolsImage = patterned(doc.symbolsStripSize(), 3);
     doc.HasSymbols = true;
     doc.SymbolsFile = symbols;
     doc.FileName = dir.filePath("theme.ovt");
