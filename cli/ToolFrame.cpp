@@ -10,6 +10,8 @@
 #include <QtGlobal>
 
 #include <algorithm>
+#include <csignal>
+#include <cstdio>
 #include <exception>
 #include <iterator>
 #include <vector>
@@ -26,12 +28,34 @@ QtMessageHandler qtDefaultHandler = nullptr;
 
 void quietHandler(QtMsgType type, const QMessageLogContext& context, const QString& message)
 {
-    // Without a desktop session Qt warns that it picked a runtime folder of
-    // its own; for a command-line tool that is noise on standard error.
-    if (type == QtWarningMsg && message.startsWith(QLatin1String("QStandardPaths: ")))
-        return;
-    if (qtDefaultHandler)
+    // A tool prints only its own lines: what Qt says on its way (a missing
+    // runtime folder, a file name it was not given, a picture it could not
+    // allocate) either reaches the user as the tool's own message or is
+    // noise. Only the message Qt dies with is let through.
+    if (type == QtFatalMsg && qtDefaultHandler)
         qtDefaultHandler(type, context, message);
+}
+
+// Writes what is left for standard output and tells whether all of it got
+// there: a full disk or a closed pipe behind it is an error of the run.
+bool flushedStandardOutput(QTextStream& out)
+{
+    out.flush();
+    return out.status() == QTextStream::Ok && std::fflush(stdout) == 0 && !std::ferror(stdout);
+}
+
+// The end of a run: what is left is written, and a failed write to standard
+// output turns success into exit status 1 with a message.
+int finish(QLatin1StringView program, int status, QTextStream& out, QTextStream& err)
+{
+    if (!flushedStandardOutput(out)) {
+        err << program << ": "
+            << QCoreApplication::translate("vk::ToolFrame", "Cannot write to standard output")
+            << '\n';
+        status = 1;
+    }
+    err.flush();
+    return status;
 }
 
 // Fonts and pictures need a GUI application, which needs a platform. The
@@ -165,15 +189,21 @@ int runGuarded(QLatin1StringView program, QTextStream& err, const std::function<
 int runTool(CommandLineTool& tool, int argc, char** argv)
 {
     const ToolRequest request = readToolArguments(tool, argumentsOf(argc, argv));
+#ifdef SIGXFSZ
+    // Over a file-size limit the system would end the program without a
+    // word; ignored, the write fails and the tool says which file it could
+    // not create.
+    std::signal(SIGXFSZ, SIG_IGN);
+#endif
     QTextStream out(stdout);
     QTextStream err(stderr);
     switch (request.action) {
     case ToolRequest::Action::Help:
         out << toolHelpText(tool);
-        return 0;
+        return finish(tool.program(), 0, out, err);
     case ToolRequest::Action::Version:
         out << toolVersionText(tool);
-        return 0;
+        return finish(tool.program(), 0, out, err);
     case ToolRequest::Action::Misuse:
         printMisuse(tool, request.problem, err);
         return 2;
@@ -188,9 +218,7 @@ int runTool(CommandLineTool& tool, int argc, char** argv)
     static char* qtArgv[] = {argv[0], nullptr};
     QGuiApplication app(qtArgc, qtArgv);
     const int status = runGuarded(tool.program(), err, [&] { tool.run(out, err); });
-    out.flush();
-    err.flush();
-    return status;
+    return finish(tool.program(), status, out, err);
 }
 
 } // namespace vk

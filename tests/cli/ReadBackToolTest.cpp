@@ -79,6 +79,8 @@ protected:
 
     // Named to the program as its Qt platform when not empty.
     QString platform;
+    // Where the program's standard output goes, when not to the test.
+    QString standardOutputFile;
 
     // Runs a program in the folder without a display or a Qt platform.
     ProgramRun run(const QString& program, const QStringList& arguments,
@@ -92,6 +94,8 @@ protected:
         QProcess process;
         process.setProcessEnvironment(env);
         process.setWorkingDirectory(dir.path());
+        if (!standardOutputFile.isEmpty())
+            process.setStandardOutputFile(standardOutputFile);
 #ifdef Q_OS_UNIX
         if (inChild)
             process.setChildProcessModifier(inChild);
@@ -483,6 +487,44 @@ TEST_F(VesterkitInspect, AFailedExtractionLeavesTheOldProject)
         EXPECT_EQ(test::readAll(path("out/" + before[i])), old[i]) << before[i].toStdString();
 }
 #endif
+
+#ifdef Q_OS_UNIX
+// Output that cannot be written (a full disk behind standard output) fails
+// the run with a message, whatever the tool and whatever it was printing.
+TEST_F(VesterkitInspect, AFailedWriteToStandardOutputFails)
+{
+    ASSERT_EQ(run(kBuild, {"harbour.ovt"}).exitCode, 0);
+    standardOutputFile = QStringLiteral("/dev/full");
+    const struct {
+        QString program;
+        QStringList arguments;
+    } cases[] = {
+        {kInspect, {"harbour.pdb"}}, {kInspect, {"--json", "harbour.pdb"}},
+        {kInspect, {"--help"}},      {kBuild, {"-o", "again.pdb", "harbour.ovt"}},
+        {kBuild, {"--version"}},
+    };
+    for (const auto& c : cases) {
+        const ProgramRun r = run(c.program, c.arguments);
+        const QString name = QFileInfo(c.program).fileName();
+        EXPECT_EQ(r.exitCode, 1) << c.arguments.join(' ').toStdString();
+        EXPECT_TRUE(r.err.endsWith(name + ": Cannot write to standard output\n"))
+            << r.err.toStdString();
+    }
+}
+#endif
+
+// The tools print only their own lines; nothing Qt says on the way (here
+// about a file name it was not given) reaches standard error.
+TEST_F(VesterkitInspect, QtSaysNothingOfItsOwn)
+{
+    ASSERT_TRUE(test::writeAll(path("empty-entry.ovt"), "[theme]\nname=E\n[back]\n0=\n"));
+    const ProgramRun r = run(kBuild, {"empty-entry.ovt"});
+    EXPECT_EQ(r.exitCode, 1);
+    for (const QString& line : r.err.split('\n', Qt::SkipEmptyParts))
+        EXPECT_TRUE(line.startsWith("vesterkit-build: ") ||
+                    QStringList({"Start", "Adding info", "Adding images"}).contains(line))
+            << line.toStdString();
+}
 
 TEST_F(VesterkitInspect, ThemeNameCannotLeadOutOfTheFolder)
 {

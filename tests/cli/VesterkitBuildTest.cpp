@@ -503,9 +503,11 @@ TEST_F(FailureTest, WriteRefusedPartWay)
     ASSERT_GT(size, 20000);
     for (const rlim_t limit : {rlim_t(1000), rlim_t(size - 1)}) {
         SCOPED_TRACE(limit);
+        // SIGXFSZ as a shell leaves it: it would end the program without a
+        // word, had the program not set it aside.
         expectFailure({path("harbour.ovt")}, "Cannot create file " + path("harbour.pdb"),
                       path("harbour.pdb"), [limit] {
-                          std::signal(SIGXFSZ, SIG_IGN);
+                          std::signal(SIGXFSZ, SIG_DFL);
                           rlimit l{};
                           getrlimit(RLIMIT_FSIZE, &l);
                           l.rlim_cur = limit;
