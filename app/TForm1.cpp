@@ -119,7 +119,27 @@ TForm1::TForm1(Dialogs& dialogs, QWidget* parent) : QMainWindow(parent), m_dialo
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
 
-    auto* strip = new QWidget(client);
+    buildToolStrip(column);
+    buildPages(column);
+    buildMenu();
+    layout()->setSizeConstraint(QLayout::SetFixedSize);
+
+    m_progress = new Tprogress(this);
+
+    // A new theme, with the Theme page in front.
+    m_document.ResetToDefaults();
+    showThemePage();
+    showDocument();
+    markUnmodified();
+
+    watchForChanges();
+}
+
+// The strip of tool buttons over the pages, under a line as wide as the
+// window.
+void TForm1::buildToolStrip(QVBoxLayout* column)
+{
+    auto* strip = new QWidget(centralWidget());
     strip->setFixedHeight(32);
     strip->setMinimumWidth(415);
     column->addWidget(strip);
@@ -131,8 +151,12 @@ TForm1::TForm1(Dialogs& dialogs, QWidget* parent) : QMainWindow(parent), m_dialo
 
     buildActions();
     buildToolButtons(strip);
+}
 
-    PageControl1 = new QTabWidget(client);
+// The four pages at (8, 32), 401 x 273.
+void TForm1::buildPages(QVBoxLayout* column)
+{
+    PageControl1 = new QTabWidget(centralWidget());
     PageControl1->setObjectName("PageControl1");
     auto* pagesRow = new QHBoxLayout;
     pagesRow->setContentsMargins(8, 0, 6, 7);
@@ -154,18 +178,10 @@ TForm1::TForm1(Dialogs& dialogs, QWidget* parent) : QMainWindow(parent), m_dialo
     m_symbols->setObjectName("TabSheet4");
     PageControl1->addTab(m_symbols, tr("Symbols"));
     PageControl1->setFixedSize(401, 273);
+}
 
-    buildMenu();
-    layout()->setSizeConstraint(QLayout::SetFixedSize);
-
-    m_progress = new Tprogress(this);
-
-    // A new theme, with the Theme page in front.
-    m_document.ResetToDefaults();
-    showThemePage();
-    showDocument();
-    markUnmodified();
-
+void TForm1::watchForChanges()
+{
     // Every change to the theme comes from an input to the window, its pages
     // or its dialogs: once the input has been handled, the theme is held
     // against its project file.

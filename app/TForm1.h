@@ -10,6 +10,7 @@ class QCheckBox;
 class QLineEdit;
 class QMenu;
 class QTabWidget;
+class QVBoxLayout;
 class QTimer;
 class QToolButton;
 
@@ -81,6 +82,9 @@ protected:
 
 private:
     void buildActions();
+    void buildToolStrip(QVBoxLayout* column);
+    void buildPages(QVBoxLayout* column);
+    void watchForChanges();
     void buildThemePage(QWidget* page);
     void buildMenu();
     void buildToolButtons(QWidget* area);
