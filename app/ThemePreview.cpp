@@ -248,35 +248,49 @@ void ThemePreview::showBuilt(const BuiltTheme& built)
     clearContent();
     m_database = built.bytes;
     m_error = built.error;
-    const ThemeDatabase& theme = built.theme;
-
     if (!m_error.isEmpty()) {
-        m_summary->setText(tr("The theme cannot be built"));
-        auto* error = new QLabel(m_error, m_content);
-        error->setObjectName(QStringLiteral("ErrorLabel"));
-        error->setWordWrap(true);
-        error->setTextInteractionFlags(Qt::TextSelectableByMouse);
-        m_contentLayout->addWidget(error);
+        showError();
         return;
     }
-
+    const ThemeDatabase& theme = built.theme;
     const QLocale locale;
     m_summary->setText(tr("%1 bytes, %2 records")
                            .arg(locale.toString(qlonglong(m_database.size())))
                            .arg(theme.Database.Records.size()));
+    showBackgrounds(theme);
+    showStrip(tr("Digits"), theme.Digits, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9});
+    // The database lists the four narrow symbols first; the strip has the
+    // two wide ones at its left.
+    showStrip(tr("Symbols"), theme.Symbols, {4, 5, 0, 1, 2, 3});
+    showZoom();
+}
 
-    const auto addPicture = [this](const ThemeImage& image, QLayout* into) {
-        auto* label = new QLabel(m_content);
-        label->setObjectName(QStringLiteral("Record%1").arg(image.Record));
-        label->setToolTip(tr("Record %1: %2 x %3, %4")
-                              .arg(image.Record)
-                              .arg(image.Bitmap.picture.width())
-                              .arg(image.Bitmap.picture.height())
-                              .arg(depthName(image.Bitmap.depth)));
-        into->addWidget(label);
-        m_shown.append(Shown{image.Record, image.Bitmap.picture, label});
-    };
+void ThemePreview::showError()
+{
+    m_summary->setText(tr("The theme cannot be built"));
+    auto* error = new QLabel(m_error, m_content);
+    error->setObjectName(QStringLiteral("ErrorLabel"));
+    error->setWordWrap(true);
+    error->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    m_contentLayout->addWidget(error);
+}
 
+void ThemePreview::addPicture(const ThemeImage& image, QLayout* into)
+{
+    auto* label = new QLabel(m_content);
+    label->setObjectName(QStringLiteral("Record%1").arg(image.Record));
+    label->setToolTip(tr("Record %1: %2 x %3, %4")
+                          .arg(image.Record)
+                          .arg(image.Bitmap.picture.width())
+                          .arg(image.Bitmap.picture.height())
+                          .arg(depthName(image.Bitmap.depth)));
+    into->addWidget(label);
+    m_shown.append(Shown{image.Record, image.Bitmap.picture, label});
+}
+
+// Each background picture beside the sets, pages and hours it is shown in.
+void ThemePreview::showBackgrounds(const ThemeDatabase& theme)
+{
     m_contentLayout->addWidget(heading(tr("Backgrounds"), m_content));
     if (theme.Pictures.isEmpty())
         m_contentLayout->addWidget(new QLabel(tr("No backgrounds"), m_content));
@@ -299,32 +313,28 @@ void ThemePreview::showBuilt(const BuiltTheme& built)
         row->addWidget(caption);
         m_contentLayout->addLayout(row);
     }
+}
 
-    const auto addStrip = [&](const QString& title, const QList<ThemeImage>& cells,
-                              const QList<int>& order) {
-        m_contentLayout->addWidget(heading(title, m_content));
-        if (cells.isEmpty()) {
-            m_contentLayout->addWidget(new QLabel(tr("None"), m_content));
-            return;
-        }
-        auto* row = new QHBoxLayout;
-        row->setSpacing(1);
-        row->setAlignment(Qt::AlignLeft);
-        for (const int i : order)
-            addPicture(cells[i], row);
-        m_contentLayout->addLayout(row);
-        m_contentLayout->addWidget(new QLabel(tr("Records %1 to %2, %3")
-                                                  .arg(cells.front().Record)
-                                                  .arg(cells.back().Record)
-                                                  .arg(depthName(cells.front().Bitmap.depth)),
-                                              m_content));
-    };
-    addStrip(tr("Digits"), theme.Digits, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9});
-    // The database lists the four narrow symbols first; the strip has the
-    // two wide ones at its left.
-    addStrip(tr("Symbols"), theme.Symbols, {4, 5, 0, 1, 2, 3});
-
-    showZoom();
+// The cells of a strip side by side in the order `order` gives.
+void ThemePreview::showStrip(const QString& title, const QList<ThemeImage>& cells,
+                             const QList<int>& order)
+{
+    m_contentLayout->addWidget(heading(title, m_content));
+    if (cells.isEmpty()) {
+        m_contentLayout->addWidget(new QLabel(tr("None"), m_content));
+        return;
+    }
+    auto* row = new QHBoxLayout;
+    row->setSpacing(1);
+    row->setAlignment(Qt::AlignLeft);
+    for (const int i : order)
+        addPicture(cells[i], row);
+    m_contentLayout->addLayout(row);
+    m_contentLayout->addWidget(new QLabel(tr("Records %1 to %2, %3")
+                                              .arg(cells.front().Record)
+                                              .arg(cells.back().Record)
+                                              .arg(depthName(cells.front().Bitmap.depth)),
+                                          m_content));
 }
 
 void ThemePreview::showZoom()

@@ -12,6 +12,7 @@
 
 class QComboBox;
 class QLabel;
+class QLayout;
 class QScrollArea;
 class QTimer;
 class QVBoxLayout;
@@ -85,6 +86,10 @@ private:
     // Builds and shows the theme at once.
     void rebuild();
     void showBuilt(const BuiltTheme& built);
+    void showError();
+    void addPicture(const ThemeImage& image, QLayout* into);
+    void showBackgrounds(const ThemeDatabase& theme);
+    void showStrip(const QString& title, const QList<ThemeImage>& cells, const QList<int>& order);
     void showZoom();
     void clearContent();
     QByteArray fingerprint() const;
