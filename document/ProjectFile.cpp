@@ -155,8 +155,23 @@ void writeProject(ProfileFile& ini, const TThemeDocument& document, const QStrin
 
 } // namespace
 
+QString backgroundPathProblem(const QString& path)
+{
+    if (!path.contains(QLatin1Char('|')))
+        return QString();
+    return QCoreApplication::translate("vk::ProjectFile",
+                                       "The picture %1 has a \"|\" in its name or folder, which "
+                                       "a project file cannot store; rename it first.")
+        .arg(path);
+}
+
 void SaveProject(TThemeDocument& document, const QString& path)
 {
+    // Refused before the file is touched: an entry with a second "|" would
+    // make the whole project unreadable.
+    for (const BackgroundData& entry : document.Backgrounds)
+        if (const QString problem = backgroundPathProblem(entry.ImageFile); !problem.isEmpty())
+            throw UserError(problem);
     ProfileFile ini(path);
     ini.load();
     writeProject(ini, document, path);

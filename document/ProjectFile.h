@@ -12,8 +12,16 @@ namespace vk
 // Writes the document into a theme project file (".ovt"), editing an existing
 // file in place: keys the save does not write and foreign sections stay. The
 // file is replaced in one step, so a failed save leaves it as it was. Sets
-// FileName to path on success. Throws UserError naming the file.
+// FileName to path on success. Throws UserError naming the file, and
+// (before anything is written) the message of backgroundPathProblem for a
+// background whose path cannot be stored.
 void SaveProject(TThemeDocument& document, const QString& path);
+
+// Whether a background picture's path can be stored in a project file: a
+// background entry joins its fields with "|" and has no escape, so a path
+// holding "|" could never be read back. Empty when it can be stored, else the
+// message that says why not.
+QString backgroundPathProblem(const QString& path);
 
 // The bytes SaveProject would write for the document into a new file at
 // `path` (references are relative to its folder); nothing is read or written.

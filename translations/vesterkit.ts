@@ -374,6 +374,10 @@ There is NO WARRANTY, to the extent permitted by law.
         <source>%1 is not a theme project</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>The picture %1 has a &quot;|&quot; in its name or folder, which a project file cannot store; rename it first.</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>vk::QtDialogs</name>

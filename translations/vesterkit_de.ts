@@ -381,6 +381,10 @@ Es gibt KEINE GARANTIE, soweit gesetzlich zulässig.
         <source>%1 is not a theme project</source>
         <translation>%1 ist kein Themenprojekt</translation>
     </message>
+    <message>
+        <source>The picture %1 has a &quot;|&quot; in its name or folder, which a project file cannot store; rename it first.</source>
+        <translation>Das Bild %1 hat ein &quot;|&quot; im Namen oder Ordner, das eine Projektdatei nicht speichern kann; benennen Sie es zuerst um.</translation>
+    </message>
 </context>
 <context>
     <name>vk::QtDialogs</name>

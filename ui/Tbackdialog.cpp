@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "ui/Tbackdialog.h"
 
+#include "document/ProjectFile.h"
+
 #include "imaging/FitPicture.h"
 #include "imaging/PalmBitmap.h"
 #include "platform/PathParts.h"
@@ -298,6 +300,13 @@ void Tbackdialog::FormCloseQuery(int result, bool& canClose)
     if (!pictureFileExists(name)) {
         canClose = false;
         m_dialogs.information(this, tr("You must select a valid image."));
+        return;
+    }
+    // A project file could not hold the name, and the project could not be
+    // opened again.
+    if (const QString problem = backgroundPathProblem(name); !problem.isEmpty()) {
+        canClose = false;
+        m_dialogs.error(this, problem);
         return;
     }
     // A name typed into the field has not been checked yet; a picture of the

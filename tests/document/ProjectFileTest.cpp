@@ -592,6 +592,21 @@ protected:
     }
 };
 
+// A background entry joins its fields with "|": a picture path holding one
+// is refused before anything is written, so the project on disk stays
+// readable and as it was.
+TEST_F(FailedSaveTest, PicturePathWithABar)
+{
+    const QString picture = path("sun|set.bmp");
+    doc.Backgrounds.append({2, 4, 0, 24, picture});
+    expectFailedSave(project, "The picture " + picture +
+                                  " has a \"|\" in its name or folder, which a project file "
+                                  "cannot store; rename it first.");
+    TThemeDocument reloaded;
+    EXPECT_NO_THROW(LoadProject(reloaded, project));
+    EXPECT_EQ(reloaded.Name, "Previous");
+}
+
 TEST_F(FailedSaveTest, TargetThatCannotBeAFile)
 {
     ASSERT_TRUE(test::writeAll(path("plain"), "x"));

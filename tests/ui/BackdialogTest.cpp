@@ -346,6 +346,20 @@ TEST_F(BackdialogTest, OkNeedsAnExistingPictureOfTheRequiredSize)
     EXPECT_EQ(dialogs.errors.size(), 1);
 }
 
+// A "|" in a picture's path could never be read back from the project file,
+// so Ok refuses it with a message and the dialog stays.
+TEST_F(BackdialogTest, OkRefusesAPictureWhosePathAProjectCannotHold)
+{
+    const QString picture = writePicture("sun|set.bmp", {160, 124});
+    dialog.FilenameEdit1->setText(picture);
+    dialog.show();
+    dialog.Button1->click();
+    EXPECT_TRUE(dialog.isVisible());
+    EXPECT_EQ(dialogs.errors, QStringList({"The picture " + picture +
+                                           " has a \"|\" in its name or folder, which a "
+                                           "project file cannot store; rename it first."}));
+}
+
 TEST_F(BackdialogTest, CancelAndTheCloseBoxAreNeverRefused)
 {
     dialog.FilenameEdit1->setText(dir.filePath("none.bmp"));
