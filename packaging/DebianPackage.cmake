@@ -9,6 +9,7 @@ set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_CONTACT "The Orvella Vesterkit developers <vesterkit@orvella.org>")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
+set(CPACK_PRE_BUILD_SCRIPTS ${CMAKE_CURRENT_LIST_DIR}/StripBinaries.cmake)
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "editor and compiler of clock themes for Palm OS handhelds")
 set(CPACK_PACKAGE_DESCRIPTION
 "Orvella Vesterkit designs themes for Orvella, a clock application for Palm OS
