@@ -182,8 +182,10 @@ void NumbersPage::layOut()
     buttonRow->addStretch();
 
     auto* page = new QVBoxLayout(this);
-    page->setContentsMargins(6, 6, 6, 6);
-    page->setSpacing(4);
+    // Seven rows in the page's 273 pixels with the desktop's usual font;
+    // a larger font makes the window larger.
+    page->setContentsMargins(6, 4, 6, 2);
+    page->setSpacing(3);
     page->addLayout(colorsRow);
     page->addLayout(fontRow);
     page->addLayout(sizeRow);

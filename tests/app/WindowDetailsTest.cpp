@@ -10,6 +10,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QFontDatabase>
 #include <QLabel>
 #include <QLineEdit>
 #include <QSet>
@@ -200,14 +201,15 @@ TEST(LargeFont, NoLabelIsClippedOnAnyPage)
     QApplication::setFont(desktop);
 }
 
-// With a font the pages fit, the window keeps its own geometry: a client area
-// of 415 x 312 with the pages at (8, 32), 401 x 273.
-TEST(SmallFont, TheWindowKeepsItsGeometry)
+// With the usual desktop font of a Debian desktop, DejaVu Sans at 9 points
+// (the setup script installs it), the window keeps its own geometry: a client
+// area of 415 x 312 with the pages at (8, 32), 401 x 273.
+TEST(UsualFont, TheWindowKeepsItsGeometry)
 {
+    if (!QFontDatabase::hasFamily(QStringLiteral("DejaVu Sans")))
+        GTEST_SKIP() << "DejaVu Sans is not installed";
     const QFont desktop = QApplication::font();
-    QFont small = desktop;
-    small.setPixelSize(8);
-    QApplication::setFont(small);
+    QApplication::setFont(QFont(QStringLiteral("DejaVu Sans"), 9));
     {
         test::FakeDialogs dialogs;
         TForm1 form(dialogs);
