@@ -2,6 +2,7 @@
 #include "database/ThemeReader.h"
 
 #include "database/PDBFormat.h"
+#include "imaging/PalmBitmapFormat.h"
 #include "imaging/PalmPalette.h"
 #include "platform/BigEndian.h"
 #include "platform/Text8Bit.h"
@@ -222,9 +223,47 @@ void readInfo(const QByteArray& record, ThemeDatabase& theme, const QString& fil
     theme.ColorIndexes = info.ColorIndexes;
 }
 
+// Refuses a record that declares a picture larger than any a theme holds in
+// its place, from its header alone.
+void checkDeclaredSize(const PalmDatabase& db, int record, const QString& what, QSize largest,
+                       const QString& fileName)
+{
+    const QByteArray& data = db.Records[record].Data;
+    if (data.size() < kBitmapHeaderSize)
+        return; // the decoder names what is missing
+    const PalmBitmapHeader h = readBitmapHeader(data);
+    if (h.width > largest.width() || h.height > largest.height())
+        refuse(fileName, Texts::tr("%1 declares %2 x %3 pixels; a theme's are at most %4 x %5")
+                             .arg(recordLabel(record, what))
+                             .arg(h.width)
+                             .arg(h.height)
+                             .arg(largest.width())
+                             .arg(largest.height()));
+}
+
+// Every picture record's declared size is checked before any is decoded: a
+// small database can declare pictures of gigabytes. The largest of each kind
+// are those of a high-resolution theme.
+void checkDeclaredSizes(const PalmDatabase& database, int pictureEnd, int first,
+                        const QString& fileName)
+{
+    for (int r = kFirstPictureRecord; r < pictureEnd; ++r)
+        checkDeclaredSize(database, r, Texts::tr("background picture"), QSize(240, 186), fileName);
+    if (first == 0)
+        return;
+    for (int i = 0; i < kDigitCount; ++i)
+        checkDeclaredSize(database, first + i, Texts::tr("digit %1").arg(i), QSize(36, 60),
+                          fileName);
+    if (database.Records.size() == first + kDigitCount + kSymbolCount)
+        for (int i = 0; i < kSymbolCount; ++i)
+            checkDeclaredSize(database, first + kDigitCount + i, symbolLabel(i), QSize(72, 60),
+                              fileName);
+}
+
 void decodePictures(const PalmDatabase& database, int pictureEnd, ThemeDatabase& theme,
                     const QString& fileName)
 {
+    checkDeclaredSizes(database, pictureEnd, theme.FirstDigitRecord, fileName);
     for (int r = kFirstPictureRecord; r < pictureEnd; ++r)
         theme.Pictures.append(decodeRecord(database, r, Texts::tr("background picture"), fileName));
     const int first = theme.FirstDigitRecord;

@@ -4,6 +4,7 @@
 #include "database/ThemeBuild.h"
 #include "document/ProjectFile.h"
 #include "imaging/PalmBitmap.h"
+#include "imaging/PalmBitmapFormat.h"
 #include "imaging/PalmPalette.h"
 #include "platform/BigEndian.h"
 #include "platform/PictureFile.h"
@@ -260,6 +261,19 @@ TEST(ThemeReaderRecords, PicturesUsedOutOfOrderAreNumberedByFirstUse)
     EXPECT_EQ(project.Notes.size(), 1);
 }
 
+// A complete 1-bit bitmap record of the size given, all pixels 0.
+QByteArray wholeBitmap(int width, int height)
+{
+    PalmBitmapHeader h;
+    h.width = std::uint16_t(width);
+    h.height = std::uint16_t(height);
+    h.rowBytes = std::uint16_t(palmRowBytes(width, kDepth1Bit));
+    h.pixelSize = 1;
+    QByteArray record(kBitmapHeaderSize + qsizetype(h.rowBytes) * height, '\0');
+    writeBitmapHeader(h, reinterpret_cast<std::uint8_t*>(record.data()));
+    return record;
+}
+
 struct Inconsistency {
     const char* what;
     const char* message;
@@ -290,6 +304,17 @@ INSTANTIATE_TEST_SUITE_P(
     Table, ThemeReaderRefuses,
     ::testing::Values(
         Inconsistency{"two records", "2 records", [](auto& r) { r = r.mid(0, 2); }},
+        // Whole bitmaps of sizes no theme has are refused before any is
+        // decoded: a database of a few megabytes could otherwise take
+        // gigabytes.
+        Inconsistency{"an enormous background",
+                      "record 3 (background picture) declares 4096 x "
+                      "4096 pixels; a theme's are at most 240 x 186",
+                      [](auto& r) { r[3] = wholeBitmap(4096, 4096); }},
+        Inconsistency{"an enormous digit", "record 9 (digit 5) declares 37 x 60 pixels",
+                      [](auto& r) { r[9] = wholeBitmap(37, 60); }},
+        Inconsistency{"an enormous symbol", "record 18 (wide symbol 1) declares 72 x 61 pixels",
+                      [](auto& r) { r[18] = wholeBitmap(72, 61); }},
         Inconsistency{"table of 3 bytes", "3 bytes long", [](auto& r) { r[0].truncate(3); }},
         Inconsistency{"count without its entry", "1 backgrounds take 10",
                       [](auto& r) { r[0].truncate(4); }},
