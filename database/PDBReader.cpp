@@ -4,6 +4,7 @@
 #include "database/PDBFormat.h"
 #include "platform/Text8Bit.h"
 #include "platform/UserError.h"
+#include "platform/WholeFile.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -116,6 +117,7 @@ PalmDatabase readPalmDatabase(const QByteArray& bytes, const QString& fileName)
 
     const PdbHeader header = readPdbHeader(bytes);
     PalmDatabase db = fromHeader(header, size);
+    db.FileBytes = bytes;
     const qint64 listEnd = checkHeader(header, size, fileName);
     const QList<PdbRecordEntry> entries = readEntries(bytes, header.numRecords, listEnd, fileName);
 
@@ -129,7 +131,10 @@ PalmDatabase readPalmDatabase(const QByteArray& bytes, const QString& fileName)
         record.Attributes = entries[i].attributes;
         record.UniqueID = entries[i].uniqueID;
         const qint64 end = i + 1 < count ? qint64(entries[i + 1].offset) : size;
-        record.Data = bytes.mid(qsizetype(record.Offset), qsizetype(end - record.Offset));
+        // A view of the file's bytes, which the database keeps: a copy of
+        // each record would double what a large database takes.
+        record.Data = QByteArray::fromRawData(db.FileBytes.constData() + record.Offset,
+                                              qsizetype(end - record.Offset));
         db.Records.append(std::move(record));
     }
     return db;
@@ -137,22 +142,10 @@ PalmDatabase readPalmDatabase(const QByteArray& bytes, const QString& fileName)
 
 PalmDatabase readPalmDatabaseFile(const QString& path)
 {
-    const QFileInfo info(path);
-    if (info.exists() && !info.isFile())
-        throw UserError(Texts::tr("%1 is not a file").arg(path));
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        throw UserError(Texts::tr("Cannot open file %1").arg(path));
-    // Read one byte more than allowed, so that a file that grows while it is
-    // read, or reports no size, is still caught.
-    const QByteArray bytes = file.read(kMaxDatabaseFileSize + 1);
-    if (file.error() != QFileDevice::NoError)
-        throw UserError(Texts::tr("Cannot read file %1").arg(path));
-    if (bytes.size() > kMaxDatabaseFileSize)
-        throw UserError(Texts::tr("%1 is larger than %2 MB, too large for a theme database")
-                            .arg(path)
-                            .arg(kMaxDatabaseFileSize / (1024 * 1024)));
-    return readPalmDatabase(bytes, path);
+    return readPalmDatabase(
+        readWholeFile(path, kMaxDatabaseFileSize,
+                      Texts::tr("%1 is larger than %2 MB, too large for a theme database")),
+        path);
 }
 
 QString fourCharText(const QByteArray& code)

@@ -23,6 +23,7 @@ struct PdbReadRecord {
 // the name as text, and every record's bytes.
 struct PalmDatabase : PdbHeader {
     QString DatabaseName; // Windows-1252, up to the first zero byte
+    QByteArray FileBytes; // the whole file; every record's Data is a view of it
     QList<PdbReadRecord> Records;
     // The bytes between the record list and the first record's data (or the
     // end of the file): the writer puts "RD" there.
@@ -30,9 +31,12 @@ struct PalmDatabase : PdbHeader {
     qint64 FileSize = 0;
 };
 
-// The largest file readPalmDatabaseFile reads. A theme database is a few
-// hundred kilobytes; the handhelds it is made for have a few megabytes.
-inline constexpr qint64 kMaxDatabaseFileSize = 64 * 1024 * 1024;
+// The largest file readPalmDatabaseFile reads: every database the compiler
+// can write. The largest has 10,922 high-resolution backgrounds at 256
+// colours (44,656 bytes each, 487.7 MB), the fullest background table, the
+// strips at 65k colours and an info text from a project of 16 MB: about
+// 505 MB.
+inline constexpr qint64 kMaxDatabaseFileSize = 512 * 1024 * 1024;
 
 // Parses the bytes of a Palm (record) database. Everything is checked
 // against the length of `bytes` before it is read: the header must be
@@ -42,8 +46,8 @@ inline constexpr qint64 kMaxDatabaseFileSize = 64 * 1024 * 1024;
 PalmDatabase readPalmDatabase(const QByteArray& bytes, const QString& fileName);
 
 // Reads the file at `path` and parses it. Throws UserError "Cannot open file
-// <path>" when it cannot be read, and refuses anything that is not a plain
-// file or is larger than kMaxDatabaseFileSize.
+// <path>" when it cannot be read, and refuses anything that is not a regular
+// file or is larger than kMaxDatabaseFileSize (readWholeFile).
 PalmDatabase readPalmDatabaseFile(const QString& path);
 
 // A four-character code as text: printable bytes as they are, others as

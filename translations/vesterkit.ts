@@ -247,18 +247,6 @@ There is NO WARRANTY, to the extent permitted by law.
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>%1 is not a file</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Cannot open file %1</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Cannot read file %1</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>%1 is larger than %2 MB, too large for a theme database</source>
         <translation type="unfinished"></translation>
     </message>
@@ -1109,6 +1097,10 @@ There is NO WARRANTY, to the extent permitted by law.
     </message>
     <message>
         <source>Record %1 has bits set after the last pixel of a row; a database built again has zero bits there.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 declares %2 x %3 pixels; a theme&apos;s are at most %4 x %5</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

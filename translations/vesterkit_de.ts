@@ -254,18 +254,6 @@ Es gibt KEINE GARANTIE, soweit gesetzlich zulässig.
         <translation>sie ist %1 Bytes lang, kürzer als der Kopf von %2 Bytes</translation>
     </message>
     <message>
-        <source>%1 is not a file</source>
-        <translation>%1 ist keine Datei</translation>
-    </message>
-    <message>
-        <source>Cannot open file %1</source>
-        <translation>Die Datei %1 kann nicht geöffnet werden</translation>
-    </message>
-    <message>
-        <source>Cannot read file %1</source>
-        <translation>Die Datei %1 kann nicht gelesen werden</translation>
-    </message>
-    <message>
         <source>%1 is larger than %2 MB, too large for a theme database</source>
         <translation>%1 ist größer als %2 MB, zu groß für eine Themendatenbank</translation>
     </message>
@@ -1117,6 +1105,10 @@ Es gibt KEINE GARANTIE, soweit gesetzlich zulässig.
     <message>
         <source>Record %1 has bits set after the last pixel of a row; a database built again has zero bits there.</source>
         <translation>Datensatz %1 hat gesetzte Bits nach dem letzten Pixel einer Zeile; eine neu erstellte Datenbank hat dort Nullbits.</translation>
+    </message>
+    <message>
+        <source>%1 declares %2 x %3 pixels; a theme&apos;s are at most %4 x %5</source>
+        <translation>%1 gibt %2 x %3 Pixel an; die eines Themes sind höchstens %4 x %5</translation>
     </message>
 </context>
 <context>

@@ -5,6 +5,7 @@
 #include "support/TestSupport.h"
 
 #include <QBuffer>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -189,6 +190,36 @@ TEST(PDBReader, ReadsFilesAndRefusesWhatIsNoFile)
         EXPECT_EQ(e.text(), QStringLiteral("Cannot open file ") + missing);
     }
     EXPECT_THROW(readPalmDatabaseFile(dir.path()), UserError);
+}
+
+// Every database the compiler can write is read: the largest are some 500
+// MB (10,922 high-resolution backgrounds), far beyond the 64 MB once
+// refused. Here one of 71 MB; a file over the limit is still refused.
+TEST(PDBReader, ReadsDatabasesAsLargeAsTheCompilerWrites)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("large.pdb"));
+    const QByteArray record(44656, 'x'); // a high-resolution background at 256 colours
+    {
+        TPDBFile db;
+        db.setDatabaseName(QStringLiteral("Large"));
+        for (int i = 0; i < 1600; ++i)
+            db.AddRecord(record.constData(), std::uint32_t(record.size()));
+        db.SaveToFile(path);
+    }
+    ASSERT_GT(QFileInfo(path).size(), 64 * 1024 * 1024);
+    const PalmDatabase read = readPalmDatabaseFile(path);
+    ASSERT_EQ(read.Records.size(), 1600);
+    EXPECT_EQ(read.Records[1599].Data, record);
+
+    QFile grown(path);
+    ASSERT_TRUE(grown.resize(kMaxDatabaseFileSize + 1));
+    try {
+        readPalmDatabaseFile(path);
+        ADD_FAILURE() << "a file over the limit was read";
+    } catch (const UserError& e) {
+        EXPECT_EQ(e.text(), path + " is larger than 512 MB, too large for a theme database");
+    }
 }
 
 } // namespace
