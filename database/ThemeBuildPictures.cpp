@@ -8,6 +8,7 @@
 #include "platform/UserError.h"
 
 #include <QCoreApplication>
+#include <QFileInfo>
 #include <QHash>
 #include <QImage>
 #include <QImageReader>
@@ -43,6 +44,10 @@ constexpr std::size_t kBytesPerDecodedPixel = 8;
 // format); 0 when the header cannot be read (the load then fails at once).
 std::size_t decodingBytes(const QString& path)
 {
+    // Only a regular file is opened: opening a FIFO would wait for a writer
+    // (the load then refuses it at once).
+    if (!QFileInfo(path).isFile())
+        return 0;
     const QSize size = QImageReader(path).size();
     if (!size.isValid())
         return 0;

@@ -1,0 +1,414 @@
+// SPDX-License-Identifier: MIT
+// Hostile and careless input for both command-line tools, one row each:
+// what the tool says, its exit status, and that it leaves the folder as it
+// found it (no partial file, no temporary file, every file byte for byte).
+
+#include "support/TestSupport.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QImage>
+#include <QMap>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <functional>
+#ifdef Q_OS_UNIX
+#include <csignal>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#endif
+
+using namespace vk;
+
+namespace
+{
+
+const QString kBuild = QStringLiteral(VK_BINARY_DIR "/cli/vesterkit-build");
+const QString kInspect = QStringLiteral(VK_BINARY_DIR "/cli/vesterkit-inspect");
+const QString kExamples = QStringLiteral(VK_SOURCE_DIR "/examples/harbour");
+
+// Every file below `root` (FIFOs and folders by name only) with its bytes.
+QMap<QString, QByteArray> snapshot(const QString& root)
+{
+    QMap<QString, QByteArray> files;
+    QDirIterator it(root, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        const QFileInfo info = it.fileInfo();
+        const QString name = QDir(root).relativeFilePath(path);
+        files.insert(name, info.isFile() && !info.isSymLink() ? test::readAll(path)
+                                                              : QByteArray("(not a file)"));
+    }
+    return files;
+}
+
+struct Row {
+    const char* what;
+    const QString* program;
+    // Makes what the row needs in the folder and gives the arguments.
+    std::function<QStringList(QDir&)> prepare;
+    QString message;             // the last line of standard error, after "<program>: "
+    bool messageIsStart = false; // the message starts with `message`
+    std::function<void()> inChild = {};
+};
+
+void PrintTo(const Row& row, std::ostream* os)
+{
+    *os << row.what;
+}
+
+class BadInput : public ::testing::TestWithParam<Row>
+{
+protected:
+    QTemporaryDir dir;
+
+    void SetUp() override
+    {
+        const QDir source(kExamples);
+        for (const QString& name : source.entryList(QDir::Files))
+            ASSERT_TRUE(QFile::copy(source.filePath(name), dir.filePath(name)));
+        // The earlier results of both tools, which no failure may touch.
+        ASSERT_EQ(run(kBuild, {"harbour.ovt"})->exitCode(), 0);
+        ASSERT_EQ(run(kInspect, {"--extract", "extracted", "harbour.pdb"})->exitCode(), 0);
+    }
+
+    std::unique_ptr<QProcess> run(const QString& program, const QStringList& arguments,
+                                  const std::function<void()>& inChild = {}) const
+    {
+        auto process = std::make_unique<QProcess>();
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.remove("QT_QPA_PLATFORM");
+        env.remove("DISPLAY");
+        process->setProcessEnvironment(env);
+        process->setWorkingDirectory(dir.path());
+#ifdef Q_OS_UNIX
+        if (inChild)
+            process->setChildProcessModifier(inChild);
+#endif
+        process->start(program, arguments);
+        // A tool that blocks (a FIFO read, an endless device) fails here.
+        if (!process->waitForFinished(30000)) {
+            ADD_FAILURE() << program.toStdString() << " " << arguments.join(' ').toStdString()
+                          << " did not finish";
+            process->kill();
+            process->waitForFinished();
+        }
+        return process;
+    }
+};
+
+TEST_P(BadInput, IsRefusedWithAMessageAndNothingChanges)
+{
+    const Row& row = GetParam();
+    QDir folder(dir.path());
+    const QStringList arguments = row.prepare(folder);
+    const QMap<QString, QByteArray> before = snapshot(dir.path());
+    const auto process = run(*row.program, arguments, row.inChild);
+    ASSERT_EQ(process->exitStatus(), QProcess::NormalExit) << "the tool was killed";
+    EXPECT_EQ(process->exitCode(), 1);
+    const QString err = QString::fromLocal8Bit(process->readAllStandardError());
+    const QString name = QFileInfo(*row.program).fileName();
+    const QStringList lines = err.split('\n', Qt::SkipEmptyParts);
+    ASSERT_FALSE(lines.isEmpty());
+    const QString expected = name + ": " + row.message;
+    if (row.messageIsStart)
+        EXPECT_TRUE(lines.last().startsWith(expected)) << lines.last().toStdString();
+    else
+        EXPECT_EQ(lines.last().toStdString(), expected.toStdString());
+    EXPECT_TRUE(process->readAllStandardOutput().isEmpty());
+    const QMap<QString, QByteArray> after = snapshot(dir.path());
+    EXPECT_EQ(after.keys(), before.keys());
+    for (auto it = before.cbegin(); it != before.cend(); ++it)
+        EXPECT_TRUE(after.value(it.key()) == it.value()) << it.key().toStdString() << " changed";
+}
+
+// A project that is the example with one line replaced.
+QStringList project(QDir& d, const QString& name, const QByteArray& from, const QByteArray& to)
+{
+    QByteArray text = test::readAll(d.filePath("harbour.ovt"));
+    EXPECT_TRUE(text.contains(from));
+    text.replace(from, to);
+    EXPECT_TRUE(test::writeAll(d.filePath(name), text));
+    return {name};
+}
+
+// The example project with day.bmp replaced by these bytes.
+QStringList withDay(QDir& d, const QByteArray& bytes)
+{
+    EXPECT_TRUE(test::writeAll(d.filePath("day.bmp"), bytes));
+    return {"-o", "new.pdb", "harbour.ovt"};
+}
+
+QByteArray littleEndian(quint32 value, int bytes)
+{
+    QByteArray out;
+    for (int i = 0; i < bytes; ++i)
+        out.append(char((value >> (8 * i)) & 0xFF));
+    return out;
+}
+
+// A 1 KB run-length coded bitmap that declares width x height.
+QByteArray hugeDeclaredBitmap(int width, int height)
+{
+    QByteArray info = littleEndian(40, 4) + littleEndian(quint32(width), 4) +
+                      littleEndian(quint32(height), 4) + littleEndian(1, 2) + littleEndian(8, 2) +
+                      littleEndian(1, 4) + littleEndian(1000, 4) + QByteArray(16, '\0');
+    const QByteArray palette(256 * 4, '\0');
+    QByteArray pixels(998, '\0');
+    pixels += QByteArray::fromHex("0001");
+    const quint32 offset = 14 + quint32(info.size() + palette.size());
+    return "BM" + littleEndian(offset + quint32(pixels.size()), 4) + littleEndian(0, 4) +
+           littleEndian(offset, 4) + info + palette + pixels;
+}
+
+#ifdef Q_OS_UNIX
+QStringList fifo(QDir& d, const QString& name, QStringList arguments)
+{
+    EXPECT_EQ(mkfifo(QFile::encodeName(d.filePath(name)).constData(), 0600), 0);
+    return arguments;
+}
+
+// The system refuses writes beyond this size, as a full disk does.
+std::function<void()> fileSizeLimit(rlim_t bytes)
+{
+    return [bytes] {
+        std::signal(SIGXFSZ, SIG_DFL);
+        rlimit l{};
+        getrlimit(RLIMIT_FSIZE, &l);
+        l.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &l);
+    };
+}
+#endif
+
+QByteArray randomBytes(int size, unsigned seed)
+{
+    QByteArray out(size, '\0');
+    for (int i = 0; i < size; ++i) {
+        seed = seed * 1103515245u + 12345u;
+        out[i] = char(seed >> 16);
+    }
+    return out;
+}
+
+const QString kNotABitmap = QStringLiteral("day.bmp is not a valid bitmap file");
+
+INSTANTIATE_TEST_SUITE_P(
+    Build, BadInput,
+    ::testing::Values(
+        Row{"missing project", &kBuild, [](QDir&) { return QStringList{"nothere.ovt"}; },
+            "Cannot open file nothere.ovt"},
+        Row{"empty project", &kBuild,
+            [](QDir& d) {
+                test::writeAll(d.filePath("empty.ovt"), "");
+                return QStringList{"empty.ovt"};
+            },
+            "empty.ovt is not a theme project"},
+        Row{"binary project", &kBuild,
+            [](QDir& d) {
+                test::writeAll(d.filePath("binary.ovt"), randomBytes(5000, 7).replace('[', 'x'));
+                return QStringList{"binary.ovt"};
+            },
+            "binary.ovt is not a theme project"},
+        Row{"project of foreign sections only", &kBuild,
+            [](QDir& d) {
+                test::writeAll(d.filePath("foreign.ovt"), "[other]\nname=x\n");
+                return QStringList{"foreign.ovt"};
+            },
+            "foreign.ovt is not a theme project"},
+        Row{"project that is a folder", &kBuild,
+            [](QDir& d) {
+                d.mkdir("folder.ovt");
+                return QStringList{"folder.ovt"};
+            },
+            "folder.ovt is not a regular file"},
+#ifdef Q_OS_UNIX
+        Row{"project that is a FIFO", &kBuild,
+            [](QDir& d) { return fifo(d, "fifo.ovt", {"fifo.ovt"}); },
+            "fifo.ovt is not a regular file"},
+#endif
+        Row{"project of more than 16 MB", &kBuild,
+            [](QDir& d) {
+                QByteArray text = test::readAll(d.filePath("harbour.ovt"));
+                text += QByteArray(16 * 1024 * 1024, ';');
+                test::writeAll(d.filePath("big.ovt"), text);
+                return QStringList{"big.ovt"};
+            },
+            "big.ovt is larger than 16 MB, too large for a project file"},
+        Row{"background depth out of range", &kBuild,
+            [](QDir& d) { return project(d, "depth.ovt", "backcolor=2", "backcolor=7"); },
+            "The color depth 7 of the backgrounds is out of range"},
+        Row{"10,923 backgrounds", &kBuild,
+            [](QDir& d) {
+                // With the example's three entries, one more than fit.
+                QByteArray back = "[back]\n";
+                for (int i = 3; i < 10923; ++i)
+                    back += QByteArray::number(i) + "=day.bmp|2|4|0|24\n";
+                return project(d, "many.ovt", "[back]\n", back);
+            },
+            "A theme can hold at most 10922 backgrounds; this one has 10923"},
+        Row{"a long line", &kBuild,
+            [](QDir& d) {
+                return project(d, "long.ovt", "0=night.bmp|2|4|0|6",
+                               "0=night.bmp|2|4|0|" + QByteArray(100000, '6'));
+            },
+            "'666", true},
+        Row{"missing picture", &kBuild,
+            [](QDir& d) {
+                d.remove("day.bmp");
+                return QStringList{"-o", "new.pdb", "harbour.ovt"};
+            },
+            "Cannot open file day.bmp"},
+        Row{"empty picture", &kBuild, [](QDir& d) { return withDay(d, ""); }, kNotABitmap},
+        Row{"binary picture", &kBuild,
+            [](QDir& d) { return withDay(d, "BM" + randomBytes(3000, 3)); }, kNotABitmap},
+        Row{"truncated picture", &kBuild,
+            [](QDir& d) { return withDay(d, test::readAll(d.filePath("day.bmp")).chopped(100)); },
+            kNotABitmap},
+        Row{"picture declaring 5700 x 5700", &kBuild,
+            [](QDir& d) { return withDay(d, hugeDeclaredBitmap(5700, 5700)); },
+            "day.bmp declares a picture of 5700 x 5700 pixels", true},
+        Row{"picture of the wrong size", &kBuild,
+            [](QDir& d) {
+                QImage small(20, 10, QImage::Format_RGB32);
+                small.fill(Qt::red);
+                small.save(d.filePath("day.bmp"), "BMP");
+                return QStringList{"-o", "new.pdb", "harbour.ovt"};
+            },
+            "Picture day.bmp is 20 x 10 pixels, smaller than the 160 x 124 of a background"},
+        Row{"picture that is a folder", &kBuild,
+            [](QDir& d) {
+                d.remove("day.bmp");
+                d.mkdir("day.bmp");
+                return QStringList{"-o", "new.pdb", "harbour.ovt"};
+            },
+            "day.bmp is not a regular file"},
+#ifdef Q_OS_UNIX
+        Row{"picture that is a FIFO", &kBuild,
+            [](QDir& d) {
+                d.remove("day.bmp");
+                return fifo(d, "day.bmp", {"-o", "new.pdb", "harbour.ovt"});
+            },
+            "day.bmp is not a regular file"},
+#endif
+        Row{"output that is a folder", &kBuild,
+            [](QDir& d) {
+                d.mkdir("out.pdb");
+                return QStringList{"-o", "out.pdb", "harbour.ovt"};
+            },
+            "Cannot create file out.pdb"},
+        Row{"output in a missing folder", &kBuild,
+            [](QDir&) {
+                return QStringList{"-o", "missing/out.pdb", "harbour.ovt"};
+            },
+            "Cannot create file missing/out.pdb"},
+        Row{"output that is the project", &kBuild,
+            [](QDir&) {
+                return QStringList{"-o", "harbour.ovt", "harbour.ovt"};
+            },
+            "The output file harbour.ovt is the project file"},
+        Row{"output that is a picture", &kBuild,
+            [](QDir&) {
+                return QStringList{"-o", "night.bmp", "harbour.ovt"};
+            },
+            "The output file night.bmp is the picture night.bmp of the theme; the database "
+            "would replace it"}
+#ifdef Q_OS_UNIX
+        ,
+        Row{"output on a full file system", &kBuild,
+            [](QDir&) { return QStringList{"harbour.ovt"}; }, "Cannot create file harbour.pdb",
+            false, fileSizeLimit(5000)}
+#endif
+        ),
+    [](const auto& info) {
+        std::string name;
+        for (char c : std::string(info.param.what))
+            name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
+        return name;
+    });
+
+// The example database with these bytes changed.
+QStringList database(QDir& d, const QString& name, const std::function<void(QByteArray&)>& change)
+{
+    QByteArray bytes = test::readAll(d.filePath("harbour.pdb"));
+    change(bytes);
+    test::writeAll(d.filePath(name), bytes);
+    return {name};
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Inspect, BadInput,
+    ::testing::Values(
+        Row{"missing database", &kInspect, [](QDir&) { return QStringList{"none.pdb"}; },
+            "Cannot open file none.pdb"},
+        Row{"empty database", &kInspect,
+            [](QDir& d) { return database(d, "empty.pdb", [](QByteArray& b) { b.clear(); }); },
+            "empty.pdb is not a valid Palm database: it is 0 bytes long, shorter than the 78-byte "
+            "header"},
+        Row{"binary database", &kInspect,
+            [](QDir& d) {
+                return database(d, "binary.pdb",
+                                [](QByteArray& b) { b = randomBytes(b.size(), 11); });
+            },
+            "binary.pdb is not a valid Palm database", true},
+        Row{"truncated database", &kInspect,
+            [](QDir& d) { return database(d, "cut.pdb", [](QByteArray& b) { b.truncate(500); }); },
+            "cut.pdb is not a valid Palm database: record 4 starts at offset", true},
+        Row{"a record declaring 4096 x 4096", &kInspect,
+            [](QDir& d) {
+                return database(d, "huge.pdb", [](QByteArray& b) {
+                    // The first picture record's width and height.
+                    const qsizetype at = (qsizetype(quint8(b[78 + 24])) << 24) |
+                                         (quint8(b[78 + 25]) << 16) | (quint8(b[78 + 26]) << 8) |
+                                         quint8(b[78 + 27]);
+                    b[at] = char(0x10);
+                    b[at + 1] = 0;
+                    b[at + 2] = char(0x10);
+                    b[at + 3] = 0;
+                });
+            },
+            "huge.pdb is not a valid theme database: record 3 (background picture) declares 4096 "
+            "x 4096 pixels; a theme's are at most 240 x 186"},
+        Row{"database that is a folder", &kInspect,
+            [](QDir& d) {
+                d.mkdir("folder.pdb");
+                return QStringList{"folder.pdb"};
+            },
+            "folder.pdb is not a regular file"},
+#ifdef Q_OS_UNIX
+        Row{"database that is a FIFO", &kInspect,
+            [](QDir& d) { return fifo(d, "fifo.pdb", {"fifo.pdb"}); },
+            "fifo.pdb is not a regular file"},
+#endif
+        Row{"extraction into a file", &kInspect,
+            [](QDir&) {
+                return QStringList{"--extract", "harbour.ovt", "harbour.pdb"};
+            },
+            "harbour.ovt is not a folder"},
+        Row{"extraction over files without --force", &kInspect,
+            [](QDir&) {
+                return QStringList{"--extract", "extracted", "harbour.pdb"};
+            },
+            "extracted/background-1.bmp already exists; nothing was written (--force replaces "
+            "it)"}
+#ifdef Q_OS_UNIX
+        ,
+        Row{"extraction on a full file system", &kInspect,
+            [](QDir&) {
+                return QStringList{"--force", "--extract", "extracted", "harbour.pdb"};
+            },
+            "Cannot create file extracted/", true, fileSizeLimit(5000)}
+#endif
+        ),
+    [](const auto& info) {
+        std::string name;
+        for (char c : std::string(info.param.what))
+            name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
+        return name;
+    });
+
+} // namespace
