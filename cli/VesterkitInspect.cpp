@@ -120,8 +120,8 @@ QString imageLine(const ThemeDatabase& theme, const ThemeImage& image, const QSt
     return Texts::tr("  record %1%2: %3 x %4, %5, %6, %7 bytes\n")
         .arg(image.Record)
         .arg(what.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(what))
-        .arg(b.picture.width())
-        .arg(b.picture.height())
+        .arg(b.size.width())
+        .arg(b.size.height())
         .arg(depthName(b.depth), transparencyText(b))
         .arg(theme.Database.Records[image.Record].Data.size());
 }
@@ -268,8 +268,8 @@ QJsonObject imageJson(const ThemeDatabase& theme, const ThemeImage& image)
     const DecodedBitmap& b = image.Bitmap;
     QJsonObject o{
         {QStringLiteral("record"), image.Record},
-        {QStringLiteral("width"), b.picture.width()},
-        {QStringLiteral("height"), b.picture.height()},
+        {QStringLiteral("width"), b.size.width()},
+        {QStringLiteral("height"), b.size.height()},
         {QStringLiteral("depth"), b.depth},
         {QStringLiteral("depthName"), depthName(b.depth)},
         {QStringLiteral("bytes"), theme.Database.Records[image.Record].Data.size()},
@@ -402,7 +402,8 @@ QString VesterkitInspect::takeArguments(const ParsedCommandLine& parsed)
 
 void VesterkitInspect::run(QTextStream& out, QTextStream& err)
 {
-    const ThemeDatabase theme = readThemeDatabaseFile(database);
+    // Only an extraction needs the background pictures themselves.
+    const ThemeDatabase theme = readThemeDatabaseFile(database, !extractFolder.isEmpty());
     if (json)
         out << QString::fromUtf8(QJsonDocument(themeJson(theme, database)).toJson());
     else if (extractFolder.isEmpty())

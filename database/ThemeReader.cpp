@@ -113,8 +113,8 @@ void checkUniform(const QList<ThemeImage>& images, const char* group)
 
 void checkSize(const ThemeImage& image, QSize size, const QString& what)
 {
-    const QImage& picture = image.Bitmap.picture;
-    if (picture.size() != size)
+    const QSize picture = image.Bitmap.size;
+    if (picture != size)
         throw UserError(Texts::tr("Record %1 (%2) is %3 x %4 pixels; the theme's resolution needs "
                                   "%5 x %6")
                             .arg(image.Record)
@@ -261,11 +261,14 @@ void checkDeclaredSizes(const PalmDatabase& database, int pictureEnd, int first,
 }
 
 void decodePictures(const PalmDatabase& database, int pictureEnd, ThemeDatabase& theme,
-                    const QString& fileName)
+                    const QString& fileName, bool keepBackgrounds)
 {
     checkDeclaredSizes(database, pictureEnd, theme.FirstDigitRecord, fileName);
-    for (int r = kFirstPictureRecord; r < pictureEnd; ++r)
+    for (int r = kFirstPictureRecord; r < pictureEnd; ++r) {
         theme.Pictures.append(decodeRecord(database, r, Texts::tr("background picture"), fileName));
+        if (!keepBackgrounds)
+            theme.Pictures.back().Bitmap.picture = QImage();
+    }
     const int first = theme.FirstDigitRecord;
     if (first == 0)
         return;
@@ -550,7 +553,8 @@ void noteForeignHeader(const PalmDatabase& db, QStringList& notes)
 
 } // namespace
 
-ThemeDatabase readThemeDatabase(const PalmDatabase& database, const QString& fileName)
+ThemeDatabase readThemeDatabase(const PalmDatabase& database, const QString& fileName,
+                                bool keepBackgrounds)
 {
     checkTypeAndCreator(database, fileName);
     const int count = int(database.Records.size());
@@ -570,13 +574,13 @@ ThemeDatabase readThemeDatabase(const PalmDatabase& database, const QString& fil
     const qsizetype zero = text.indexOf('\0');
     theme.Description = fromWindows1252(zero < 0 ? text : text.left(zero));
 
-    decodePictures(database, pictureEnd, theme, fileName);
+    decodePictures(database, pictureEnd, theme, fileName, keepBackgrounds);
     return theme;
 }
 
-ThemeDatabase readThemeDatabaseFile(const QString& path)
+ThemeDatabase readThemeDatabaseFile(const QString& path, bool keepBackgrounds)
 {
-    return readThemeDatabase(readPalmDatabaseFile(path), path);
+    return readThemeDatabase(readPalmDatabaseFile(path), path, keepBackgrounds);
 }
 
 ThemeProject makeThemeProject(const ThemeDatabase& theme, const QString& folder)

@@ -44,9 +44,14 @@ struct ThemeDatabase {
 // follow it (picture records 3 up to the first digit record, ten digit
 // records, none or six symbol records), every picture record a readable Palm
 // bitmap. Throws UserError naming `fileName` and the problem otherwise.
-ThemeDatabase readThemeDatabase(const PalmDatabase& database, const QString& fileName);
+// Without `keepBackgrounds` each background picture is let go as soon as it
+// is decoded (its size, depth and findings stay), so that describing a
+// database takes the memory of one picture at a time, not of all of them;
+// such a theme can be described and checked, not extracted.
+ThemeDatabase readThemeDatabase(const PalmDatabase& database, const QString& fileName,
+                                bool keepBackgrounds = true);
 // readPalmDatabaseFile, then readThemeDatabase.
-ThemeDatabase readThemeDatabaseFile(const QString& path);
+ThemeDatabase readThemeDatabaseFile(const QString& path, bool keepBackgrounds = true);
 
 // A picture an extracted project needs, and where it goes.
 struct ExtractedPicture {

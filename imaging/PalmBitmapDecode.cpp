@@ -175,6 +175,7 @@ DecodedBitmap decodePalmBitmap(const QByteArray& record)
     else
         decodeIndexedRows(data, h, palette, picture, result);
     result.picture = picture;
+    result.size = picture.size();
     return result;
 }
 

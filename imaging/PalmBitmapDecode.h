@@ -11,7 +11,8 @@ namespace vk
 
 // A Palm bitmap record read back.
 struct DecodedBitmap {
-    QImage picture;                     // Format_RGB32
+    QImage picture;                     // Format_RGB32; may be let go once read (see size)
+    QSize size;                         // the picture's size, kept when the picture is not
     int depth = 0;                      // colour depth index -1..3
     bool transparent = false;           // the record names a transparent colour
     WinColor transparentColor = kWhite; // that colour (white when there is none)
