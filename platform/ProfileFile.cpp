@@ -139,7 +139,10 @@ bool ProfileFile::load()
         qsizetype textEnd = nl;
         if (textEnd > start && bytes.at(textEnd - 1) == '\r')
             --textEnd;
-        m_lines.append({bytes.mid(start, textEnd - start), bytes.mid(textEnd, nl + 1 - textEnd)});
+        // The two line ends are shared by every line instead of copied to each:
+        // a project of short lines would otherwise take several times its size.
+        static const QByteArray kLf("\n"), kCrLf("\r\n");
+        m_lines.append({bytes.mid(start, textEnd - start), textEnd < nl ? kCrLf : kLf});
         start = nl + 1;
     }
     return true;
