@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "FuzzSupport.h"
 
+#include <QDir>
 #include <QFile>
 #include <QGuiApplication>
 #include <QTemporaryDir>
@@ -41,8 +42,10 @@ void startQt()
 
 const QString& scratchFolder()
 {
-    static QTemporaryDir* dir = new QTemporaryDir;
-    static const QString path = dir->path();
+    // Removed with what it holds when the process exits normally, as
+    // libFuzzer's timed runs and the corpus replays do.
+    static QTemporaryDir dir(QDir::tempPath() + QStringLiteral("/vesterkit-fuzz-XXXXXX"));
+    static const QString path = dir.path();
     return path;
 }
 
