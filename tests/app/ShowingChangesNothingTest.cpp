@@ -1,0 +1,163 @@
+// SPDX-License-Identifier: MIT
+// Showing a theme never changes it: an example opened in the shown window,
+// looked at on every page, as the handheld gets it and in the theme
+// preview, its first background opened in the background dialog and left
+// with Ok, is still the theme of its file. The window is not marked
+// modified and Save writes what a save without the window writes.
+
+#include "app/TForm1.h"
+#include "app/ThemePreview.h"
+#include "document/ProjectFile.h"
+#include "support/FakeDialogs.h"
+#include "support/TestSupport.h"
+
+#include <QCheckBox>
+#include <QDialog>
+#include <QDir>
+#include <QFile>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include <ostream>
+#include <utility>
+
+using namespace vk;
+
+namespace
+{
+
+// An example project, with text of it replaced.
+struct ShownProject {
+    const char* name;
+    const char* example;
+    QList<std::pair<QByteArray, QByteArray>> replaced;
+};
+
+void PrintTo(const ShownProject& p, std::ostream* out)
+{
+    *out << p.name;
+}
+
+class ShowingChangesNothingTest : public ::testing::TestWithParam<ShownProject>
+{
+protected:
+    QTemporaryDir dir; // a copy of the example folder
+    test::FakeDialogs dialogs;
+    TForm1 form{dialogs};
+
+    void SetUp() override
+    {
+        const QDir source(QStringLiteral(VK_SOURCE_DIR "/examples/harbour"));
+        for (const QString& name : source.entryList(QDir::Files))
+            ASSERT_TRUE(QFile::copy(source.filePath(name), dir.filePath(name)))
+                << name.toStdString();
+    }
+
+    template <typename T> T* control(const char* name)
+    {
+        T* widget = form.findChild<T*>(name);
+        EXPECT_NE(widget, nullptr) << name;
+        return widget;
+    }
+
+    // Lets the window's timers run, and the preview's when `previewLooks`
+    // it has looked at the theme again.
+    static void settle(bool previewLooks = false)
+    {
+        QTest::qWait(previewLooks ? 2 * ThemePreview::kFollowInterval : 20);
+    }
+
+    void expectUnmodified(const char* after, bool previewLooks = false)
+    {
+        settle(previewLooks);
+        EXPECT_FALSE(form.isThemeModified()) << after;
+        EXPECT_FALSE(form.isWindowModified()) << after;
+    }
+};
+
+TEST_P(ShowingChangesNothingTest, LookingAtEveryPageLeavesTheThemeAsItsFile)
+{
+    const QString project = dir.filePath(QStringLiteral("shown.ovt"));
+    QByteArray original = test::readAll(dir.filePath(QString::fromLatin1(GetParam().example)));
+    for (const auto& [from, to] : GetParam().replaced) {
+        ASSERT_TRUE(original.contains(from)) << from.toStdString();
+        original.replace(from, to);
+    }
+    ASSERT_TRUE(test::writeAll(project, original));
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+
+    dialogs.fileReplies = {project};
+    form.Load1Click();
+    ASSERT_TRUE(dialogs.errors.isEmpty()) << dialogs.errors.join('\n').toStdString();
+    expectUnmodified("Open");
+
+    auto* pages = form.findChild<QTabWidget*>();
+    ASSERT_NE(pages, nullptr);
+    for (int i = 0; i < pages->count(); ++i) {
+        pages->setCurrentIndex(i);
+        expectUnmodified(qPrintable(pages->tabText(i)));
+    }
+
+    for (const char* name : {"numbershandheld", "symbolshandheld"}) {
+        auto* box = control<QCheckBox>(name);
+        ASSERT_NE(box, nullptr);
+        pages->setCurrentWidget(box->parentWidget());
+        QTest::mouseClick(box, Qt::LeftButton);
+        ASSERT_TRUE(box->isChecked()) << name;
+        expectUnmodified(name);
+        QTest::mouseClick(box, Qt::LeftButton);
+        expectUnmodified(name);
+    }
+
+    form.Previewtheme1Click();
+    auto* preview = form.findChild<ThemePreview*>();
+    ASSERT_NE(preview, nullptr);
+    EXPECT_TRUE(preview->errorText().isEmpty()) << preview->errorText().toStdString();
+    EXPECT_FALSE(preview->shownPictures().isEmpty());
+    expectUnmodified("preview", true);
+
+    // The background dialog, opened on the first background and left with
+    // Ok, stores what it was given.
+    auto* edit = control<QPushButton>("Button3");
+    ASSERT_NE(edit, nullptr);
+    pages->setCurrentWidget(edit->parentWidget());
+    int shown = 0;
+    dialogs.modal = [&shown](QDialog&) {
+        ++shown;
+        return int(QDialog::Accepted);
+    };
+    QTest::mouseClick(edit, Qt::LeftButton);
+    EXPECT_EQ(shown, 1);
+    expectUnmodified("background dialog", true);
+
+    // Save writes what the same file opened and saved without a window
+    // becomes (a save in place moves the background list to the end).
+    const QString plain = dir.filePath("plain.ovt");
+    ASSERT_TRUE(test::writeAll(plain, original));
+    TThemeDocument loaded;
+    LoadProject(loaded, plain);
+    SaveProject(loaded, plain);
+    ASSERT_TRUE(form.Save1Click());
+    EXPECT_EQ(test::readAll(project).toStdString(), test::readAll(plain).toStdString());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Projects, ShowingChangesNothingTest,
+    ::testing::Values(ShownProject{"Harbour", "harbour.ovt", {}},
+                      ShownProject{"HarbourHiRes", "harbour-hires.ovt", {}},
+                      // Strips at one bit per pixel, where the transparency check box is
+                      // disabled and only shows the flag; dithered backgrounds.
+                      ShownProject{"OneBitStripsKeepTheirFlags",
+                                   "harbour.ovt",
+                                   {{"[numbers]\ncolor=1\n", "[numbers]\ncolor=-1\n"},
+                                    {"[symbols]\ncolor=3\n", "[symbols]\ncolor=-1\n"}}},
+                      ShownProject{"DitheredBackgrounds",
+                                   "harbour-hires.ovt",
+                                   {{"backcolor=2\n", "backcolor=1\nbackdither=1\n"}}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+} // namespace
