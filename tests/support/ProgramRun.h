@@ -21,14 +21,17 @@ struct ProgramRun {
 };
 
 // Runs one of the built programs as on a build server: with neither a
-// display nor a Qt platform in its environment, plus the `extra` variables.
+// display nor a Qt platform in its environment, in the untranslated C
+// locale whatever the user's is, plus the `extra` variables.
 inline ProgramRun runProgram(const QString& program, const QStringList& arguments,
                              const QList<std::pair<QString, QString>>& extra = {},
                              const QString& folder = QString())
 {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    for (const char* name : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"})
+    for (const char* name : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY", "LANGUAGE"})
         env.remove(QString::fromLatin1(name));
+    env.insert(QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8"));
+    env.insert(QStringLiteral("LANG"), QStringLiteral("C.UTF-8"));
     for (const auto& [name, value] : extra)
         env.insert(name, value);
     QProcess process;
