@@ -146,8 +146,7 @@ protected:
 
 TEST_F(EditorStartTest, OpensTheProjectOnceTheWindowIsShown)
 {
-    for (const QString& name : QDir(kExamples).entryList(QDir::Files))
-        ASSERT_TRUE(QFile::copy(QDir(kExamples).filePath(name), dir.filePath(name)));
+    ASSERT_EQ(test::copyFiles(kExamples, dir.path()).join(' ').toStdString(), "");
     start(dir.filePath("harbour.ovt"));
     EXPECT_EQ(form.document().FileName, dir.filePath("harbour.ovt"));
     EXPECT_EQ(form.findChild<QLineEdit*>("Edit1")->text(), "Harbour");

@@ -50,10 +50,10 @@ protected:
 
     void SetUp() override
     {
-        const QDir source(QStringLiteral(VK_SOURCE_DIR "/examples/harbour"));
-        for (const QString& name : source.entryList(QDir::Files))
-            ASSERT_TRUE(QFile::copy(source.filePath(name), dir.filePath(name)))
-                << name.toStdString();
+        ASSERT_EQ(test::copyFiles(QStringLiteral(VK_SOURCE_DIR "/examples/harbour"), dir.path())
+                      .join(' ')
+                      .toStdString(),
+                  "");
     }
 
     template <typename T> T* control(const char* name)

@@ -68,9 +68,7 @@ protected:
 
     void SetUp() override
     {
-        const QDir source(kExamples);
-        for (const QString& name : source.entryList(QDir::Files))
-            ASSERT_TRUE(QFile::copy(source.filePath(name), dir.filePath(name)));
+        ASSERT_EQ(test::copyFiles(kExamples, dir.path()).join(' ').toStdString(), "");
         // The earlier results of both tools, which no failure may touch.
         ASSERT_EQ(run(kBuild, {"harbour.ovt"})->exitCode(), 0);
         ASSERT_EQ(run(kInspect, {"--extract", "extracted", "harbour.pdb"})->exitCode(), 0);

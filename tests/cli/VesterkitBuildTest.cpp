@@ -51,9 +51,7 @@ protected:
 
     void SetUp() override
     {
-        const QDir source(kExamples);
-        for (const QString& name : source.entryList(QDir::Files))
-            ASSERT_TRUE(QFile::copy(source.filePath(name), path(name))) << name.toStdString();
+        ASSERT_EQ(test::copyFiles(kExamples, dir.path()).join(' ').toStdString(), "");
     }
 
     // Set for the program on top of the bare environment of run().

@@ -2,8 +2,10 @@
 #pragma once
 
 #include <QByteArray>
+#include <QDir>
 #include <QFile>
 #include <QString>
+#include <QStringList>
 
 #include <initializer_list>
 
@@ -34,6 +36,18 @@ inline bool writeAll(const QString& path, const QByteArray& bytes)
     if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
         return false;
     return f.write(bytes) == bytes.size();
+}
+
+// Copies every file of the folder `from` into the folder `to`; the names of
+// those that could not be copied.
+inline QStringList copyFiles(const QString& from, const QString& to)
+{
+    const QDir source(from);
+    QStringList failed;
+    for (const QString& name : source.entryList(QDir::Files))
+        if (!QFile::copy(source.filePath(name), QDir(to).filePath(name)))
+            failed.append(name);
+    return failed;
 }
 
 // The bytes of a list of values 0..255.
