@@ -9,7 +9,6 @@
 #include "platform/UserError.h"
 
 #include <QCoreApplication>
-#include <QFileInfo>
 
 namespace vk
 {
@@ -71,12 +70,6 @@ private:
     QString m_label;
 };
 
-bool sameFile(const QString& a, const QString& b)
-{
-    const QFileInfo fa(a), fb(b);
-    return fa.exists() && fb.exists() && fa.canonicalFilePath() == fb.canonicalFilePath();
-}
-
 } // namespace
 
 VesterkitBuild::VesterkitBuild() : CommandLineTool(kDescription) {}
@@ -123,9 +116,8 @@ void VesterkitBuild::runOne(const QString& project, const QString& label, QTextS
     }
     const QString target =
         output.isEmpty() ? replaceExtension(project, QStringLiteral(".pdb")) : output;
-    // A project named *.pdb would otherwise be replaced by its own database.
-    if (sameFile(target, project))
-        throw UserError(Texts::tr("The output file %1 is the project file").arg(target));
+    // The build refuses an output that is the project (one named *.pdb) or
+    // one of its pictures.
     CreateThemeDatabase(document, target, sink);
     out << themeSavedMessage(document.Name, target) << '\n';
 }

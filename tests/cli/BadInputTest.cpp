@@ -308,7 +308,7 @@ INSTANTIATE_TEST_SUITE_P(
             [](QDir&) {
                 return QStringList{"-o", "harbour.ovt", "harbour.ovt"};
             },
-            "The output file harbour.ovt is the project file"},
+            "The output file harbour.ovt is the project file harbour.ovt"},
         Row{"output that is a picture", &kBuild,
             [](QDir&) {
                 return QStringList{"-o", "night.bmp", "harbour.ovt"};

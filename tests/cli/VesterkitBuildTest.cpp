@@ -427,7 +427,15 @@ TEST_F(FailureTest, OutputThatCannotBeCreated)
     expectFailure({"-o", path("plain/harbour.pdb"), path("harbour.ovt")},
                   "Cannot create file " + path("plain/harbour.pdb"), QString());
     expectFailure({"-o", path("harbour.ovt"), path("harbour.ovt")},
-                  "The output file " + path("harbour.ovt") + " is the project file", QString());
+                  "The output file " + path("harbour.ovt") + " is the project file " +
+                      path("harbour.ovt"),
+                  QString());
+    // A project named *.pdb would be replaced by its own database.
+    const QByteArray project = test::readAll(path("harbour.ovt"));
+    ASSERT_TRUE(test::writeAll(path("theme.pdb"), project));
+    expectFailure({"theme.pdb"}, "The output file theme.pdb is the project file theme.pdb",
+                  QString());
+    EXPECT_EQ(test::readAll(path("theme.pdb")), project);
 }
 
 // The compiler never writes its database over a picture the theme reads.
