@@ -34,6 +34,7 @@ struct ShownProject {
     const char* name;
     const char* example;
     QList<std::pair<QByteArray, QByteArray>> replaced;
+    bool builds = true; // false: the preview shows the build's error
 };
 
 void PrintTo(const ShownProject& p, std::ostream* out)
@@ -116,8 +117,9 @@ TEST_P(ShowingChangesNothingTest, LookingAtEveryPageLeavesTheThemeAsItsFile)
     form.Previewtheme1Click();
     auto* preview = form.findChild<ThemePreview*>();
     ASSERT_NE(preview, nullptr);
-    EXPECT_TRUE(preview->errorText().isEmpty()) << preview->errorText().toStdString();
-    EXPECT_FALSE(preview->shownPictures().isEmpty());
+    EXPECT_EQ(preview->errorText().isEmpty(), GetParam().builds)
+        << preview->errorText().toStdString();
+    EXPECT_EQ(preview->shownPictures().isEmpty(), !GetParam().builds);
     expectUnmodified("preview", true);
 
     // The background dialog, opened on the first background and left with
@@ -155,6 +157,14 @@ INSTANTIATE_TEST_SUITE_P(
                                    "harbour.ovt",
                                    {{"[numbers]\ncolor=1\n", "[numbers]\ncolor=-1\n"},
                                     {"[symbols]\ncolor=3\n", "[symbols]\ncolor=-1\n"}}},
+                      // A name longer than typing allows; a picture that is
+                      // not there, which only the build notices.
+                      ShownProject{"LongNameAndAMissingPicture",
+                                   "harbour.ovt",
+                                   {{"name=Harbour\n",
+                                     "name=The harbour at dawn, at noon, at dusk and at 3am\n"},
+                                    {"0=night.bmp", "0=gone.bmp"}},
+                                   false},
                       ShownProject{"DitheredBackgrounds",
                                    "harbour-hires.ovt",
                                    {{"backcolor=2\n", "backcolor=1\nbackdither=1\n"}}}),
