@@ -2,8 +2,9 @@
 // Showing a theme never changes it: an example opened in the shown window,
 // looked at on every page, as the handheld gets it and in the theme
 // preview, its first background opened in the background dialog and left
-// with Ok, is still the theme of its file. The window is not marked
-// modified and Save writes what a save without the window writes.
+// with Ok, built with Create theme, is still the theme of its file. The
+// window is not marked modified and Save writes what a save without the
+// window writes.
 
 #include "app/TForm1.h"
 #include "app/ThemePreview.h"
@@ -135,6 +136,14 @@ TEST_P(ShowingChangesNothingTest, LookingAtEveryPageLeavesTheThemeAsItsFile)
     QTest::mouseClick(edit, Qt::LeftButton);
     EXPECT_EQ(shown, 1);
     expectUnmodified("background dialog", true);
+
+    // Create theme reads the theme and writes only its database.
+    if (GetParam().builds) {
+        form.Createtheme1Click();
+        EXPECT_TRUE(dialogs.errors.isEmpty()) << dialogs.errors.join('\n').toStdString();
+        EXPECT_TRUE(QFile::exists(dir.filePath("shown.pdb")));
+        expectUnmodified("Create theme");
+    }
 
     // Save writes what the same file opened and saved without a window
     // becomes (a save in place moves the background list to the end).
