@@ -16,6 +16,7 @@
 #include <QDialog>
 #include <QDir>
 #include <QFile>
+#include <QImage>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTemporaryDir>
@@ -56,6 +57,12 @@ protected:
                       .join(' ')
                       .toStdString(),
                   "");
+        for (const char* format : {"png", "jpg"}) {
+            for (const char* name : {"night", "symbols"}) {
+                const QImage picture(dir.filePath(QString::fromLatin1(name) + ".bmp"));
+                ASSERT_TRUE(picture.save(dir.filePath(QString::fromLatin1(name) + '.' + format)));
+            }
+        }
     }
 
     template <typename T> T* control(const char* name)
@@ -174,6 +181,11 @@ INSTANTIATE_TEST_SUITE_P(
                                      "name=The harbour at dawn, at noon, at dusk and at 3am\n"},
                                     {"0=night.bmp", "0=gone.bmp"}},
                                    false},
+                      // Pictures that are no Windows bitmaps (written by SetUp).
+                      ShownProject{"PngAndJpegPictures",
+                                   "harbour.ovt",
+                                   {{"0=night.bmp", "0=night.png"},
+                                    {"symbolfile=symbols.bmp", "symbolfile=symbols.jpg"}}},
                       ShownProject{"DitheredBackgrounds",
                                    "harbour-hires.ovt",
                                    {{"backcolor=2\n", "backcolor=1\nbackdither=1\n"}}}),
