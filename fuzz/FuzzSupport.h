@@ -16,7 +16,8 @@ namespace vk::fuzz
 // Starts the application once; later calls do nothing.
 void startQt();
 
-// A folder that lives as long as the process.
+// A folder of the process's own, removed with what it holds when the
+// process exits normally.
 const QString& scratchFolder();
 QString scratchPath(const QString& name);
 
