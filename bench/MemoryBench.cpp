@@ -8,6 +8,7 @@
 #include "LargestTheme.h"
 
 #include "database/ThemeBuild.h"
+#include "database/ThemeReader.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -70,6 +71,38 @@ void BM_PeakMemoryOfLargestBuild(benchmark::State& state)
 BENCHMARK(BM_PeakMemoryOfLargestBuild)
     ->DenseRange(0, 3)
     ->ArgName("depth")
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
+
+// Reading back the largest theme at 256 colours (280 MB) as the inspector
+// does. Argument: 0 describes it (each record read from the file when it is
+// decoded, each background let go), 1 reads it for an extraction (the whole
+// file and every picture held).
+void BM_PeakMemoryOfReadingTheLargestDatabase(benchmark::State& state)
+{
+    bench::LargestTheme& f = bench::largestTheme();
+    f.doc.BackDepth = kDepth256;
+    CreateThemeDatabase(f.doc, f.output, nullptr);
+    const bool whole = state.range(0) == 1;
+    double before = 0, peak = 0;
+    for (auto _ : state) {
+        before = statusKilobytes("VmRSS:");
+        if (!resetPeak()) {
+            state.SkipWithError("the peak resident size cannot be reset here");
+            break;
+        }
+        const ThemeDatabase theme = readThemeDatabaseFile(f.output, whole);
+        benchmark::DoNotOptimize(makeThemeProject(theme, QString()).Notes.size());
+        peak = statusKilobytes("VmHWM:");
+    }
+    state.counters["rss_before_MB"] = before / 1024;
+    state.counters["peak_MB"] = peak / 1024;
+    state.counters["file_MB"] = double(QFileInfo(f.output).size()) / (1024 * 1024);
+}
+BENCHMARK(BM_PeakMemoryOfReadingTheLargestDatabase)
+    ->Arg(0)
+    ->Arg(1)
+    ->ArgName("whole")
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
 

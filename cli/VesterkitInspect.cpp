@@ -123,7 +123,7 @@ QString imageLine(const ThemeDatabase& theme, const ThemeImage& image, const QSt
         .arg(b.size.width())
         .arg(b.size.height())
         .arg(depthName(b.depth), transparencyText(b))
-        .arg(theme.Database.Records[image.Record].Data.size());
+        .arg(theme.Database.Records[image.Record].Size);
 }
 
 // Writes every file of the project, or none when one of them is in the way.
@@ -272,7 +272,7 @@ QJsonObject imageJson(const ThemeDatabase& theme, const ThemeImage& image)
         {QStringLiteral("height"), b.size.height()},
         {QStringLiteral("depth"), b.depth},
         {QStringLiteral("depthName"), depthName(b.depth)},
-        {QStringLiteral("bytes"), theme.Database.Records[image.Record].Data.size()},
+        {QStringLiteral("bytes"), theme.Database.Records[image.Record].Size},
         {QStringLiteral("transparent"), b.transparent},
     };
     if (b.transparent) {

@@ -10,6 +10,8 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
+
 namespace vk
 {
 
@@ -71,10 +73,9 @@ qint64 checkHeader(const PdbHeader& h, qint64 size, const QString& fileName)
 
 // The record list, every offset checked to lie past the list, inside the
 // file and not before the one of the record before.
-QList<PdbRecordEntry> readEntries(const QByteArray& bytes, int count, qint64 listEnd,
+QList<PdbRecordEntry> readEntries(const QByteArray& bytes, qint64 size, int count, qint64 listEnd,
                                   const QString& fileName)
 {
-    const qint64 size = bytes.size();
     QList<PdbRecordEntry> entries;
     entries.reserve(count);
     for (int i = 0; i < count; ++i) {
@@ -105,25 +106,25 @@ QList<PdbRecordEntry> readEntries(const QByteArray& bytes, int count, qint64 lis
     return entries;
 }
 
-} // namespace
-
-PalmDatabase readPalmDatabase(const QByteArray& bytes, const QString& fileName)
+// The header and record list from `head`, which holds the first bytes of a
+// file of `size` bytes, at least the header and the record list where the
+// file has them. Every record's Offset and Size are set, not its Data.
+PalmDatabase readIndex(const QByteArray& head, qint64 size, const QString& fileName)
 {
-    const qint64 size = bytes.size();
     if (size < kPdbHeaderSize)
         refuse(fileName, Texts::tr("it is %1 bytes long, shorter than the %2-byte header")
                              .arg(size)
                              .arg(kPdbHeaderSize));
 
-    const PdbHeader header = readPdbHeader(bytes);
+    const PdbHeader header = readPdbHeader(head);
     PalmDatabase db = fromHeader(header, size);
-    db.FileBytes = bytes;
     const qint64 listEnd = checkHeader(header, size, fileName);
-    const QList<PdbRecordEntry> entries = readEntries(bytes, header.numRecords, listEnd, fileName);
+    const QList<PdbRecordEntry> entries =
+        readEntries(head, size, header.numRecords, listEnd, fileName);
 
     const int count = int(entries.size());
     const qint64 dataStart = count > 0 ? qint64(entries[0].offset) : size;
-    db.Gap = bytes.mid(qsizetype(listEnd), qsizetype(dataStart - listEnd));
+    db.GapSize = dataStart - listEnd;
     db.Records.reserve(count);
     for (int i = 0; i < count; ++i) {
         PdbReadRecord record;
@@ -131,21 +132,76 @@ PalmDatabase readPalmDatabase(const QByteArray& bytes, const QString& fileName)
         record.Attributes = entries[i].attributes;
         record.UniqueID = entries[i].uniqueID;
         const qint64 end = i + 1 < count ? qint64(entries[i + 1].offset) : size;
-        // A view of the file's bytes, which the database keeps: a copy of
-        // each record would double what a large database takes.
-        record.Data = QByteArray::fromRawData(db.FileBytes.constData() + record.Offset,
-                                              qsizetype(end - record.Offset));
+        record.Size = end - record.Offset;
         db.Records.append(std::move(record));
     }
     return db;
 }
 
+// Reads `count` bytes at `offset` of the database's file.
+QByteArray readSource(const PalmDatabase& db, qint64 offset, qint64 count)
+{
+    QFile& file = *db.Source;
+    QByteArray bytes(qsizetype(count), Qt::Uninitialized);
+    if (!file.seek(offset) || file.read(bytes.data(), count) != count)
+        throw UserError(Texts::tr("Cannot read %1").arg(file.fileName()));
+    return bytes;
+}
+
+QString tooLargeText()
+{
+    return Texts::tr("%1 is larger than %2 MB, too large for a theme database");
+}
+
+} // namespace
+
+PalmDatabase readPalmDatabase(const QByteArray& bytes, const QString& fileName)
+{
+    PalmDatabase db = readIndex(bytes, bytes.size(), fileName);
+    db.FileBytes = bytes;
+    const qint64 listEnd = kPdbHeaderSize + qint64(kPdbEntrySize) * db.numRecords;
+    db.Gap = bytes.mid(qsizetype(listEnd), qsizetype(db.GapSize));
+    // Views of the file's bytes, which the database keeps: a copy of each
+    // record would double what a large database takes.
+    for (PdbReadRecord& record : db.Records)
+        record.Data = QByteArray::fromRawData(db.FileBytes.constData() + record.Offset,
+                                              qsizetype(record.Size));
+    return db;
+}
+
 PalmDatabase readPalmDatabaseFile(const QString& path)
 {
-    return readPalmDatabase(
-        readWholeFile(path, kMaxDatabaseFileSize,
-                      Texts::tr("%1 is larger than %2 MB, too large for a theme database")),
-        path);
+    return readPalmDatabase(readWholeFile(path, kMaxDatabaseFileSize, tooLargeText()), path);
+}
+
+PalmDatabase readPalmDatabaseIndex(const QString& path)
+{
+    std::shared_ptr<QFile> file = openInputFile(path, kMaxDatabaseFileSize, tooLargeText());
+    const qint64 size = file->size();
+    qint64 headSize = std::min<qint64>(size, kPdbHeaderSize);
+    QByteArray head = file->read(headSize);
+    if (head.size() == kPdbHeaderSize) {
+        const qint64 listEnd =
+            kPdbHeaderSize + kPdbEntrySize * qint64(readPdbHeader(head).numRecords);
+        headSize = std::min(size, listEnd);
+        head += file->read(headSize - kPdbHeaderSize);
+    }
+    if (head.size() != headSize)
+        throw UserError(Texts::tr("Cannot read %1").arg(path));
+    PalmDatabase db = readIndex(head, size, path);
+    db.Source = std::move(file);
+    const qint64 listEnd = kPdbHeaderSize + kPdbEntrySize * qint64(db.numRecords);
+    db.Gap = readSource(db, listEnd, std::min(db.GapSize, kMaxHeldGap));
+    return db;
+}
+
+QByteArray recordBytes(const PalmDatabase& db, int record, qint64 most)
+{
+    const PdbReadRecord& r = db.Records[record];
+    const qint64 count = most < 0 ? r.Size : std::min(most, r.Size);
+    if (!db.Source)
+        return count == r.Data.size() ? r.Data : r.Data.left(qsizetype(count));
+    return readSource(db, r.Offset, count);
 }
 
 QString fourCharText(const QByteArray& code)

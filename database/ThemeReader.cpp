@@ -49,7 +49,7 @@ ThemeImage decodeRecord(const PalmDatabase& db, int record, const QString& what,
                         const QString& fileName)
 {
     try {
-        return ThemeImage{record, decodePalmBitmap(db.Records[record].Data)};
+        return ThemeImage{record, decodePalmBitmap(recordBytes(db, record))};
     } catch (const UserError& e) {
         refuse(fileName, Texts::tr("%1: %2").arg(recordLabel(record, what), e.text()));
     }
@@ -228,7 +228,7 @@ void readInfo(const QByteArray& record, ThemeDatabase& theme, const QString& fil
 void checkDeclaredSize(const PalmDatabase& db, int record, const QString& what, QSize largest,
                        const QString& fileName)
 {
-    const QByteArray& data = db.Records[record].Data;
+    const QByteArray data = recordBytes(db, record, kBitmapHeaderSize);
     if (data.size() < kBitmapHeaderSize)
         return; // the decoder names what is missing
     const PalmBitmapHeader h = readBitmapHeader(data);
@@ -332,10 +332,10 @@ void takeTexts(const ThemeDatabase& theme, TThemeDocument& doc, QStringList& not
     if (info[2] != 0 || info.mid(7).count('\0') != info.size() - 7)
         notes.append(Texts::tr("The reserved bytes of the theme info (record 1) are not zero; a "
                                "database built again has zeros there."));
-    if (theme.Database.Gap != QByteArrayLiteral("RD"))
+    if (theme.Database.GapSize != 2 || theme.Database.Gap != QByteArrayLiteral("RD"))
         notes.append(Texts::tr("The %1 bytes between the record list and the first record are not "
                                "the usual two (\"RD\"); a database built again has those two.")
-                         .arg(theme.Database.Gap.size()));
+                         .arg(theme.Database.GapSize));
 }
 
 // The default text colours are table entries.
@@ -563,14 +563,18 @@ ThemeDatabase readThemeDatabase(const PalmDatabase& database, const QString& fil
 
     ThemeDatabase theme;
     theme.Database = database;
-    const QByteArray& table = database.Records[kBackgroundTableRecord].Data;
+    // The table, the theme info and the info text are held, whatever is
+    // left in the file: the notes look at them again.
+    for (int r = 0; r < kFirstPictureRecord; ++r)
+        theme.Database.Records[r].Data = recordBytes(database, r);
+    const QByteArray& table = theme.Database.Records[kBackgroundTableRecord].Data;
     const int backgroundCount = readTableHead(table, theme, fileName);
     const int pictureEnd = pictureRecordsEnd(theme.FirstDigitRecord, count, fileName);
     readBackgrounds(table, backgroundCount, pictureEnd, theme, fileName);
-    readInfo(database.Records[kThemeInfoRecord].Data, theme, fileName);
+    readInfo(theme.Database.Records[kThemeInfoRecord].Data, theme, fileName);
 
     // Record 2: the info text up to its zero byte.
-    const QByteArray& text = database.Records[kInfoTextRecord].Data;
+    const QByteArray& text = theme.Database.Records[kInfoTextRecord].Data;
     const qsizetype zero = text.indexOf('\0');
     theme.Description = fromWindows1252(zero < 0 ? text : text.left(zero));
 
@@ -580,7 +584,11 @@ ThemeDatabase readThemeDatabase(const PalmDatabase& database, const QString& fil
 
 ThemeDatabase readThemeDatabaseFile(const QString& path, bool keepBackgrounds)
 {
-    return readThemeDatabase(readPalmDatabaseFile(path), path, keepBackgrounds);
+    // Without the backgrounds nothing needs the whole file at once: each
+    // record is read from it when it is decoded.
+    return readThemeDatabase(keepBackgrounds ? readPalmDatabaseFile(path)
+                                             : readPalmDatabaseIndex(path),
+                             path, keepBackgrounds);
 }
 
 ThemeProject makeThemeProject(const ThemeDatabase& theme, const QString& folder)

@@ -50,7 +50,9 @@ struct ThemeDatabase {
 // such a theme can be described and checked, not extracted.
 ThemeDatabase readThemeDatabase(const PalmDatabase& database, const QString& fileName,
                                 bool keepBackgrounds = true);
-// readPalmDatabaseFile, then readThemeDatabase.
+// readPalmDatabaseFile, then readThemeDatabase; without `keepBackgrounds`
+// readPalmDatabaseIndex instead, so that only one record's bytes are held at
+// a time.
 ThemeDatabase readThemeDatabaseFile(const QString& path, bool keepBackgrounds = true);
 
 // A picture an extracted project needs, and where it goes.

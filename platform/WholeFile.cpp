@@ -16,7 +16,7 @@
 namespace vk
 {
 
-QByteArray readWholeFile(const QString& path, qint64 limit, const QString& tooLarge)
+std::unique_ptr<QFile> openInputFile(const QString& path, qint64 limit, const QString& tooLarge)
 {
     const UserError cannotOpen(
         QCoreApplication::translate("vk::WholeFile", "Cannot open file %1").arg(path));
@@ -28,20 +28,30 @@ QByteArray readWholeFile(const QString& path, qint64 limit, const QString& tooLa
         throw cannotOpen;
     if (!info.isFile())
         throw notRegular;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    auto file = std::make_unique<QFile>(path);
+    // Unbuffered: what is read is what the file holds at that moment.
+    if (!file->open(QIODevice::ReadOnly | QIODevice::Unbuffered))
         throw cannotOpen;
 #ifdef Q_OS_UNIX
     // What was opened, should the path have changed in between.
     struct stat opened {
     };
-    if (fstat(file.handle(), &opened) != 0)
+    if (fstat(file->handle(), &opened) != 0)
         throw cannotOpen;
     if (!S_ISREG(opened.st_mode))
         throw notRegular;
 #endif
-    if (file.size() > limit)
+    if (file->size() > limit)
         throw UserError(tooLarge.arg(path).arg(limit / (1024 * 1024)));
+    return file;
+}
+
+QByteArray readWholeFile(const QString& path, qint64 limit, const QString& tooLarge)
+{
+    const UserError cannotOpen(
+        QCoreApplication::translate("vk::WholeFile", "Cannot open file %1").arg(path));
+    const std::unique_ptr<QFile> opened = openInputFile(path, limit, tooLarge);
+    QFile& file = *opened;
     // Read in pieces up to one byte more than allowed, so that a file that
     // grows while it is read is still caught and no more memory is taken
     // than the file holds.

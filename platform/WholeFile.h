@@ -2,7 +2,10 @@
 #pragma once
 
 #include <QByteArray>
+#include <QFile>
 #include <QString>
+
+#include <memory>
 
 namespace vk
 {
@@ -16,5 +19,10 @@ namespace vk
 // - `tooLarge` with the path as %1 and the limit in MB as %2 when it holds
 //   more than `limit` bytes.
 QByteArray readWholeFile(const QString& path, qint64 limit, const QString& tooLarge);
+
+// Opens such a file for reading, with the same checks and errors, and leaves
+// the reading to the caller (which must expect fewer bytes than the size
+// checked here, should the file shrink meanwhile).
+std::unique_ptr<QFile> openInputFile(const QString& path, qint64 limit, const QString& tooLarge);
 
 } // namespace vk

@@ -175,6 +175,90 @@ TEST(PDBReader, DamagedFilesAreReadWithinTheirBytesOrRefused)
     }
 }
 
+// The same facts and refusals from the whole file as from an index of it,
+// which holds none of the records' bytes but reads each when asked.
+void expectIndexReadsAsTheWholeFile(const QString& path, const QByteArray& bytes)
+{
+    ASSERT_TRUE(test::writeAll(path, bytes));
+    QString wholeError, indexError;
+    PalmDatabase whole, index;
+    try {
+        whole = readPalmDatabaseFile(path);
+    } catch (const UserError& e) {
+        wholeError = e.text();
+    }
+    try {
+        index = readPalmDatabaseIndex(path);
+    } catch (const UserError& e) {
+        indexError = e.text();
+    }
+    ASSERT_EQ(indexError, wholeError) << bytes.size();
+    if (!wholeError.isEmpty())
+        return;
+    EXPECT_TRUE(index.FileBytes.isEmpty());
+    EXPECT_EQ(index.nameField, whole.nameField);
+    EXPECT_EQ(index.Attributes, whole.Attributes);
+    EXPECT_EQ(index.CreationDate, whole.CreationDate);
+    EXPECT_EQ(index.AppInfoID, whole.AppInfoID);
+    EXPECT_EQ(index.DatabaseType, whole.DatabaseType);
+    EXPECT_EQ(index.DatabaseName, whole.DatabaseName);
+    EXPECT_EQ(index.FileSize, whole.FileSize);
+    EXPECT_EQ(index.GapSize, whole.Gap.size());
+    EXPECT_EQ(index.Gap, whole.Gap.left(kMaxHeldGap));
+    ASSERT_EQ(index.Records.size(), whole.Records.size());
+    for (int i = 0; i < whole.Records.size(); ++i) {
+        const PdbReadRecord& r = index.Records[i];
+        EXPECT_TRUE(r.Data.isEmpty()) << i;
+        EXPECT_EQ(r.Offset, whole.Records[i].Offset) << i;
+        EXPECT_EQ(r.Size, whole.Records[i].Data.size()) << i;
+        EXPECT_EQ(r.Attributes, whole.Records[i].Attributes) << i;
+        EXPECT_EQ(r.UniqueID, whole.Records[i].UniqueID) << i;
+        EXPECT_EQ(recordBytes(index, i), whole.Records[i].Data) << i;
+        EXPECT_EQ(recordBytes(index, i, 3), whole.Records[i].Data.left(3)) << i;
+        EXPECT_EQ(recordBytes(whole, i, 3), whole.Records[i].Data.left(3)) << i;
+    }
+}
+
+TEST(PDBReader, AnIndexOfTheFileReadsAsTheWholeFileWithoutHoldingIt)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("x.pdb"));
+    const QByteArray file = threeRecords();
+    for (qsizetype n = 0; n <= file.size(); ++n)
+        expectIndexReadsAsTheWholeFile(path, file.left(n));
+    std::mt19937 random(12);
+    for (int round = 0; round < 300; ++round) {
+        QByteArray damaged = file;
+        for (int k = 0; k < 4; ++k)
+            damaged[int(random() % 104)] = char(random());
+        expectIndexReadsAsTheWholeFile(path, damaged);
+    }
+    QByteArray wideGap = file;
+    put32(wideGap, 78, 200); // the first record at 200: a gap of 96 bytes
+    wideGap.append(200, 'g');
+    expectIndexReadsAsTheWholeFile(path, wideGap);
+    EXPECT_THROW(readPalmDatabaseIndex(dir.path()), UserError);
+}
+
+// A file cut short after its record list was read is an error, not a record
+// of fewer bytes.
+TEST(PDBReader, AnIndexRefusesAFileThatShrank)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("x.pdb"));
+    ASSERT_TRUE(test::writeAll(path, threeRecords()));
+    const PalmDatabase index = readPalmDatabaseIndex(path);
+    QFile shrunk(path);
+    ASSERT_TRUE(shrunk.resize(shrunk.size() - 2));
+    EXPECT_EQ(recordBytes(index, 0), QByteArray("0123456789"));
+    try {
+        recordBytes(index, 2);
+        ADD_FAILURE() << "a record was read past the end of the file";
+    } catch (const UserError& e) {
+        EXPECT_EQ(e.text(), QStringLiteral("Cannot read ") + path);
+    }
+}
+
 TEST(PDBReader, ReadsFilesAndRefusesWhatIsNoFile)
 {
     QTemporaryDir dir;

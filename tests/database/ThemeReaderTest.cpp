@@ -131,6 +131,29 @@ protected:
     }
 };
 
+// Describing a theme reads each picture record from the file when it is
+// decoded: only the table, the theme info and the info text stay held.
+TEST_F(ThemeReader, DescribingHoldsNoPictureRecordsBytes)
+{
+    const ThemeDatabase whole = built();
+    const ThemeDatabase described = readThemeDatabaseFile(path("theme.pdb"), false);
+    EXPECT_TRUE(described.Database.FileBytes.isEmpty());
+    ASSERT_EQ(described.Database.Records.size(), whole.Database.Records.size());
+    for (int r = 0; r < described.Database.Records.size(); ++r)
+        EXPECT_EQ(described.Database.Records[r].Data,
+                  r < 3 ? whole.Database.Records[r].Data : QByteArray())
+            << r;
+    ASSERT_EQ(described.Pictures.size(), whole.Pictures.size());
+    for (int i = 0; i < whole.Pictures.size(); ++i) {
+        EXPECT_TRUE(described.Pictures[i].Bitmap.picture.isNull());
+        EXPECT_EQ(described.Pictures[i].Bitmap.size, whole.Pictures[i].Bitmap.size);
+    }
+    ASSERT_EQ(described.Symbols.size(), 6);
+    EXPECT_EQ(described.Symbols[5].Bitmap.picture, whole.Symbols[5].Bitmap.picture);
+    EXPECT_EQ(makeThemeProject(described, QString()).Notes,
+              makeThemeProject(whole, QString()).Notes);
+}
+
 TEST_F(ThemeReader, ReadsEveryRecordOfABuiltTheme)
 {
     const ThemeDatabase theme = built();
