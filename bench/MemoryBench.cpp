@@ -41,10 +41,9 @@ bool resetPeak()
     return clear.open(QIODevice::WriteOnly) && clear.write("5") == 1;
 }
 
-// Builds the theme into `output` once per iteration and reports the resident
-// size before the build and the peak during it.
-void measurePeak(benchmark::State& state, const TThemeDocument& doc, const QString& output,
-                 const BuildOptions& options = {})
+// Runs `work` once per iteration and reports the resident size before it
+// and the peak during it.
+template <typename Work> void measurePeakOf(benchmark::State& state, const Work& work)
 {
     double before = 0, peak = 0;
     for (auto _ : state) {
@@ -53,11 +52,18 @@ void measurePeak(benchmark::State& state, const TThemeDocument& doc, const QStri
             state.SkipWithError("the peak resident size cannot be reset here");
             break;
         }
-        CreateThemeDatabase(doc, output, nullptr, options);
+        work();
         peak = statusKilobytes("VmHWM:");
     }
     state.counters["rss_before_MB"] = before / 1024;
     state.counters["peak_MB"] = peak / 1024;
+}
+
+// Builds the theme into `output` once per iteration.
+void measurePeak(benchmark::State& state, const TThemeDocument& doc, const QString& output,
+                 const BuildOptions& options = {})
+{
+    measurePeakOf(state, [&] { CreateThemeDatabase(doc, output, nullptr, options); });
 }
 
 // Argument: the background depth index (0 = 4 grays .. 3 = 65k colours).
@@ -74,7 +80,7 @@ BENCHMARK(BM_PeakMemoryOfLargestBuild)
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
 
-// Reading back the largest theme at 256 colours (280 MB) as the inspector
+// Reading back the largest theme at 256 colours (207 MB) as the inspector
 // does. Argument: 0 describes it (each record read from the file when it is
 // decoded, each background let go), 1 reads it for an extraction (the whole
 // file and every picture held).
@@ -84,19 +90,10 @@ void BM_PeakMemoryOfReadingTheLargestDatabase(benchmark::State& state)
     f.doc.BackDepth = kDepth256;
     CreateThemeDatabase(f.doc, f.output, nullptr);
     const bool whole = state.range(0) == 1;
-    double before = 0, peak = 0;
-    for (auto _ : state) {
-        before = statusKilobytes("VmRSS:");
-        if (!resetPeak()) {
-            state.SkipWithError("the peak resident size cannot be reset here");
-            break;
-        }
+    measurePeakOf(state, [&] {
         const ThemeDatabase theme = readThemeDatabaseFile(f.output, whole);
         benchmark::DoNotOptimize(makeThemeProject(theme, QString()).Notes.size());
-        peak = statusKilobytes("VmHWM:");
-    }
-    state.counters["rss_before_MB"] = before / 1024;
-    state.counters["peak_MB"] = peak / 1024;
+    });
     state.counters["file_MB"] = double(QFileInfo(f.output).size()) / (1024 * 1024);
 }
 BENCHMARK(BM_PeakMemoryOfReadingTheLargestDatabase)
