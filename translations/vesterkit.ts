@@ -250,6 +250,10 @@ There is NO WARRANTY, to the extent permitted by law.
         <source>%1 is larger than %2 MB, too large for a theme database</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>Cannot read %1</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>vk::PalmBitmapDecode</name>

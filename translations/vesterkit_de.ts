@@ -257,6 +257,10 @@ Es gibt KEINE GARANTIE, soweit gesetzlich zulässig.
         <source>%1 is larger than %2 MB, too large for a theme database</source>
         <translation>%1 ist größer als %2 MB, zu groß für eine Themendatenbank</translation>
     </message>
+    <message>
+        <source>Cannot read %1</source>
+        <translation>Die Datei %1 kann nicht gelesen werden</translation>
+    </message>
 </context>
 <context>
     <name>vk::PalmBitmapDecode</name>
