@@ -212,7 +212,7 @@ BENCHMARK(BM_WholeBuildInMemory)->Arg(1)->Arg(0)->ArgName("threads")->Unit(bench
 // One photograph far larger than a background (3000 x 2000 pixels, 18 MB as a
 // 24-bit bitmap), named by 1,000 entries: in 1,000 spellings of its path
 // (through a folder of its own and back: <dir>/d<i>/../photo.bmp) or all in
-// one. The Part keeps one record per spelling, so the
+// one. The database keeps one record per spelling, so the
 // first writes 1,000 records and the second one.
 constexpr int kEntries = 1000;
 
