@@ -27,19 +27,7 @@ using namespace vk;
 namespace
 {
 
-QMap<QString, QByteArray> snapshot(const QString& root)
-{
-    QMap<QString, QByteArray> files;
-    QDirIterator it(root, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System,
-                    QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString path = it.next();
-        const QFileInfo info = it.fileInfo();
-        files.insert(QDir(root).relativeFilePath(path),
-                     info.isFile() ? test::readAll(path) : QByteArray("(not a file)"));
-    }
-    return files;
-}
+using test::snapshot;
 
 enum class Command { Open, SaveAs, CreateTheme };
 

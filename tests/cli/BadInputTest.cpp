@@ -30,21 +30,7 @@ const QString kBuild = QStringLiteral(VK_BINARY_DIR "/cli/vesterkit-build");
 const QString kInspect = QStringLiteral(VK_BINARY_DIR "/cli/vesterkit-inspect");
 const QString kExamples = QStringLiteral(VK_SOURCE_DIR "/examples/harbour");
 
-// Every file below `root` (FIFOs and folders by name only) with its bytes.
-QMap<QString, QByteArray> snapshot(const QString& root)
-{
-    QMap<QString, QByteArray> files;
-    QDirIterator it(root, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System,
-                    QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString path = it.next();
-        const QFileInfo info = it.fileInfo();
-        const QString name = QDir(root).relativeFilePath(path);
-        files.insert(name, info.isFile() && !info.isSymLink() ? test::readAll(path)
-                                                              : QByteArray("(not a file)"));
-    }
-    return files;
-}
+using test::snapshot;
 
 struct Row {
     const char* what;

@@ -3,7 +3,10 @@
 
 #include <QByteArray>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
+#include <QFileInfo>
+#include <QMap>
 #include <QString>
 #include <QStringList>
 
@@ -28,6 +31,24 @@ inline QByteArray readAll(const QString& path)
     if (!f.open(QIODevice::ReadOnly))
         return {};
     return f.readAll();
+}
+
+// Every entry below `root` by its relative path, with its bytes; folders,
+// FIFOs and symbolic links by name only. Two snapshots compared tell whether
+// a failed command left a folder exactly as it was.
+inline QMap<QString, QByteArray> snapshot(const QString& root)
+{
+    QMap<QString, QByteArray> files;
+    QDirIterator it(root, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        const QFileInfo info = it.fileInfo();
+        files.insert(QDir(root).relativeFilePath(path), info.isFile() && !info.isSymLink()
+                                                            ? readAll(path)
+                                                            : QByteArray("(not a file)"));
+    }
+    return files;
 }
 
 inline bool writeAll(const QString& path, const QByteArray& bytes)
