@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <array>
+#include <climits>
 #include <cstdint>
 #include <cstdlib>
 
@@ -354,7 +355,13 @@ UserError notValid(const QString& path, const PictureCheck& check)
 // picture comes near this size. The header alone tells.
 void checkDeclaredSize(QImageReader& reader, const QString& path)
 {
-    const QSize declared = reader.size();
+    // Qt's reader gives a bitmap whose rows are stored top-down a negative
+    // height.
+    const QSize read = reader.size();
+    const auto side = [](int value) {
+        return int(std::min<qint64>(std::abs(qint64(value)), INT_MAX));
+    };
+    const QSize declared(side(read.width()), side(read.height()));
     if (declared.width() > kMaxPictureSide || declared.height() > kMaxPictureSide ||
         qint64(declared.width()) * declared.height() > kMaxPicturePixels)
         throw UserError(QCoreApplication::translate(

@@ -520,6 +520,18 @@ TEST(PictureFile, RefusesAnEnormousDeclaredPictureBeforeDecoding)
                           .toStdString());
         }
     }
+    // Rows stored top-down give the height as a negative number; it is
+    // refused all the same.
+    const QString topDown = dir.filePath("top-down.bmp");
+    ASSERT_TRUE(
+        test::writeAll(topDown, handMadeBitmap(3, -8193, 8, 0, gray, QByteArray(4 * 8193, '\1'))));
+    try {
+        loadPictureFile(topDown);
+        ADD_FAILURE() << "a top-down bitmap 8193 pixels high was read";
+    } catch (const UserError& e) {
+        EXPECT_TRUE(e.text().contains("declares a picture of 3 x 8193 pixels"))
+            << e.text().toStdString();
+    }
 }
 
 } // namespace
