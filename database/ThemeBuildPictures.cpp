@@ -44,11 +44,13 @@ constexpr std::size_t kBytesPerDecodedPixel = 8;
 // format); 0 when the header cannot be read (the load then fails at once).
 std::size_t decodingBytes(const QString& path)
 {
+    // The header is read by hand where it can be: Qt makes its picture
+    // readers one at a time across all threads, which held up every worker.
+    QSize size = declaredPictureSize(path);
     // Only a regular file is opened: opening a FIFO would wait for a writer
     // (the load then refuses it at once).
-    if (!QFileInfo(path).isFile())
-        return 0;
-    const QSize size = QImageReader(path).size();
+    if (!size.isValid() && QFileInfo(path).isFile())
+        size = QImageReader(path).size();
     if (!size.isValid())
         return 0;
     return std::size_t(size.width()) * std::size_t(size.height()) * kBytesPerDecodedPixel;

@@ -8,6 +8,7 @@
 #include <QBuffer>
 #include <QCoreApplication>
 #include <QFile>
+#include <QFileInfo>
 #include <QImageReader>
 #include <QImageWriter>
 
@@ -375,6 +376,68 @@ void checkDeclaredSize(QImageReader& reader, const QString& path)
                             .arg(kMaxPictureSquare));
 }
 
+std::uint32_t bigEndian16(const QByteArray& bytes, qint64 at)
+{
+    return (std::uint32_t(std::uint8_t(bytes[at])) << 8) | std::uint8_t(bytes[at + 1]);
+}
+
+// The frame size of a JPEG picture: its start-of-frame segment, found by
+// walking the segments before it; invalid when it cannot be found.
+QSize jpegFrameSize(QFile& file)
+{
+    qint64 at = 2;
+    for (int segments = 0; segments < 1000 && file.seek(at); ++segments) {
+        const QByteArray segment = file.read(9);
+        if (segment.size() < 4 || std::uint8_t(segment[0]) != 0xFF)
+            break;
+        const int marker = std::uint8_t(segment[1]);
+        if (marker == 0xFF) {
+            ++at; // a fill byte
+            continue;
+        }
+        const bool frame =
+            marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
+        if (frame) {
+            if (segment.size() < 9)
+                break;
+            return QSize(int(bigEndian16(segment, 7)), int(bigEndian16(segment, 5)));
+        }
+        if (marker == 0xD9 || marker == 0xDA)
+            break; // the end, or coded data before any frame
+        at += 2 + bigEndian16(segment, 2);
+    }
+    return {};
+}
+
+QSize declaredSize(QFile& file)
+{
+    const QByteArray head = file.read(32);
+    const qint64 size = head.size();
+    const auto side = [](qint64 value) { return int(std::min<qint64>(value, INT_MAX)); };
+    switch (kindOf(head)) {
+    case PictureKind::Bitmap:
+        if (size < 26)
+            return {};
+        if (littleEndian32(head, 14) == 12) // the old OS/2 header
+            return QSize(side(littleEndian16(head, 18)), side(littleEndian16(head, 20)));
+        return QSize(side(std::int32_t(littleEndian32(head, 18))),
+                     side(std::abs(qint64(std::int32_t(littleEndian32(head, 22))))));
+    case PictureKind::Png:
+        if (size < 24 || head.mid(12, 4) != "IHDR")
+            return {};
+        return QSize(side(bigEndian32(head, 16)), side(bigEndian32(head, 20)));
+    case PictureKind::Gif:
+        if (size < 10)
+            return {};
+        return QSize(side(littleEndian16(head, 6)), side(littleEndian16(head, 8)));
+    case PictureKind::Jpeg:
+        return jpegFrameSize(file);
+    case PictureKind::Unknown:
+        break;
+    }
+    return {};
+}
+
 } // namespace
 
 QImage loadPictureFile(const QString& path)
@@ -398,6 +461,18 @@ QImage loadPictureFile(const QString& path)
     if (check.kind == PictureKind::Bitmap || check.kind == PictureKind::Unknown)
         return image.convertToFormat(QImage::Format_RGB32);
     return onWhite(image);
+}
+
+QSize declaredPictureSize(const QString& path)
+{
+    // Only a regular file is opened: opening a FIFO would wait for a writer.
+    if (!QFileInfo(path).isFile())
+        return {};
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    const QSize size = declaredSize(file);
+    return size.isValid() && !size.isEmpty() ? size : QSize();
 }
 
 QString pictureFileFilter()

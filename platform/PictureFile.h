@@ -3,6 +3,7 @@
 
 #include <QIODevice>
 #include <QImage>
+#include <QSize>
 #include <QString>
 
 namespace vk
@@ -30,6 +31,12 @@ inline constexpr qint64 kMaxPictureFileSize = kMaxPicturePixels * 4 + 1024 * 102
 // short, and "<path> is not a valid bitmap file" when its contents are none
 // of these or a bitmap that is damaged or cut short.
 QImage loadPictureFile(const QString& path);
+
+// The width and height a picture file's header declares (a Windows bitmap,
+// PNG, JPEG or GIF file), read from its first bytes without decoding or
+// checking anything else; an invalid size when they do not tell it. Cheap,
+// and safe to call from many threads at once.
+QSize declaredPictureSize(const QString& path);
 
 // The file-dialog filters for pictures to read: "Pictures (...)" with every
 // format loadPictureFile reads, then "Windows Bitmaps (*.bmp)".

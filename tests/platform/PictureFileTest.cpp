@@ -6,9 +6,11 @@
 #include <QBuffer>
 #include <QDir>
 #include <QImage>
+#include <QImageReader>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <functional>
 #include <ostream>
 #ifdef Q_OS_UNIX
@@ -482,6 +484,56 @@ TEST(PictureFile, RefusesWhatIsNoRegularFileWithoutBlocking)
 #endif
         EXPECT_EQ(message, path + " is not a regular file");
     }
+}
+
+// The size the header declares is read by hand for the memory a build may
+// take while decoding; it must be what Qt's reader declares for every kind of
+// file that is read, and nothing for what is no picture.
+TEST(PictureFile, DeclaredSizeIsTheOneTheReaderFindsInTheHeader)
+{
+    QTemporaryDir dir;
+    const QList<QRgb> gray = {qRgb(0, 0, 0), qRgb(255, 255, 255)};
+    QByteArray jpeg = qtFile(gradient({70, 30}, QImage::Format_RGB32), "JPEG");
+    // A comment segment of 65,000 bytes before the frame, as a large set of
+    // camera data would be.
+    QByteArray longJpeg = jpeg;
+    longJpeg.insert(2, QByteArray::fromHex("fffe") + QByteArray::fromHex("fde8") +
+                           QByteArray(65000 - 2, 'c'));
+    const struct {
+        const char* name;
+        QByteArray bytes;
+        QSize size; // invalid: none declared
+    } cases[] = {
+        {"bitmap", qtFile(gradient({37, 23}, QImage::Format_RGB32), "BMP"), {37, 23}},
+        {"top-down bitmap", handMadeBitmap(5, -3, 8, 0, gray, QByteArray(8 * 3, '\1')), {5, 3}},
+        {"OS/2 bitmap", handMadeBitmap(6, 2, 8, 0, gray, QByteArray(8 * 2, '\1'), true), {6, 2}},
+        {"PNG", qtFile(gradient({240, 186}, QImage::Format_RGB32), "PNG"), {240, 186}},
+        {"JPEG", jpeg, {70, 30}},
+        {"JPEG with a long segment first", longJpeg, {70, 30}},
+        {"GIF", handMadeGif(fourColours({24, 10}), kFour), {24, 10}},
+        {"empty", QByteArray(), {}},
+        {"text", QByteArray("[theme]\nName=x\n"), {}},
+        {"bitmap headers cut", qtFile(gradient({4, 4}, QImage::Format_RGB32), "BMP").left(20), {}},
+        {"JPEG without a frame", QByteArray::fromHex("ffd8fffe0004aaaaffd9"), {}},
+    };
+    for (const auto& c : cases) {
+        const QString path = dir.filePath(QStringLiteral("picture.bin"));
+        ASSERT_TRUE(test::writeAll(path, c.bytes));
+        EXPECT_EQ(declaredPictureSize(path), c.size) << c.name;
+        // Qt's reader gives a top-down bitmap a negative height.
+        const QSize reader = QImageReader(path).size();
+        if (c.size.isValid()) {
+            EXPECT_EQ(QSize(std::abs(reader.width()), std::abs(reader.height())), c.size) << c.name;
+        }
+    }
+    EXPECT_FALSE(declaredPictureSize(dir.filePath("missing.bmp")).isValid());
+    EXPECT_FALSE(declaredPictureSize(dir.path()).isValid());
+#ifdef Q_OS_UNIX
+    const QString fifo = dir.filePath("fifo.bmp");
+    ASSERT_EQ(mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    EXPECT_TRUE(test::returnsWithoutAWriter(
+        fifo, [&] { EXPECT_FALSE(declaredPictureSize(fifo).isValid()); }));
+#endif
 }
 
 // A few bytes of run-length codes can declare a picture of gigabytes; it is
