@@ -8,14 +8,103 @@
 #include <memory>
 #include <vector>
 
+#ifdef __linux__
+#include <fcntl.h>
+#endif
+
 namespace vk
 {
 
+namespace
+{
+
+// The size of the pieces the temporary file is written in.
+constexpr qint64 kWritePiece = 1 << 20;
+
+} // namespace
+
+// What is written to a SafeFile, passed on to its temporary file in large
+// pieces. A write the file refuses shows at the next write or at flush(); a
+// failure of the early start of writing to the disk is not reported here,
+// since the final flush in commit() reports every failure to write.
+class SafeFile::Gathered final : public QIODevice
+{
+public:
+    explicit Gathered(QSaveFile& file) : m_file(file) {}
+
+    bool flushPending()
+    {
+        if (m_pending.isEmpty())
+            return m_ok;
+        m_ok = m_ok && passOn(m_pending.constData(), m_pending.size());
+        m_pending.resize(0); // keeps the room for the next piece
+        return m_ok;
+    }
+
+    bool seek(qint64 pos) override
+    {
+        return flushPending() && m_file.seek(pos) && QIODevice::seek(pos);
+    }
+    qint64 size() const override { return m_file.size() + m_pending.size(); }
+
+protected:
+    qint64 readData(char*, qint64) override { return -1; }
+    qint64 writeData(const char* data, qint64 size) override
+    {
+        if (m_pending.size() + size > kWritePiece && !flushPending())
+            return -1;
+        if (size >= kWritePiece) {
+            m_ok = passOn(data, size);
+            return m_ok ? size : -1;
+        }
+        if (m_pending.capacity() < kWritePiece)
+            m_pending.reserve(kWritePiece); // one piece's room, kept
+        m_pending.append(data, size);
+        return m_ok ? size : -1;
+    }
+
+private:
+    // Passes a piece on to the file and asks the system to start writing it
+    // to the disk at once, without waiting for it: the disk then works while
+    // the rest is being made, and commit() waits for less.
+    bool passOn(const char* data, qint64 size)
+    {
+        const qint64 at = m_file.pos();
+        if (m_file.write(data, size) != size || !m_file.flush())
+            return false;
+#ifdef __linux__
+        ::sync_file_range(m_file.handle(), at, size, SYNC_FILE_RANGE_WRITE);
+#else
+        (void)at;
+#endif
+        return true;
+    }
+
+    QSaveFile& m_file;
+    QByteArray m_pending;
+    bool m_ok = true;
+};
+
 SafeFile::SafeFile(const QString& path) : m_path(path), m_file(path) {}
+
+SafeFile::~SafeFile() = default;
 
 bool SafeFile::open()
 {
-    return m_file.open(QIODevice::WriteOnly);
+    if (!m_file.open(QIODevice::WriteOnly))
+        return false;
+    m_gathered = std::make_unique<Gathered>(m_file);
+    return m_gathered->open(QIODevice::WriteOnly | QIODevice::Unbuffered);
+}
+
+QIODevice& SafeFile::device()
+{
+    return m_gathered ? static_cast<QIODevice&>(*m_gathered) : m_file;
+}
+
+bool SafeFile::flush()
+{
+    return (!m_gathered || m_gathered->flushPending()) && m_file.flush();
 }
 
 void SafeFile::commit(bool written)
@@ -24,7 +113,7 @@ void SafeFile::commit(bool written)
     // buffer is emptied (a full disk, a file-size limit) and would put the
     // short file in place; flushing first reports it. Leaving without
     // commit() discards the temporary file.
-    if (!written || !m_file.isOpen() || !m_file.flush() || !m_file.commit())
+    if (!written || !m_file.isOpen() || !flush() || !m_file.commit())
         throw UserError(
             QCoreApplication::translate("vk::SafeFile", "Cannot create file %1").arg(m_path));
 }

@@ -6,6 +6,7 @@
 #include <QSaveFile>
 #include <QString>
 #include <functional>
+#include <memory>
 
 namespace vk
 {
@@ -14,11 +15,13 @@ namespace vk
 // which replaces `path` only in commit(), once every byte has reached the
 // disk. Until then, and whenever the object goes away without a successful
 // commit(), the old file stays exactly as it was and the temporary file is
-// removed.
+// removed. Small writes are gathered and reach the system in pieces of a
+// megabyte, which it writes to the disk much sooner than many small ones.
 class SafeFile
 {
 public:
     explicit SafeFile(const QString& path);
+    ~SafeFile();
     SafeFile(const SafeFile&) = delete;
     SafeFile& operator=(const SafeFile&) = delete;
 
@@ -27,17 +30,20 @@ public:
     // Sends what was written on to the system, so that a refused write (a
     // full disk, a file-size limit) shows before anything is committed;
     // false when it was refused.
-    [[nodiscard]] bool flush() { return m_file.flush(); }
+    [[nodiscard]] bool flush();
     // The temporary file, to write to after a successful open().
-    QIODevice& device() { return m_file; }
+    QIODevice& device();
     // Puts the new file in place. `written` says whether every write was
     // accepted; when it was not, or the file was never opened, or the bytes
     // cannot be made final, throws UserError "Cannot create file <path>".
     void commit(bool written);
 
 private:
+    class Gathered;
+
     QString m_path;
     QSaveFile m_file;
+    std::unique_ptr<Gathered> m_gathered;
 };
 
 // Writes a file in one step through SafeFile: `write` fills the temporary

@@ -1,0 +1,140 @@
+// SPDX-License-Identifier: MIT
+#include "platform/SafeFile.h"
+#include "platform/UserError.h"
+#include "support/TestSupport.h"
+
+#include <QDir>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <functional>
+#include <vector>
+#ifdef Q_OS_UNIX
+#include <sys/resource.h>
+#endif
+
+using namespace vk;
+
+namespace
+{
+
+constexpr int kPiece = 1 << 20; // the size the writes are gathered into
+
+QByteArray pattern(qsizetype size, unsigned seed)
+{
+    QByteArray out(size, '\0');
+    for (qsizetype i = 0; i < size; ++i) {
+        seed = seed * 1103515245u + 12345u;
+        out[i] = char(seed >> 16);
+    }
+    return out;
+}
+
+// Small writes are gathered into large pieces; whatever the sizes, the file
+// holds every byte in the order written.
+TEST(SafeFile, HoldsEveryWriteInOrderWhateverTheirSizes)
+{
+    const struct {
+        const char* name;
+        std::vector<int> sizes;
+    } cases[] = {
+        {"tiny writes", std::vector<int>(3000, 1)},
+        {"records that cross pieces", std::vector<int>(60, 44656)},
+        {"around the piece size", {kPiece - 1, 1, kPiece, 2, kPiece + 1, 7}},
+        {"small, then one larger than a piece, then small", {10, 300, 3 * kPiece, 5, 999}},
+        {"nothing", {}},
+    };
+    QTemporaryDir dir;
+    const QString path = dir.filePath("out.bin");
+    for (const auto& c : cases) {
+        QByteArray expected;
+        unsigned seed = 1;
+        writeFileSafely(path, [&](QIODevice& device) {
+            for (const int size : c.sizes) {
+                const QByteArray part = pattern(size, seed++);
+                expected += part;
+                if (device.write(part) != part.size())
+                    return false;
+            }
+            return true;
+        });
+        EXPECT_EQ(test::readAll(path), expected) << c.name;
+    }
+}
+
+// A writer that goes back to mend what it wrote (as some picture writers do)
+// finds its bytes where it left them, whether they were still gathered or
+// already passed on.
+TEST(SafeFile, AWriteAfterASeekLandsWhereItWasAimed)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("out.bin");
+    QByteArray expected = pattern(kPiece + 500, 3) + pattern(300, 4);
+    writeFileSafely(path, [&](QIODevice& device) {
+        bool ok = device.write(expected.left(kPiece + 500)) == kPiece + 500;
+        ok = ok && device.write(expected.mid(kPiece + 500)) == 300;
+        EXPECT_EQ(device.pos(), expected.size());
+        EXPECT_EQ(device.size(), expected.size());
+        ok = ok && device.seek(5) && device.write("early") == 5; // passed on already
+        ok = ok && device.seek(kPiece + 600) && device.write("late") == 4; // still gathered
+        ok = ok && device.seek(expected.size()) && device.write("end") == 3;
+        return ok;
+    });
+    expected.replace(5, 5, "early");
+    expected.replace(kPiece + 600, 4, "late");
+    expected += "end";
+    EXPECT_EQ(test::readAll(path), expected);
+}
+
+// Pieces passed on go to the temporary file: the old file stays whole until
+// the commit, and stays whole when the writing fails.
+TEST(SafeFile, TheOldFileStaysWholeUntilTheCommit)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("out.bin");
+    ASSERT_TRUE(test::writeAll(path, "old contents"));
+    EXPECT_THROW(writeFileSafely(path,
+                                 [&](QIODevice& device) {
+                                     device.write(pattern(3 * kPiece, 5));
+                                     EXPECT_EQ(test::readAll(path), "old contents");
+                                     return false; // a refused write
+                                 }),
+                 UserError);
+    EXPECT_EQ(test::readAll(path), "old contents");
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"out.bin"});
+}
+
+#ifdef Q_OS_UNIX
+// The system refusing a piece (a full disk, here a file-size limit) in the
+// middle of the file is reported, and the old file is kept. Run in a child
+// process, which alone takes the limit.
+TEST(SafeFile, ARefusedPieceIsReportedAndTheOldFileKept)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("out.bin");
+    ASSERT_TRUE(test::writeAll(path, "old contents"));
+    const auto writeUnderLimit = [&] {
+        std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limit{};
+        getrlimit(RLIMIT_FSIZE, &limit);
+        limit.rlim_cur = 3 * kPiece / 2;
+        setrlimit(RLIMIT_FSIZE, &limit);
+        try {
+            writeFileSafely(path, [&](QIODevice& device) {
+                for (int i = 0; i < 80; ++i)
+                    if (device.write(pattern(44656, unsigned(i))) != 44656)
+                        return false;
+                return true;
+            });
+        } catch (const UserError& e) {
+            std::_Exit(e.text() == "Cannot create file " + path ? 3 : 4);
+        }
+        std::_Exit(0);
+    };
+    EXPECT_EXIT(writeUnderLimit(), ::testing::ExitedWithCode(3), "");
+    EXPECT_EQ(test::readAll(path), "old contents");
+}
+#endif
+
+} // namespace
