@@ -213,8 +213,13 @@ BackgroundRecords::BackgroundRecords(std::vector<QString> paths, QSize size, int
     // worker's heap after it is freed (the system's allocator raises its
     // threshold for giving memory back after each large block), and each
     // worker would hold a photograph's memory. Blocks from 4 MB on are given
-    // back when freed.
-    static const bool returnLargeBlocks = [] { return mallopt(M_MMAP_THRESHOLD, 4 << 20) == 1; }();
+    // back when freed. Setting that threshold also fixes the one for giving
+    // back the free top of a heap at its small default; raised to 8 MB as the
+    // allocator itself would, it keeps every worker from giving its pages
+    // back and faulting them in again for each picture.
+    static const bool returnLargeBlocks = [] {
+        return mallopt(M_MMAP_THRESHOLD, 4 << 20) == 1 && mallopt(M_TRIM_THRESHOLD, 8 << 20) == 1;
+    }();
     (void)returnLargeBlocks;
 #endif
     // Enough ahead to keep every worker busy while the caller writes.
