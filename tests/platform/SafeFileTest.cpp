@@ -76,7 +76,7 @@ TEST(SafeFile, AWriteAfterASeekLandsWhereItWasAimed)
         ok = ok && device.write(expected.mid(kPiece + 500)) == 300;
         EXPECT_EQ(device.pos(), expected.size());
         EXPECT_EQ(device.size(), expected.size());
-        ok = ok && device.seek(5) && device.write("early") == 5; // passed on already
+        ok = ok && device.seek(5) && device.write("early") == 5;           // passed on already
         ok = ok && device.seek(kPiece + 600) && device.write("late") == 4; // still gathered
         ok = ok && device.seek(expected.size()) && device.write("end") == 3;
         return ok;
