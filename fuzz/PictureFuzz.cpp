@@ -24,6 +24,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const int choice = size > 0 ? data[size - 1] : 0;
     const bool highResolution = choice & 0x80;
 
+    // The size a build reads from the header alone, for its decoding budget:
+    // any bytes give a size or none, without reading past what they hold.
+    const QSize declared = declaredPictureSize(path);
+    if (declared.isValid() && declared.isEmpty())
+        fuzz::Broken("a declared size is a picture's size or none");
+
     QImage picture;
     try {
         picture = loadPictureFile(path);
