@@ -17,9 +17,10 @@
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QHash>
 #include <QLabel>
 #include <QLocale>
-#include <QPixmap>
+#include <QPainter>
 #include <QScrollArea>
 #include <QSet>
 #include <QTimer>
@@ -46,6 +47,34 @@ QString pageText(int page)
         return ThemePreview::tr("all pages");
     return ThemePreview::tr("page %1").arg(page + 1);
 }
+
+// A picture at a whole-number zoom, each of its pixels a square on screen,
+// drawn from the picture itself whenever it is painted: no copy is kept per
+// zoom, which for a theme of thousands of backgrounds took gigabytes.
+class ZoomedPicture final : public QWidget
+{
+public:
+    ZoomedPicture(const QImage& picture, QWidget* parent) : QWidget(parent), m_picture(picture) {}
+
+    void setZoom(int zoom)
+    {
+        m_zoom = zoom;
+        setFixedSize(m_picture.size() * zoom);
+        update();
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
+        painter.drawImage(QRect(QPoint(0, 0), m_picture.size() * m_zoom), m_picture);
+    }
+
+private:
+    QImage m_picture;
+    int m_zoom = 1;
+};
 
 QLabel* heading(const QString& text, QWidget* parent)
 {
@@ -128,6 +157,8 @@ ThemePreview::ThemePreview(const TThemeDocument& doc, QWidget* parent)
 ThemePreview::~ThemePreview()
 {
     m_worker.waitForDone();
+    if (m_content)
+        delete m_content->layout(); // see clearContent()
 }
 
 void ThemePreview::showEvent(QShowEvent* event)
@@ -234,8 +265,12 @@ void ThemePreview::rebuild()
 void ThemePreview::clearContent()
 {
     m_shown.clear();
-    if (QWidget* old = m_scroll->takeWidget())
+    if (QWidget* old = m_scroll->takeWidget()) {
+        // The layout goes first: otherwise each of thousands of pictures
+        // going away would be looked for in it, one after the other.
+        delete old->layout();
         old->deleteLater();
+    }
     m_content = new QWidget;
     m_content->setObjectName(QStringLiteral("PreviewContent"));
     m_contentLayout = new QVBoxLayout(m_content);
@@ -277,15 +312,15 @@ void ThemePreview::showError()
 
 void ThemePreview::addPicture(const ThemeImage& image, QLayout* into)
 {
-    auto* label = new QLabel(m_content);
-    label->setObjectName(QStringLiteral("Record%1").arg(image.Record));
-    label->setToolTip(tr("Record %1: %2 x %3, %4")
-                          .arg(image.Record)
-                          .arg(image.Bitmap.picture.width())
-                          .arg(image.Bitmap.picture.height())
-                          .arg(depthName(image.Bitmap.depth)));
-    into->addWidget(label);
-    m_shown.append(Shown{image.Record, image.Bitmap.picture, label});
+    auto* view = new ZoomedPicture(image.Bitmap.picture, m_content);
+    view->setObjectName(QStringLiteral("Record%1").arg(image.Record));
+    view->setToolTip(tr("Record %1: %2 x %3, %4")
+                         .arg(image.Record)
+                         .arg(image.Bitmap.picture.width())
+                         .arg(image.Bitmap.picture.height())
+                         .arg(depthName(image.Bitmap.depth)));
+    into->addWidget(view);
+    m_shown.append(Shown{image.Record, image.Bitmap.picture, view});
 }
 
 // Each background picture beside the sets, pages and hours it is shown in.
@@ -294,20 +329,19 @@ void ThemePreview::showBackgrounds(const ThemeDatabase& theme)
     m_contentLayout->addWidget(heading(tr("Backgrounds"), m_content));
     if (theme.Pictures.isEmpty())
         m_contentLayout->addWidget(new QLabel(tr("No backgrounds"), m_content));
+    QHash<int, QStringList> usesOf; // by picture record, in the table's order
+    for (const ThemeBackgroundEntry& e : theme.Backgrounds)
+        usesOf[e.PictureRecord] << tr("%1, %2, %3 h to %4 h")
+                                       .arg(setText(e.SetIndex), pageText(e.PageIndex))
+                                       .arg(e.StartHour)
+                                       .arg(e.EndHour);
     for (const ThemeImage& image : theme.Pictures) {
         auto* row = new QHBoxLayout;
         row->setAlignment(Qt::AlignLeft | Qt::AlignTop);
         addPicture(image, row);
-        QStringList uses;
-        for (const ThemeBackgroundEntry& e : theme.Backgrounds)
-            if (e.PictureRecord == image.Record)
-                uses << tr("%1, %2, %3 h to %4 h")
-                            .arg(setText(e.SetIndex), pageText(e.PageIndex))
-                            .arg(e.StartHour)
-                            .arg(e.EndHour);
         auto* caption =
             new QLabel(tr("Record %1, %2").arg(image.Record).arg(depthName(image.Bitmap.depth)) +
-                           QLatin1Char('\n') + uses.join(QLatin1Char('\n')),
+                           QLatin1Char('\n') + usesOf.value(image.Record).join(QLatin1Char('\n')),
                        m_content);
         caption->setAlignment(Qt::AlignLeft | Qt::AlignTop);
         row->addWidget(caption);
@@ -339,12 +373,8 @@ void ThemePreview::showStrip(const QString& title, const QList<ThemeImage>& cell
 
 void ThemePreview::showZoom()
 {
-    for (const Shown& shown : m_shown) {
-        const QImage scaled = shown.picture.scaled(shown.picture.size() * m_zoom,
-                                                   Qt::IgnoreAspectRatio, Qt::FastTransformation);
-        shown.label->setPixmap(QPixmap::fromImage(scaled));
-        shown.label->setFixedSize(scaled.size());
-    }
+    for (const Shown& shown : m_shown)
+        static_cast<ZoomedPicture*>(shown.view)->setZoom(m_zoom);
 }
 
 } // namespace vk

@@ -49,7 +49,7 @@ public:
     struct Shown {
         int record = 0;
         QImage picture;
-        QLabel* label = nullptr; // shows the picture at the zoom
+        QWidget* view = nullptr; // shows the picture at the zoom
     };
     const QList<Shown>& shownPictures() const { return m_shown; }
     // The database that was built; empty when the build failed.

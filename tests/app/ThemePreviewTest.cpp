@@ -92,7 +92,7 @@ TEST_F(ThemePreviewTest, ShowsEveryPictureRecordAsTheReaderDecodesIt)
         const QImage& decoded = record.Bitmap.picture;
         ASSERT_EQ(shown->picture.size(), decoded.size()) << "record " << record.Record;
         // At the default zoom of 2, every picture pixel is 2 x 2 on screen.
-        EXPECT_EQ(shown->label->pixmap().size(), decoded.size() * 2);
+        EXPECT_EQ(shown->view->size(), decoded.size() * 2);
         TPalmPalette palette;
         palette.mode = record.Bitmap.depth;
         for (int y = 0; y < decoded.height(); ++y)
@@ -119,13 +119,15 @@ TEST_F(ThemePreviewTest, ShowsEveryPictureRecordAsTheReaderDecodesIt)
     ASSERT_EQ(zoom->count(), 4);
     zoom->setCurrentIndex(3);
     const ThemePreview::Shown& first = preview.shownPictures().front();
-    const QImage large = first.label->pixmap().toImage().convertToFormat(QImage::Format_RGB32);
+    const QImage large = first.view->grab().toImage().convertToFormat(QImage::Format_RGB32);
     ASSERT_EQ(large.size(), first.picture.size() * 4);
     for (int y = 0; y < large.height(); y += 7)
         for (int x = 0; x < large.width(); x += 5)
             ASSERT_EQ(large.pixel(x, y), first.picture.pixel(x / 4, y / 4));
     zoom->setCurrentIndex(0);
-    EXPECT_EQ(first.label->pixmap().size(), first.picture.size());
+    EXPECT_EQ(first.view->size(), first.picture.size());
+    EXPECT_EQ(first.view->grab().toImage().convertToFormat(QImage::Format_RGB32),
+              first.picture.convertToFormat(QImage::Format_RGB32));
 
     // Showing the theme wrote nothing and changed nothing.
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), filesBefore);
