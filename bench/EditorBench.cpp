@@ -8,6 +8,7 @@
 #include "LargestTheme.h"
 
 #include "app/TForm1.h"
+#include "app/ThemePreview.h"
 #include "database/ThemeBuild.h"
 #include "ui/BackgroundsPage.h"
 #include "ui/Dialogs.h"
@@ -161,6 +162,21 @@ void BM_OpenLargestProject(benchmark::State& state)
     state.counters["backgrounds"] = double(editor.form.document().Backgrounds.size());
 }
 BENCHMARK(BM_OpenLargestProject)->Unit(benchmark::kMillisecond);
+
+// The theme preview of the largest theme: built, read back and laid out,
+// with the paint that follows.
+void BM_PreviewLargest(benchmark::State& state)
+{
+    bench::LargestTheme& theme = bench::largestTheme();
+    for (auto _ : state) {
+        ThemePreview preview(theme.doc);
+        preview.refreshNow();
+        preview.show();
+        Editor::paint();
+        benchmark::DoNotOptimize(preview.shownPictures().size());
+    }
+}
+BENCHMARK(BM_PreviewLargest)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
 
 // What vesterkit-build does with the same theme: every progress text a line,
 // flushed at once (to a discarding file here).
