@@ -11,6 +11,11 @@
 #ifdef __linux__
 #include <fcntl.h>
 #endif
+#ifdef Q_OS_UNIX
+#include <sys/resource.h>
+#endif
+
+#include <algorithm>
 
 namespace vk
 {
@@ -20,6 +25,26 @@ namespace
 
 // The size of the pieces the temporary file is written in.
 constexpr qint64 kWritePiece = 1 << 20;
+
+// Lets the program hold `count` files open beside those it holds anyway, as
+// far as the system allows: a desktop session often starts programs with a
+// limit of 1,024, which a theme of more pictures than that would pass.
+void allowOpenFiles(qsizetype count)
+{
+#ifdef Q_OS_UNIX
+    constexpr rlim_t kOwnFiles = 64;
+    rlimit limit{};
+    if (getrlimit(RLIMIT_NOFILE, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY)
+        return;
+    const rlim_t wanted = rlim_t(count) + kOwnFiles;
+    if (limit.rlim_cur >= wanted)
+        return;
+    limit.rlim_cur = limit.rlim_max == RLIM_INFINITY ? wanted : std::min(wanted, limit.rlim_max);
+    setrlimit(RLIMIT_NOFILE, &limit);
+#else
+    (void)count;
+#endif
+}
 
 } // namespace
 
@@ -32,18 +57,23 @@ class SafeFile::Gathered final : public QIODevice
 public:
     explicit Gathered(QSaveFile& file) : m_file(file) {}
 
-    bool flushPending()
+    // Passes on what is gathered. `keepRoom` keeps the buffer for the next
+    // piece; without it the buffer is given back, as when the owner is done
+    // writing (many files of a set may be open at once).
+    bool flushPending(bool keepRoom)
     {
-        if (m_pending.isEmpty())
-            return m_ok;
-        m_ok = m_ok && passOn(m_pending.constData(), m_pending.size());
-        m_pending.resize(0); // keeps the room for the next piece
+        if (!m_pending.isEmpty())
+            m_ok = m_ok && passOn(m_pending.constData(), m_pending.size());
+        if (keepRoom)
+            m_pending.resize(0);
+        else
+            m_pending = QByteArray();
         return m_ok;
     }
 
     bool seek(qint64 pos) override
     {
-        return flushPending() && m_file.seek(pos) && QIODevice::seek(pos);
+        return flushPending(true) && m_file.seek(pos) && QIODevice::seek(pos);
     }
     qint64 size() const override { return m_file.size() + m_pending.size(); }
 
@@ -51,7 +81,7 @@ protected:
     qint64 readData(char*, qint64) override { return -1; }
     qint64 writeData(const char* data, qint64 size) override
     {
-        if (m_pending.size() + size > kWritePiece && !flushPending())
+        if (m_pending.size() + size > kWritePiece && !flushPending(true))
             return -1;
         if (size >= kWritePiece) {
             m_ok = passOn(data, size);
@@ -104,7 +134,7 @@ QIODevice& SafeFile::device()
 
 bool SafeFile::flush()
 {
-    return (!m_gathered || m_gathered->flushPending()) && m_file.flush();
+    return (!m_gathered || m_gathered->flushPending(false)) && m_file.flush();
 }
 
 void SafeFile::commit(bool written)
@@ -127,6 +157,8 @@ void writeFileSafely(const QString& path, const std::function<bool(QIODevice&)>&
 
 void writeFilesSafely(const QList<FileWrite>& files)
 {
+    // Every temporary file stays open until all are complete.
+    allowOpenFiles(files.size());
     std::vector<std::unique_ptr<SafeFile>> written;
     written.reserve(std::size_t(files.size()));
     for (const FileWrite& file : files) {

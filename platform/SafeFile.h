@@ -59,7 +59,9 @@ struct FileWrite {
 
 // Writes a set of files that belong together (a project and its pictures):
 // every file is written to its temporary file first, and only when all of
-// them are complete are they put in place, in the order given. A failure
+// them are complete are they put in place, in the order given. Every file of
+// the set is open until then; the program's limit of open files is raised
+// for them as far as the system allows. A failure
 // while writing leaves every old file exactly as it was and throws UserError
 // "Cannot create file <path>" for the first file that failed.
 void writeFilesSafely(const QList<FileWrite>& files);

@@ -106,6 +106,41 @@ TEST(SafeFile, TheOldFileStaysWholeUntilTheCommit)
 }
 
 #ifdef Q_OS_UNIX
+// A set of more files than a desktop session's usual limit of open files
+// (1,024) is written whole: the limit is raised for them where the system
+// allows it. Run in a child process, which alone takes the lower limit.
+TEST(SafeFile, ASetOfMoreFilesThanTheUsualLimitIsWrittenWhole)
+{
+    constexpr int kFiles = 1500;
+    rlimit limit{};
+    ASSERT_EQ(getrlimit(RLIMIT_NOFILE, &limit), 0);
+    if (limit.rlim_max != RLIM_INFINITY && limit.rlim_max < kFiles + 100)
+        GTEST_SKIP() << "this system allows only " << limit.rlim_max << " open files";
+    QTemporaryDir dir;
+    QList<FileWrite> files;
+    for (int i = 0; i < kFiles; ++i)
+        files.append({dir.filePath(QStringLiteral("file-%1").arg(i)),
+                      [i](QIODevice& device) { return device.write(QByteArray::number(i)) > 0; }});
+    const auto writeUnderLimit = [&] {
+        rlimit low = limit;
+        low.rlim_cur = 1024;
+        setrlimit(RLIMIT_NOFILE, &low);
+        try {
+            writeFilesSafely(files);
+        } catch (const UserError&) {
+            std::_Exit(4);
+        }
+        std::_Exit(3);
+    };
+    EXPECT_EXIT(writeUnderLimit(), ::testing::ExitedWithCode(3), "");
+    for (int i = 0; i < kFiles; i += 97)
+        EXPECT_EQ(test::readAll(dir.filePath(QStringLiteral("file-%1").arg(i))),
+                  QByteArray::number(i));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), kFiles);
+}
+#endif
+
+#ifdef Q_OS_UNIX
 // The system refusing a piece (a full disk, here a file-size limit) in the
 // middle of the file is reported, and the old file is kept. Run in a child
 // process, which alone takes the limit.
