@@ -2,6 +2,7 @@
 // Arbitrary bytes as a theme database, read as vesterkit-inspect reads it:
 // the container, the theme records, the printed summary and the project
 // that --extract makes. Each must refuse or succeed, never crash or hang.
+// Described from its file one record at a time, it reads the same.
 // A project made without a note builds again into the very same bytes.
 
 #include "FuzzSupport.h"
@@ -16,6 +17,7 @@
 #include <QFile>
 
 #include <cstdio>
+#include <optional>
 
 using namespace vk;
 
@@ -23,13 +25,28 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 {
     fuzz::startQt();
     const QString name = QStringLiteral("fuzz.pdb");
+
+    // Described from its file, the database is read one record at a time; it
+    // must be found exactly as the reader of the whole file finds it.
+    const QString file = fuzz::scratchPath(name);
+    if (!fuzz::writePlainFile(file, fuzz::inputBytes(data, size)))
+        fuzz::Broken("the input could be written");
+    std::optional<QString> described;
+    try {
+        described = themeSummary(readThemeDatabaseFile(file, false), name);
+    } catch (const UserError&) {
+    }
+
     ThemeDatabase theme;
     try {
         theme = readThemeDatabase(readPalmDatabase(fuzz::inputBytes(data, size), name), name);
     } catch (const UserError&) {
+        if (described)
+            fuzz::Broken("a database refused whole is refused when described from its file");
         return 0;
     }
-    (void)themeSummary(theme, name);
+    if (described != themeSummary(theme, name))
+        fuzz::Broken("a database described from its file is described as when read whole");
     const QString folder = fuzz::scratchFolder();
     ThemeProject project;
     try {
