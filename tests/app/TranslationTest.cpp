@@ -80,17 +80,18 @@ TEST_F(TranslationTest, EnglishAndUntranslatedLocalesKeepTheTextsOfTheCode)
 // window: its help is German, Qt's part of it too.
 TEST(EditorLanguage, FollowsTheSystemLocale)
 {
-    const test::ProgramRun german =
-        test::runProgram(QStringLiteral(VK_BINARY_DIR "/app/vesterkit"), {"--help"},
-                         {{"LC_ALL", "de_DE.UTF-8"}, {"LANG", "de_DE.UTF-8"}, {"LANGUAGE", "de"}});
+    const test::ProgramRun german = test::runProgram(
+        QStringLiteral(VK_BINARY_DIR "/app/vesterkit"), {"--help"},
+        test::withVariables(
+            {{"LC_ALL", "de_DE.UTF-8"}, {"LANG", "de_DE.UTF-8"}, {"LANGUAGE", "de"}}));
     EXPECT_EQ(german.exitCode, 0);
     EXPECT_TRUE(german.out.contains("Das zu öffnende Themenprojekt (.ovt)"))
         << german.out.toStdString();
     EXPECT_TRUE(german.out.contains("Optionen:")) << german.out.toStdString();
 
-    const test::ProgramRun english =
-        test::runProgram(QStringLiteral(VK_BINARY_DIR "/app/vesterkit"), {"--help"},
-                         {{"LC_ALL", "C.UTF-8"}, {"LANG", "C.UTF-8"}, {"LANGUAGE", ""}});
+    const test::ProgramRun english = test::runProgram(
+        QStringLiteral(VK_BINARY_DIR "/app/vesterkit"), {"--help"},
+        test::withVariables({{"LC_ALL", "C.UTF-8"}, {"LANG", "C.UTF-8"}, {"LANGUAGE", ""}}));
     EXPECT_TRUE(english.out.contains("The theme project (.ovt) to open"))
         << english.out.toStdString();
 }

@@ -3,6 +3,7 @@
 // what the tool says, its exit status, and that it leaves the folder as it
 // found it (no partial file, no temporary file, every file byte for byte).
 
+#include "support/ProgramRun.h"
 #include "support/TestSupport.h"
 
 #include <QDir>
@@ -10,7 +11,6 @@
 #include <QFile>
 #include <QImage>
 #include <QMap>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -56,32 +56,23 @@ protected:
     {
         ASSERT_EQ(test::copyFiles(kExamples, dir.path()).join(' ').toStdString(), "");
         // The earlier results of both tools, which no failure may touch.
-        ASSERT_EQ(run(kBuild, {"harbour.ovt"})->exitCode(), 0);
-        ASSERT_EQ(run(kInspect, {"--extract", "extracted", "harbour.pdb"})->exitCode(), 0);
+        ASSERT_EQ(run(kBuild, {"harbour.ovt"}).exitCode, 0);
+        ASSERT_EQ(run(kInspect, {"--extract", "extracted", "harbour.pdb"}).exitCode, 0);
     }
 
-    std::unique_ptr<QProcess> run(const QString& program, const QStringList& arguments,
-                                  const std::function<void()>& inChild = {}) const
+    test::ProgramRun run(const QString& program, const QStringList& arguments,
+                         const std::function<void()>& inChild = {}) const
     {
-        auto process = std::make_unique<QProcess>();
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.remove("QT_QPA_PLATFORM");
-        env.remove("DISPLAY");
-        process->setProcessEnvironment(env);
-        process->setWorkingDirectory(dir.path());
-#ifdef Q_OS_UNIX
-        if (inChild)
-            process->setChildProcessModifier(inChild);
-#endif
-        process->start(program, arguments);
         // A tool that blocks (a FIFO read, an endless device) fails here.
-        if (!process->waitForFinished(30000)) {
+        test::ProgramOptions options;
+        options.folder = dir.path();
+        options.inChild = inChild;
+        options.timeoutMs = 30000;
+        const test::ProgramRun result = test::runProgram(program, arguments, options);
+        if (result.exitCode == -1)
             ADD_FAILURE() << program.toStdString() << " " << arguments.join(' ').toStdString()
-                          << " did not finish";
-            process->kill();
-            process->waitForFinished();
-        }
-        return process;
+                          << " did not finish normally";
+        return result;
     }
 };
 
@@ -91,10 +82,10 @@ TEST_P(BadInput, IsRefusedWithAMessageAndNothingChanges)
     QDir folder(dir.path());
     const QStringList arguments = row.prepare(folder);
     const QMap<QString, QByteArray> before = snapshot(dir.path());
-    const auto process = run(*row.program, arguments, row.inChild);
-    ASSERT_EQ(process->exitStatus(), QProcess::NormalExit) << "the tool was killed";
-    EXPECT_EQ(process->exitCode(), 1);
-    const QString err = QString::fromLocal8Bit(process->readAllStandardError());
+    const test::ProgramRun process = run(*row.program, arguments, row.inChild);
+    ASSERT_NE(process.exitCode, -1) << "the tool was killed";
+    EXPECT_EQ(process.exitCode, 1);
+    const QString& err = process.err;
     const QString name = QFileInfo(*row.program).fileName();
     const QStringList lines = err.split('\n', Qt::SkipEmptyParts);
     ASSERT_FALSE(lines.isEmpty());
@@ -103,7 +94,7 @@ TEST_P(BadInput, IsRefusedWithAMessageAndNothingChanges)
         EXPECT_TRUE(lines.last().startsWith(expected)) << lines.last().toStdString();
     else
         EXPECT_EQ(lines.last().toStdString(), expected.toStdString());
-    EXPECT_TRUE(process->readAllStandardOutput().isEmpty());
+    EXPECT_TRUE(process.out.isEmpty());
     const QMap<QString, QByteArray> after = snapshot(dir.path());
     EXPECT_EQ(after.keys(), before.keys());
     for (auto it = before.cbegin(); it != before.cend(); ++it)

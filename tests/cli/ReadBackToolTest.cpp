@@ -5,6 +5,7 @@
 #include "document/ProjectFile.h"
 #include "document/ThemeDocument.h"
 #include "platform/PictureFile.h"
+#include "support/ProgramRun.h"
 #include "support/TestSupport.h"
 #include "support/ThemeSupport.h"
 
@@ -14,7 +15,6 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -36,11 +36,7 @@ const QString kInspect = QStringLiteral(VK_BINARY_DIR "/cli/vesterkit-inspect");
 const QString kBuild = QStringLiteral(VK_BINARY_DIR "/cli/vesterkit-build");
 const QString kExamples = QStringLiteral(VK_SOURCE_DIR "/examples/harbour");
 
-struct ProgramRun {
-    int exitCode = -1;
-    QString out;
-    QString err;
-};
+using test::ProgramRun;
 
 QImage patterned(QSize size, int seed)
 {
@@ -84,36 +80,19 @@ protected:
     ProgramRun run(const QString& program, const QStringList& arguments,
                    std::function<void()> inChild = {}) const
     {
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        for (const char* name : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"})
-            env.remove(QString::fromLatin1(name));
+        test::ProgramOptions options;
+        options.folder = dir.path();
+        options.inChild = std::move(inChild);
+        options.standardOutputFile = standardOutputFile;
         if (!platform.isEmpty())
-            env.insert("QT_QPA_PLATFORM", platform);
-        QProcess process;
-        process.setProcessEnvironment(env);
-        process.setWorkingDirectory(dir.path());
-        if (!standardOutputFile.isEmpty())
-            process.setStandardOutputFile(standardOutputFile);
-#ifdef Q_OS_UNIX
-        if (inChild)
-            process.setChildProcessModifier(inChild);
-#endif
-        process.start(program, arguments);
-        ProgramRun result;
-        if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit) {
+            options.extra.append({"QT_QPA_PLATFORM", platform});
+        const ProgramRun result = test::runProgram(program, arguments, options);
+        if (result.exitCode == -1)
             ADD_FAILURE() << program.toStdString() << " did not finish normally";
-            return result;
-        }
-        result.exitCode = process.exitCode();
-        result.out = QString::fromLocal8Bit(process.readAllStandardOutput());
-        result.err = QString::fromLocal8Bit(process.readAllStandardError());
         return result;
     }
 
-    ProgramRun inspect(const QStringList& arguments) const
-    {
-        return run(kInspect, arguments);
-    }
+    ProgramRun inspect(const QStringList& arguments) const { return run(kInspect, arguments); }
 
     // Builds the document, extracts the database with vesterkit-inspect and
     // builds the extracted project again; returns both databases.

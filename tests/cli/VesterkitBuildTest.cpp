@@ -2,6 +2,7 @@
 #include "database/ThemeBuild.h"
 #include "document/ProjectFile.h"
 #include "document/ThemeDocument.h"
+#include "support/ProgramRun.h"
 #include "support/TestSupport.h"
 
 #include <QDir>
@@ -28,11 +29,7 @@ const QString kExamples = QStringLiteral(VK_SOURCE_DIR "/examples/harbour");
 const QString kUsage =
     QStringLiteral("Usage: vesterkit-build [-q] [--check | -o OUTPUT.pdb] PROJECT.ovt...");
 
-struct ProgramRun {
-    int exitCode = -1;
-    QString out;
-    QString err;
-};
+using test::ProgramRun;
 
 struct Collect : ProgressSink {
     QStringList texts;
@@ -68,28 +65,13 @@ protected:
     // platform nor a desktop session, as on a build server.
     ProgramRun run(const QStringList& arguments, std::function<void()> inChild = {}) const
     {
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        for (const char* name :
-             {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY", "XDG_RUNTIME_DIR"})
-            env.remove(QString::fromLatin1(name));
-        for (const auto& [name, value] : extraEnvironment)
-            env.insert(name, value);
-        QProcess process;
-        process.setProcessEnvironment(env);
-        process.setWorkingDirectory(dir.path());
-#ifdef Q_OS_UNIX
-        if (inChild)
-            process.setChildProcessModifier(inChild);
-#endif
-        process.start(kProgram, arguments);
-        ProgramRun result;
-        if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit) {
+        test::ProgramOptions options = test::withVariables(extraEnvironment);
+        options.folder = dir.path();
+        options.unset = {"XDG_RUNTIME_DIR"};
+        options.inChild = std::move(inChild);
+        const ProgramRun result = test::runProgram(kProgram, arguments, options);
+        if (result.exitCode == -1)
             ADD_FAILURE() << "vesterkit-build did not finish normally";
-            return result;
-        }
-        result.exitCode = process.exitCode();
-        result.out = QString::fromLocal8Bit(process.readAllStandardOutput());
-        result.err = QString::fromLocal8Bit(process.readAllStandardError());
         return result;
     }
 

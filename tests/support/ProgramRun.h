@@ -7,40 +7,67 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <utility>
 
 namespace vk::test
 {
 
 // What a program run printed and how it ended; exitCode is -1 when it did
-// not finish normally within a minute.
+// not finish normally in time (it is killed then).
 struct ProgramRun {
     int exitCode = -1;
     QString out;
     QString err;
 };
 
+// How a program is run, beyond what every run has in common.
+struct ProgramOptions {
+    QString folder;                           // working folder; the test's own when empty
+    QList<std::pair<QString, QString>> extra; // variables set on top
+    QStringList unset;                        // further variables left out
+    std::function<void()> inChild;            // done in the child before it starts
+    QString standardOutputFile;               // where standard output goes, when set
+    int timeoutMs = 60000;
+};
+
+// Options that only set variables.
+inline ProgramOptions withVariables(QList<std::pair<QString, QString>> extra)
+{
+    ProgramOptions options;
+    options.extra = std::move(extra);
+    return options;
+}
+
 // Runs one of the built programs as on a build server: with neither a
 // display nor a Qt platform in its environment, in the untranslated C
-// locale whatever the user's is, plus the `extra` variables.
+// locale whatever the user's is, with `options` on top.
 inline ProgramRun runProgram(const QString& program, const QStringList& arguments,
-                             const QList<std::pair<QString, QString>>& extra = {},
-                             const QString& folder = QString())
+                             const ProgramOptions& options = {})
 {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     for (const char* name : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY", "LANGUAGE"})
         env.remove(QString::fromLatin1(name));
+    for (const QString& name : options.unset)
+        env.remove(name);
     env.insert(QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8"));
     env.insert(QStringLiteral("LANG"), QStringLiteral("C.UTF-8"));
-    for (const auto& [name, value] : extra)
+    for (const auto& [name, value] : options.extra)
         env.insert(name, value);
     QProcess process;
     process.setProcessEnvironment(env);
-    if (!folder.isEmpty())
-        process.setWorkingDirectory(folder);
+    if (!options.folder.isEmpty())
+        process.setWorkingDirectory(options.folder);
+    if (!options.standardOutputFile.isEmpty())
+        process.setStandardOutputFile(options.standardOutputFile);
+#ifdef Q_OS_UNIX
+    if (options.inChild)
+        process.setChildProcessModifier(options.inChild);
+#endif
     process.start(program, arguments);
     ProgramRun result;
-    if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit) {
+    if (!process.waitForFinished(options.timeoutMs) ||
+        process.exitStatus() != QProcess::NormalExit) {
         process.kill();
         process.waitForFinished();
         return result;
