@@ -576,10 +576,14 @@ void TForm1::Previewtheme1Click()
         const QRect frame = frameGeometry();
         m_preview->move(frame.right() + 8, frame.top());
     }
+    // Shown anew, the window builds the theme when it changed since the last
+    // time; already on screen, it builds it again at once.
+    const bool shown = m_preview->isVisible();
     m_preview->show();
     m_preview->raise();
     m_preview->activateWindow();
-    m_preview->refreshNow();
+    if (shown)
+        m_preview->refreshNow();
 }
 
 void TForm1::Createtheme1Click()

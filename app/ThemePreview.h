@@ -59,6 +59,8 @@ public:
     int zoom() const { return m_zoom; }
     // A build of a change runs in the background.
     bool building() const { return m_building; }
+    // How many builds the window has started, in the background or not.
+    int builds() const { return m_buildNumber; }
 
     // How often the window looks for a change, in milliseconds.
     static constexpr int kFollowInterval = 300;

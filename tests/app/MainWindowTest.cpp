@@ -413,6 +413,11 @@ TEST_F(MainWindowTest, F5ShowsTheThemePreviewOfTheDocument)
     EXPECT_FALSE(preview->isModal());
     ASSERT_EQ(preview->shownPictures().size(), 1);
     EXPECT_EQ(preview->database(), buildThemeInMemory(doc));
+    EXPECT_EQ(preview->builds(), 1); // once, not again for the key
+
+    // F5 with the window on screen builds again at once.
+    QTest::keyClick(&form, Qt::Key_F5);
+    EXPECT_EQ(preview->builds(), 2);
 
     // A new theme on the editor's side is followed; F5 again keeps the window.
     doc.Backgrounds.clear();
