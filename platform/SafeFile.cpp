@@ -75,7 +75,12 @@ public:
     {
         return flushPending(true) && m_file.seek(pos) && QIODevice::seek(pos);
     }
-    qint64 size() const override { return m_file.size() + m_pending.size(); }
+    // What is gathered goes where the file stands, its end after a seek back
+    // or not.
+    qint64 size() const override
+    {
+        return std::max(m_file.size(), m_file.pos() + m_pending.size());
+    }
 
 protected:
     qint64 readData(char*, qint64) override { return -1; }

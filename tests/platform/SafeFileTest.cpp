@@ -78,6 +78,7 @@ TEST(SafeFile, AWriteAfterASeekLandsWhereItWasAimed)
         EXPECT_EQ(device.size(), expected.size());
         ok = ok && device.seek(5) && device.write("early") == 5;           // passed on already
         ok = ok && device.seek(kPiece + 600) && device.write("late") == 4; // still gathered
+        EXPECT_EQ(device.size(), expected.size()) << "after a write inside the file";
         ok = ok && device.seek(expected.size()) && device.write("end") == 3;
         return ok;
     });
