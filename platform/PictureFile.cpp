@@ -17,6 +17,7 @@
 #include <climits>
 #include <cstdint>
 #include <cstdlib>
+#include <optional>
 
 namespace vk
 {
@@ -71,60 +72,80 @@ bool holdsRunLengthCodes(const QByteArray& bytes, qint64 at, qint64 rows, bool f
     return true;
 }
 
+constexpr qint64 kBitmapFileHeader = 14;
+
+// What a Windows bitmap's headers say of its pixels; read only when the
+// headers are all there.
+struct BitmapHeader {
+    qint64 infoSize = 0;
+    qint64 width = 0;
+    qint64 height = 0; // without its sign, which says whether rows go top-down
+    std::uint32_t bitsPerPixel = 0;
+    std::uint32_t compression = Rgb;
+    qint64 dataSize = 0; // of run-length coded pixels; 0 when not given
+};
+
+std::optional<BitmapHeader> bitmapHeader(const QByteArray& bytes)
+{
+    const qint64 size = bytes.size();
+    if (size < kBitmapFileHeader + 4 || bytes[0] != 'B' || bytes[1] != 'M')
+        return std::nullopt;
+    BitmapHeader h;
+    h.infoSize = littleEndian32(bytes, kBitmapFileHeader);
+    if (h.infoSize < 12 || kBitmapFileHeader + h.infoSize > size)
+        return std::nullopt;
+    if (h.infoSize == 12) { // the old OS/2 header: 16-bit sizes
+        h.width = littleEndian16(bytes, 18);
+        h.height = littleEndian16(bytes, 20);
+        h.bitsPerPixel = littleEndian16(bytes, 24);
+        return h;
+    }
+    if (h.infoSize < 16)
+        return std::nullopt;
+    h.width = std::int32_t(littleEndian32(bytes, 18));
+    h.height = std::abs(qint64(std::int32_t(littleEndian32(bytes, 22))));
+    h.bitsPerPixel = littleEndian16(bytes, 28);
+    if (h.infoSize >= 20)
+        h.compression = littleEndian32(bytes, 30);
+    if (h.infoSize >= 24)
+        h.dataSize = littleEndian32(bytes, 34);
+    return h;
+}
+
 // Qt's reader takes a bitmap whose file ends before its last pixel for a
 // whole picture, the missing rows black. This tells whether the file holds
 // all the pixel data its header declares. What it cannot tell it leaves to
 // Qt's reader, which refuses what is not a bitmap at all.
 bool holdsAllPixelData(const QByteArray& bytes)
 {
-    constexpr qint64 kFileHeader = 14;
+    const std::optional<BitmapHeader> header = bitmapHeader(bytes);
+    if (!header)
+        return false;
+    const BitmapHeader& h = *header;
     const qint64 size = bytes.size();
-    if (size < kFileHeader + 4 || bytes[0] != 'B' || bytes[1] != 'M')
-        return false;
-    const qint64 infoSize = littleEndian32(bytes, kFileHeader);
-    if (infoSize < 12 || kFileHeader + infoSize > size)
-        return false;
+    if (h.width <= 0 || h.height <= 0)
+        return true; // Qt's reader refuses such a picture
+    if (h.width > kMaxPictureSide || h.height > kMaxPictureSide)
+        return true; // refused for its size before anything is decoded
     // The pixels start where the file header says, and never inside the
     // headers (Qt's reader takes them from behind the headers then).
-    const qint64 pixelsAt = std::max<qint64>(littleEndian32(bytes, 10), kFileHeader + infoSize);
+    const qint64 pixelsAt =
+        std::max<qint64>(littleEndian32(bytes, 10), kBitmapFileHeader + h.infoSize);
 
-    qint64 width = 0, height = 0;
-    std::uint32_t bitsPerPixel = 0, compression = Rgb;
-    qint64 dataSize = 0;  // of run-length coded pixels; 0 when not given
-    if (infoSize == 12) { // the old OS/2 header: 16-bit sizes
-        width = littleEndian16(bytes, 18);
-        height = littleEndian16(bytes, 20);
-        bitsPerPixel = littleEndian16(bytes, 24);
-    } else {
-        if (infoSize < 16)
-            return false;
-        width = std::int32_t(littleEndian32(bytes, 18));
-        height = std::abs(qint64(std::int32_t(littleEndian32(bytes, 22)))); // < 0: top-down
-        bitsPerPixel = littleEndian16(bytes, 28);
-        if (infoSize >= 20)
-            compression = littleEndian32(bytes, 30);
-        if (infoSize >= 24)
-            dataSize = littleEndian32(bytes, 34);
-    }
-    if (width <= 0 || height <= 0)
-        return true; // Qt's reader refuses such a picture
-    if (width > kMaxPictureSide || height > kMaxPictureSide)
-        return true; // refused for its size before anything is decoded
-
-    switch (compression) {
+    switch (h.compression) {
     case Rgb:
     case BitFields:
     case AlphaBitFields: {
         // Every row is padded to whole 32-bit words, the last one too (Qt's
         // reader reads the last row wrongly without its padding).
-        const qint64 stride = (width * bitsPerPixel + 31) / 32 * 4;
-        return pixelsAt + stride * height <= size;
+        const qint64 stride = (h.width * h.bitsPerPixel + 31) / 32 * 4;
+        return pixelsAt + stride * h.height <= size;
     }
     case Rle8:
     case Rle4:
-        if (pixelsAt + dataSize > size)
+        if (pixelsAt + h.dataSize > size)
             return false;
-        return holdsRunLengthCodes(bytes, pixelsAt, height, compression == Rle4);
+        return holdsRunLengthCodes(bytes, pixelsAt, h.height, h.compression == Rle4);
     default:
         return true;
     }
@@ -352,6 +373,12 @@ UserError notValid(const QString& path, const PictureCheck& check)
                          .arg(path, check.formatName));
 }
 
+// A side of a picture as a header gives it, without its sign and within int.
+int pictureSide(qint64 value)
+{
+    return int(std::min<qint64>(std::abs(value), INT_MAX));
+}
+
 // A small file can declare a picture of gigabytes; no source of a theme
 // picture comes near this size. The header alone tells.
 void checkDeclaredSize(QImageReader& reader, const QString& path)
@@ -359,10 +386,7 @@ void checkDeclaredSize(QImageReader& reader, const QString& path)
     // Qt's reader gives a bitmap whose rows are stored top-down a negative
     // height.
     const QSize read = reader.size();
-    const auto side = [](int value) {
-        return int(std::min<qint64>(std::abs(qint64(value)), INT_MAX));
-    };
-    const QSize declared(side(read.width()), side(read.height()));
+    const QSize declared(pictureSide(read.width()), pictureSide(read.height()));
     if (declared.width() > kMaxPictureSide || declared.height() > kMaxPictureSide ||
         qint64(declared.width()) * declared.height() > kMaxPicturePixels)
         throw UserError(QCoreApplication::translate(
@@ -411,25 +435,22 @@ QSize jpegFrameSize(QFile& file)
 
 QSize declaredSize(QFile& file)
 {
-    const QByteArray head = file.read(32);
+    // Enough for the longest bitmap header (124 bytes behind the file's 14).
+    const QByteArray head = file.read(kBitmapFileHeader + 124);
     const qint64 size = head.size();
-    const auto side = [](qint64 value) { return int(std::min<qint64>(value, INT_MAX)); };
     switch (kindOf(head)) {
     case PictureKind::Bitmap:
-        if (size < 26)
-            return {};
-        if (littleEndian32(head, 14) == 12) // the old OS/2 header
-            return QSize(side(littleEndian16(head, 18)), side(littleEndian16(head, 20)));
-        return QSize(side(std::int32_t(littleEndian32(head, 18))),
-                     side(std::abs(qint64(std::int32_t(littleEndian32(head, 22))))));
+        if (const std::optional<BitmapHeader> h = bitmapHeader(head))
+            return QSize(pictureSide(h->width), pictureSide(h->height));
+        return {};
     case PictureKind::Png:
         if (size < 24 || head.mid(12, 4) != "IHDR")
             return {};
-        return QSize(side(bigEndian32(head, 16)), side(bigEndian32(head, 20)));
+        return QSize(pictureSide(bigEndian32(head, 16)), pictureSide(bigEndian32(head, 20)));
     case PictureKind::Gif:
         if (size < 10)
             return {};
-        return QSize(side(littleEndian16(head, 6)), side(littleEndian16(head, 8)));
+        return QSize(pictureSide(littleEndian16(head, 6)), pictureSide(littleEndian16(head, 8)));
     case PictureKind::Jpeg:
         return jpegFrameSize(file);
     case PictureKind::Unknown:
