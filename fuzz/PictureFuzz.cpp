@@ -24,11 +24,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const int choice = size > 0 ? data[size - 1] : 0;
     const bool highResolution = choice & 0x80;
 
-    // The size a build reads from the header alone, for its decoding budget:
-    // any bytes give a size or none, without reading past what they hold.
+    // The size a build reads from the header alone, for its decoding budget.
     const QSize declared = declaredPictureSize(path);
-    if (declared.isValid() && declared.isEmpty())
-        fuzz::Broken("a declared size is a picture's size or none");
 
     QImage picture;
     try {
@@ -38,6 +35,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     if (picture.isNull() || picture.format() != QImage::Format_RGB32)
         fuzz::Broken("a loaded picture is a whole RGB32 picture");
+    if (declared.isValid() && declared != picture.size())
+        fuzz::Broken("the size read from a loaded picture's header is the size it has");
 
     // As a background: the build encodes the top-left area of a picture that
     // is large enough and refuses a smaller one before encoding.
