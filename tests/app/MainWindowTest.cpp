@@ -39,9 +39,7 @@ protected:
 
     template <typename T = QWidget> T* control(const char* name)
     {
-        T* widget = form.findChild<T*>(name);
-        EXPECT_NE(widget, nullptr) << name;
-        return widget;
+        return test::namedChild<T>(form, name);
     }
     int currentPage() { return control<QTabWidget>("PageControl1")->currentIndex(); }
 

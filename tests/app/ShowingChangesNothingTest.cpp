@@ -65,12 +65,7 @@ protected:
         }
     }
 
-    template <typename T> T* control(const char* name)
-    {
-        T* widget = form.findChild<T*>(name);
-        EXPECT_NE(widget, nullptr) << name;
-        return widget;
-    }
+    template <typename T> T* control(const char* name) { return test::namedChild<T>(form, name); }
 
     // Lets the window's timers run, and the preview's when `previewLooks`
     // it has looked at the theme again.

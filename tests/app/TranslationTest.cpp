@@ -89,9 +89,9 @@ TEST(EditorLanguage, FollowsTheSystemLocale)
         << german.out.toStdString();
     EXPECT_TRUE(german.out.contains("Optionen:")) << german.out.toStdString();
 
-    const test::ProgramRun english = test::runProgram(
-        QStringLiteral(VK_BINARY_DIR "/app/vesterkit"), {"--help"},
-        test::withVariables({{"LC_ALL", "C.UTF-8"}, {"LANG", "C.UTF-8"}, {"LANGUAGE", ""}}));
+    // runProgram's own environment is the C locale.
+    const test::ProgramRun english =
+        test::runProgram(QStringLiteral(VK_BINARY_DIR "/app/vesterkit"), {"--help"});
     EXPECT_TRUE(english.out.contains("The theme project (.ovt) to open"))
         << english.out.toStdString();
 }

@@ -2,6 +2,7 @@
 #include "app/TForm1.h"
 #include "document/ProjectFile.h"
 #include "support/FakeDialogs.h"
+#include "support/TestSupport.h"
 #include "ui/ColorPanel.h"
 
 #include <QApplication>
@@ -37,9 +38,7 @@ public: // the table of edits reaches in
     QString path(const QString& name) const { return dir.filePath(name); }
     template <typename T = QWidget> T* control(const char* name)
     {
-        T* widget = form.findChild<T*>(name);
-        EXPECT_NE(widget, nullptr) << name;
-        return widget;
+        return test::namedChild<T>(form, name);
     }
     // What the title bar shows.
     QString shownTitle()

@@ -3,6 +3,7 @@
 #include "app/ToolIcons.h"
 #include "document/ProjectFile.h"
 #include "support/FakeDialogs.h"
+#include "support/TestSupport.h"
 #include "ui/BackgroundsPage.h"
 #include "ui/TFilenameEdit.h"
 #include "ui/Tbackdialog.h"
@@ -36,9 +37,7 @@ protected:
 
     template <typename T = QWidget> T* control(const char* name)
     {
-        T* widget = form.findChild<T*>(name);
-        EXPECT_NE(widget, nullptr) << name;
-        return widget;
+        return test::namedChild<T>(form, name);
     }
     // A project with three backgrounds, opened.
     void openThreeBackgrounds()

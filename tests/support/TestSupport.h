@@ -7,9 +7,11 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QMap>
+#include <QObject>
 #include <QString>
 #include <QStringList>
 
+#include <gtest/gtest.h>
 #include <initializer_list>
 
 #ifdef Q_OS_UNIX
@@ -24,6 +26,15 @@
 
 namespace vk::test
 {
+
+// The child of `parent` of type T named `name`; a test failure when there is
+// none.
+template <typename T> T* namedChild(const QObject& parent, const char* name)
+{
+    T* child = parent.findChild<T*>(QString::fromLatin1(name));
+    EXPECT_NE(child, nullptr) << name;
+    return child;
+}
 
 inline QByteArray readAll(const QString& path)
 {
