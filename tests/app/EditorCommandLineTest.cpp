@@ -25,9 +25,7 @@ using test::ProgramRun;
 ProgramRun runEditor(const QStringList& arguments,
                      const QList<std::pair<QString, QString>>& extra = {})
 {
-    const ProgramRun run = test::runProgram(kEditor, arguments, test::withVariables(extra));
-    EXPECT_NE(run.exitCode, -1) << "vesterkit did not finish normally";
-    return run;
+    return test::runProgram(kEditor, arguments, test::withVariables(extra));
 }
 
 TEST(EditorCommandLine, HelpAndVersionNeedNoDisplay)

@@ -68,11 +68,7 @@ protected:
         options.folder = dir.path();
         options.inChild = inChild;
         options.timeoutMs = 30000;
-        const test::ProgramRun result = test::runProgram(program, arguments, options);
-        if (result.exitCode == -1)
-            ADD_FAILURE() << program.toStdString() << " " << arguments.join(' ').toStdString()
-                          << " did not finish normally";
-        return result;
+        return test::runProgram(program, arguments, options);
     }
 };
 

@@ -86,10 +86,7 @@ protected:
         options.standardOutputFile = standardOutputFile;
         if (!platform.isEmpty())
             options.extra.append({"QT_QPA_PLATFORM", platform});
-        const ProgramRun result = test::runProgram(program, arguments, options);
-        if (result.exitCode == -1)
-            ADD_FAILURE() << program.toStdString() << " did not finish normally";
-        return result;
+        return test::runProgram(program, arguments, options);
     }
 
     ProgramRun inspect(const QStringList& arguments) const { return run(kInspect, arguments); }

@@ -69,10 +69,7 @@ protected:
         options.folder = dir.path();
         options.unset = {"XDG_RUNTIME_DIR"};
         options.inChild = std::move(inChild);
-        const ProgramRun result = test::runProgram(kProgram, arguments, options);
-        if (result.exitCode == -1)
-            ADD_FAILURE() << "vesterkit-build did not finish normally";
-        return result;
+        return test::runProgram(kProgram, arguments, options);
     }
 
     // The database the editor's build writes for a project, and its progress.

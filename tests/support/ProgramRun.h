@@ -6,6 +6,7 @@
 #include <QProcessEnvironment>
 #include <QString>
 #include <QStringList>
+#include <gtest/gtest.h>
 
 #include <functional>
 #include <utility>
@@ -14,7 +15,7 @@ namespace vk::test
 {
 
 // What a program run printed and how it ended; exitCode is -1 when it did
-// not finish normally in time (it is killed then).
+// not finish normally in time (it is killed then, and the test fails).
 struct ProgramRun {
     int exitCode = -1;
     QString out;
@@ -68,6 +69,8 @@ inline ProgramRun runProgram(const QString& program, const QStringList& argument
     ProgramRun result;
     if (!process.waitForFinished(options.timeoutMs) ||
         process.exitStatus() != QProcess::NormalExit) {
+        ADD_FAILURE() << program.toStdString() << " " << arguments.join(' ').toStdString()
+                      << " did not finish normally";
         process.kill();
         process.waitForFinished();
         return result;
