@@ -11,14 +11,15 @@
 # The checked build lives beside the ordinary one: `./setup.sh sanitize`
 # builds everything with clang, AddressSanitizer and UndefinedBehaviorSanitizer
 # and runs every test in it; `./setup.sh fuzz [SECONDS]` runs each fuzz target
-# of that build for SECONDS (30) from its seed corpus.
+# of that build for SECONDS (30) from its seed corpus. VESTERKIT_JOBS sets how
+# many compile and test jobs run at once (all cores by default).
 set -euo pipefail
 
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 build_dir="${VESTERKIT_BUILD_DIR:-$here/build}"
 checked_dir="${VESTERKIT_SANITIZE_DIR:-$here/build-sanitize}"
 action="${1:-build}"
-jobs="$(nproc 2>/dev/null || echo 2)"
+jobs="${VESTERKIT_JOBS:-$(nproc 2>/dev/null || echo 2)}"
 
 packages=(
     cmake g++ ninja-build pkg-config
