@@ -117,15 +117,14 @@ TEST(HandheldColours, FindingColoursComeOutNearTheirSourceOnTheHandheld)
 {
     // Mid-gray, navy, purple and olive, and every gray either table version
     // holds, each in a column of its own at 256 colours.
-    const QRgb colours[] = {
-        qRgb(0x80, 0x80, 0x80), qRgb(0, 0, 0x80),       qRgb(0x80, 0, 0x80),
-        qRgb(0x80, 0x80, 0),    qRgb(0xC0, 0xC0, 0xC0), qRgb(0, 0, 0),
-        qRgb(255, 255, 255),    qRgb(0x11, 0x11, 0x11), qRgb(0x22, 0x22, 0x22),
-        qRgb(0x33, 0x33, 0x33), qRgb(0x44, 0x44, 0x44), qRgb(0x55, 0x55, 0x55),
-        qRgb(0x66, 0x66, 0x66), qRgb(0x77, 0x77, 0x77), qRgb(0x88, 0x88, 0x88),
-        qRgb(0x99, 0x99, 0x99), qRgb(0xAA, 0xAA, 0xAA), qRgb(0xBB, 0xBB, 0xBB),
-        qRgb(0xCC, 0xCC, 0xCC), qRgb(0xDD, 0xDD, 0xDD), qRgb(0xEE, 0xEE, 0xEE),
-        qRgb(0x80, 0, 0),       qRgb(0, 0x80, 0),       qRgb(0, 0x80, 0x80)};
+    const QRgb colours[] = {qRgb(0x80, 0x80, 0x80), qRgb(0, 0, 0x80),       qRgb(0x80, 0, 0x80),
+                            qRgb(0x80, 0x80, 0),    qRgb(0xC0, 0xC0, 0xC0), qRgb(0, 0, 0),
+                            qRgb(255, 255, 255),    qRgb(0x11, 0x11, 0x11), qRgb(0x22, 0x22, 0x22),
+                            qRgb(0x33, 0x33, 0x33), qRgb(0x44, 0x44, 0x44), qRgb(0x55, 0x55, 0x55),
+                            qRgb(0x66, 0x66, 0x66), qRgb(0x77, 0x77, 0x77), qRgb(0x88, 0x88, 0x88),
+                            qRgb(0x99, 0x99, 0x99), qRgb(0xAA, 0xAA, 0xAA), qRgb(0xBB, 0xBB, 0xBB),
+                            qRgb(0xCC, 0xCC, 0xCC), qRgb(0xDD, 0xDD, 0xDD), qRgb(0xEE, 0xEE, 0xEE),
+                            qRgb(0x80, 0, 0),       qRgb(0, 0x80, 0),       qRgb(0, 0x80, 0x80)};
     const int count = int(std::size(colours));
     QImage picture(count, 4, QImage::Format_RGB32);
     for (int x = 0; x < count; ++x)
@@ -186,6 +185,11 @@ struct DepthCase {
     const char* name;
 };
 
+void PrintTo(const DepthCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
 class HandheldDecoding : public ::testing::TestWithParam<DepthCase>
 {
 };
@@ -237,16 +241,13 @@ TEST_P(HandheldDecoding, NetpbmShowsWhatThePreviewShows)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryDepth, HandheldDecoding,
-                         ::testing::Values(DepthCase{-1, false, "OneBit"},
-                                           DepthCase{0, false, "FourGrays"},
-                                           DepthCase{0, true, "FourGraysDithered"},
-                                           DepthCase{1, false, "SixteenGrays"},
-                                           DepthCase{1, true, "SixteenGraysDithered"},
-                                           DepthCase{2, false, "Colors256"},
-                                           DepthCase{2, true, "Colors256Dithered"},
-                                           DepthCase{3, false, "Colors65k"}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    EveryDepth, HandheldDecoding,
+    ::testing::Values(DepthCase{-1, false, "OneBit"}, DepthCase{0, false, "FourGrays"},
+                      DepthCase{0, true, "FourGraysDithered"}, DepthCase{1, false, "SixteenGrays"},
+                      DepthCase{1, true, "SixteenGraysDithered"}, DepthCase{2, false, "Colors256"},
+                      DepthCase{2, true, "Colors256Dithered"}, DepthCase{3, false, "Colors65k"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(HandheldColours, DitheredUniformGraysKeepTheirMeanOnTheHandheld)
 {
@@ -283,8 +284,8 @@ TEST(HandheldColours, BlockErrorOnTheHandheldIsLowerWithDithering)
                 p.picture, test::decodeWithNetpbm(encode(p.picture, depth, false)), depth);
             const double dithered = test::blockError(
                 p.picture, test::decodeWithNetpbm(encode(p.picture, depth, true)), depth);
-            std::printf("handheld block error %-10s %-10s nearest %6.2f  dithered %6.2f\n",
-                        p.name, depthNames[depth], nearest, dithered);
+            std::printf("handheld block error %-10s %-10s nearest %6.2f  dithered %6.2f\n", p.name,
+                        depthNames[depth], nearest, dithered);
             EXPECT_LT(dithered, nearest) << p.name << " at " << depthNames[depth];
         }
     }
