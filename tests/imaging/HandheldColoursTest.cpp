@@ -212,8 +212,9 @@ TEST_P(HandheldDecoding, NetpbmShowsWhatThePreviewShows)
         const QImage netpbm = test::decodeWithNetpbm(record);
         const QImage ours = decodePalmBitmap(record).picture;
         ASSERT_EQ(netpbm.size(), p.picture.size()) << p.name;
-        if (c.depth >= 0)
+        if (c.depth >= 0) {
             EXPECT_EQ(ours, reducedPicture(p.picture, c.depth, c.dither)) << p.name;
+        }
         int differences = 0, at215 = 0;
         for (int y = 0; y < netpbm.height(); ++y) {
             for (int x = 0; x < netpbm.width(); ++x) {
@@ -236,8 +237,9 @@ TEST_P(HandheldDecoding, NetpbmShowsWhatThePreviewShows)
             }
         }
         EXPECT_EQ(differences, 0) << p.name;
-        if (c.depth == 2 && p.picture.pixel(0, 10) == qRgb(0, 0, 0))
+        if (c.depth == 2 && p.picture.pixel(0, 10) == qRgb(0, 0, 0)) {
             EXPECT_GT(at215, 0) << p.name << ": black is stored as entry 215";
+        }
     }
 }
 

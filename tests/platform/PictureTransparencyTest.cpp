@@ -146,22 +146,20 @@ TEST_P(PictureTransparency, BecomesWhatTheReadmeSays)
 INSTANTIATE_TEST_SUITE_P(
     Files, PictureTransparency,
     ::testing::Values(
-        TransparencyCase{"Png",
-                         pngWithAlpha,
-                         {qRgb(255, 0, 0), qRgb(255, 255, 255), qRgb(0, 0, 255),
-                          qRgb(127, 127, 127)}},
-        TransparencyCase{"Gif",
-                         gifWithTransparency,
-                         {qRgb(255, 0, 0), qRgb(255, 255, 255), qRgb(0, 0, 255),
-                          qRgb(255, 255, 255)}},
         TransparencyCase{
-            "BitmapWithAlphaMask",
-            [] { return bitmapWithAlpha(true); },
-            {qRgb(255, 0, 0), qRgb(0, 255, 0), qRgb(0, 0, 255), qRgb(255, 255, 255)}},
+            "Png",
+            pngWithAlpha,
+            {qRgb(255, 0, 0), qRgb(255, 255, 255), qRgb(0, 0, 255), qRgb(127, 127, 127)}},
         TransparencyCase{
-            "BitmapWithAlphaByte",
-            [] { return bitmapWithAlpha(false); },
-            {qRgb(255, 0, 0), qRgb(0, 255, 0), qRgb(0, 0, 255), qRgb(255, 255, 255)}}),
+            "Gif",
+            gifWithTransparency,
+            {qRgb(255, 0, 0), qRgb(255, 255, 255), qRgb(0, 0, 255), qRgb(255, 255, 255)}},
+        TransparencyCase{"BitmapWithAlphaMask",
+                         [] { return bitmapWithAlpha(true); },
+                         {qRgb(255, 0, 0), qRgb(0, 255, 0), qRgb(0, 0, 255), qRgb(255, 255, 255)}},
+        TransparencyCase{"BitmapWithAlphaByte",
+                         [] { return bitmapWithAlpha(false); },
+                         {qRgb(255, 0, 0), qRgb(0, 255, 0), qRgb(0, 0, 255), qRgb(255, 255, 255)}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
