@@ -278,7 +278,8 @@ TEST(HandheldColours, BlockErrorOnTheHandheldIsLowerWithDithering)
         const char* name;
         QImage picture;
     } pictures[] = {{"gradient", test::gradientPicture(160, 124)},
-                    {"photo-like", test::photoLikePicture(160, 124)}};
+                    {"photo-like", test::photoLikePicture(160, 124)},
+                    {"gray ramp", grayRamp(160, 124)}};
     const char* const depthNames[] = {"4 grays", "16 grays", "256 colors"};
     for (const auto& p : pictures) {
         for (int depth = 0; depth <= 2; ++depth) {
