@@ -6,6 +6,7 @@
 #include "ui/Dialogs.h"
 #include "ui/TFilenameEdit.h"
 #include "ui/Tbackdialog.h"
+#include "ui/WindowPlacement.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -254,22 +255,29 @@ void BackgroundsPage::prepareDialog()
 
 int BackgroundsPage::showDialog()
 {
-    // Centred over the editor's window, and kept above it by the desktop.
+    // Centred over the editor's window, kept above it by the desktop, and
+    // inside the screen's available area.
     QWidget* owner = window();
     if (owner && owner != this && owner->isVisible()) {
         m_dialog->winId();
         if (QWindow* handle = m_dialog->windowHandle())
             handle->setTransientParent(owner->windowHandle());
-        const QPoint centre = owner->frameGeometry().center();
-        m_dialog->move(centre.x() - m_dialog->width() / 2, centre.y() - m_dialog->height() / 2);
+        centreWindowOver(m_dialog.get(), owner);
     }
     return m_dialogs.runModal(*m_dialog);
 }
 
 void BackgroundsPage::Button2Click()
 {
+    addBackground();
+}
+
+void BackgroundsPage::addBackground(const std::optional<QString>& file)
+{
     Tbackdialog& dialog = *m_dialog;
-    // The file name is kept from the dialog's last use.
+    // Without a file, the file name is kept from the dialog's last use.
+    if (file)
+        dialog.FilenameEdit1->setText(*file);
     dialog.ComboBox1->setCurrentIndex(2); // both sets
     dialog.ComboBox2->setCurrentIndex(4); // all pages
     dialog.ComboBox3->setCurrentIndex(0);
