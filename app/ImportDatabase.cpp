@@ -47,10 +47,10 @@ void checkInsideFolder(const ThemeProject& project, const QString& folder)
     for (const QString& file : files) {
         const QFileInfo info(file);
         if (info.absolutePath() != inside || info.fileName().startsWith(QLatin1Char('.')))
-            throw UserError(Texts::tr("The theme would write %1, outside the folder %2; nothing "
-                                      "was written.")
-                                .arg(QDir::toNativeSeparators(file),
-                                     QDir::toNativeSeparators(folder)));
+            throw UserError(
+                Texts::tr("The theme would write %1, outside the folder %2; nothing "
+                          "was written.")
+                    .arg(QDir::toNativeSeparators(file), QDir::toNativeSeparators(folder)));
     }
 }
 

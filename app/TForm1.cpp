@@ -18,6 +18,7 @@
 #include "ui/NumbersPage.h"
 #include "ui/RunCommand.h"
 #include "ui/SymbolsPage.h"
+#include "ui/TextFit.h"
 #include "ui/Tprogress.h"
 #include "ui/WindowPlacement.h"
 
@@ -361,11 +362,17 @@ void TForm1::buildThemePage(QWidget* page)
 
     auto* group = new QGroupBox(tr("Default text color"), page);
     group->setObjectName("GroupBox2");
-    group->setGeometry(8, 72, 241, 89);
-    label(tr("Normal"), group, 64, 20);
-    label(tr("Selected"), group, 119, 20);
-    label(tr("Back"), group, 16, 44);
-    label(tr("Text"), group, 16, 68);
+    QLabel* normal = label(tr("Normal"), group, 64, 20);
+    QLabel* selected = label(tr("Selected"), group, 119, 20);
+    QLabel* back = label(tr("Back"), group, 16, 44);
+    QLabel* text = label(tr("Text"), group, 16, 68);
+    // The columns at x 64 and 120, or further right where a label's text
+    // needs the room.
+    const int first = std::max(rightOf(back, 64), rightOf(text, 64));
+    const int second = std::max(120, first + std::max(41, normal->width()) + 8);
+    normal->move(first, normal->y());
+    selected->move(second - (120 - 119), selected->y());
+    group->setGeometry(8, 72, std::max(241, selected->geometry().right() + 16), 89);
 
     struct PanelPlace {
         ColorPanel** panel;
@@ -374,10 +381,10 @@ void TForm1::buildThemePage(QWidget* page)
         WinColor TThemeDocument::*field;
     };
     const PanelPlace places[] = {
-        {&Panel5, "Panel5", 64, 40, &TThemeDocument::ColorB},
-        {&Panel7, "Panel7", 64, 64, &TThemeDocument::ColorF},
-        {&Panel6, "Panel6", 120, 40, &TThemeDocument::ColorBI},
-        {&Panel8, "Panel8", 120, 64, &TThemeDocument::ColorFI},
+        {&Panel5, "Panel5", first, 40, &TThemeDocument::ColorB},
+        {&Panel7, "Panel7", first, 64, &TThemeDocument::ColorF},
+        {&Panel6, "Panel6", second, 40, &TThemeDocument::ColorBI},
+        {&Panel8, "Panel8", second, 64, &TThemeDocument::ColorFI},
     };
     for (const PanelPlace& p : places) {
         auto* panel = new ColorPanel(group);

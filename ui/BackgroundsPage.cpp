@@ -6,6 +6,7 @@
 #include "ui/Dialogs.h"
 #include "ui/TFilenameEdit.h"
 #include "ui/Tbackdialog.h"
+#include "ui/TextFit.h"
 #include "ui/WindowPlacement.h"
 
 #include <QCheckBox>
@@ -71,7 +72,7 @@ void BackgroundsPage::makeControls()
     ComboBox1 = new QComboBox(this);
     ComboBox1->setObjectName(QStringLiteral("ComboBox1"));
     ComboBox1->addItems(depthListItems(kDepth4Gray));
-    ComboBox1->setGeometry(64, 8, 145, 24);
+    ComboBox1->setGeometry(rightOf(colorsLabel, 64), 8, 145, 24);
     colorsLabel->setBuddy(ComboBox1);
     backdither = new QCheckBox(tr("Dither"), this);
     backdither->setObjectName(QStringLiteral("backdither"));
@@ -80,7 +81,8 @@ void BackgroundsPage::makeControls()
     // As large as the desktop's font needs, and no smaller than the page's
     // own geometry.
     const QSize dither = backdither->sizeHint().expandedTo(QSize(110, 20));
-    backdither->setGeometry(220, 20 - dither.height() / 2, dither.width(), dither.height());
+    backdither->setGeometry(std::max(220, ComboBox1->geometry().right() + 12),
+                            20 - dither.height() / 2, dither.width(), dither.height());
 
     // Seen only while the grid, which lies over it, is hidden.
     Label3 = new QLabel(tr("No backgrounds"), this);
@@ -121,13 +123,16 @@ void BackgroundsPage::makeButtons()
 {
     Button2 = new QPushButton(tr("Add"), this);
     Button2->setObjectName(QStringLiteral("Button2"));
-    Button2->setGeometry(8, 208, 75, 25);
     Button3 = new QPushButton(tr("Edit"), this);
     Button3->setObjectName(QStringLiteral("Button3"));
-    Button3->setGeometry(88, 208, 75, 25);
     Button4 = new QPushButton(tr("Delete"), this);
     Button4->setObjectName(QStringLiteral("Button4"));
-    Button4->setGeometry(168, 208, 75, 25);
+    // At 8, 88 and 168, 75 x 25 each, while their texts fit.
+    int x = 8;
+    for (QPushButton* button : {Button2, Button3, Button4}) {
+        button->setGeometry(QRect(QPoint(x, 208), sizeForText(button, QSize(75, 25))));
+        x = button->geometry().right() + 6;
+    }
 }
 
 void BackgroundsPage::connectControls()

@@ -32,8 +32,8 @@ QMargins frameMargins(const QWidget* window, const QWidget* like)
         return {};
     const QRect frame = measured->frameGeometry();
     const QRect inner = measured->geometry();
-    return {inner.left() - frame.left(), inner.top() - frame.top(),
-            frame.right() - inner.right(), frame.bottom() - inner.bottom()};
+    return {inner.left() - frame.left(), inner.top() - frame.top(), frame.right() - inner.right(),
+            frame.bottom() - inner.bottom()};
 }
 
 } // namespace
@@ -89,8 +89,8 @@ void centreWindowOver(QWidget* window, const QWidget* owner)
         centre = screen->availableGeometry().center();
     }
     const QMargins margins = frameMargins(window, shownOwner);
-    const QSize frame = window->size() + QSize(margins.left() + margins.right(),
-                                               margins.top() + margins.bottom());
+    const QSize frame =
+        window->size() + QSize(margins.left() + margins.right(), margins.top() + margins.bottom());
     // On the screen under the owner's centre, where the window is meant to
     // open, even when centring would put a corner past its edge.
     const QPoint wanted(centre.x() - frame.width() / 2, centre.y() - frame.height() / 2);

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
-#include "app/EditorCommandLine.h"
 #include "app/ImportDatabase.h"
+#include "app/EditorCommandLine.h"
 #include "app/TForm1.h"
 #include "database/ThemeBuild.h"
 #include "database/ThemeReader.h"
@@ -32,9 +32,8 @@ const QString kExamples = QStringLiteral(VK_SOURCE_DIR "/examples/harbour");
 
 QStringList entries(const QString& folder)
 {
-    QStringList names =
-        QDir(folder).entryList(QDir::NoDotAndDotDot | QDir::AllEntries | QDir::System |
-                               QDir::Hidden);
+    QStringList names = QDir(folder).entryList(QDir::NoDotAndDotDot | QDir::AllEntries |
+                                               QDir::System | QDir::Hidden);
     names.sort();
     return names;
 }
@@ -67,8 +66,7 @@ protected:
     }
 
     // Builds an example project into a database, as vesterkit-build does.
-    QByteArray build(const QString& project, const QString& output,
-                     const QString& name = QString())
+    QByteArray build(const QString& project, const QString& output, const QString& name = QString())
     {
         TThemeDocument theme;
         LoadProject(theme, QDir(examples).filePath(project));
@@ -97,7 +95,8 @@ TEST_F(ImportDatabaseTest, ABuiltDatabaseOpensAsAProjectThatBuildsTheSameBytes)
         const char* project;
         const char* name;
     };
-    for (const Case c : {Case{"harbour.ovt", "Harbour"}, Case{"harbour-hires.ovt", "Harbour HiRes"}}) {
+    for (const Case c :
+         {Case{"harbour.ovt", "Harbour"}, Case{"harbour-hires.ovt", "Harbour HiRes"}}) {
         SCOPED_TRACE(c.project);
         const QString name = QString::fromLatin1(c.name);
         const QString pdb = dir.filePath(QStringLiteral("%1.pdb").arg(c.project));
@@ -123,10 +122,11 @@ TEST_F(ImportDatabaseTest, ABuiltDatabaseOpensAsAProjectThatBuildsTheSameBytes)
         EXPECT_EQ(form.windowTitle(), name + ".ovt[*] \u2014 Orvella Vesterkit");
         EXPECT_EQ(buildThemeInMemory(doc), built);
         // A database of the editor's own has nothing to note.
-        EXPECT_TRUE(dialogs.informations.isEmpty()) << dialogs.informations.join('\n').toStdString();
-        EXPECT_EQ(entries(proposed), (QStringList{name + ".ovt", "background-1.bmp",
-                                                  "background-2.bmp", "digits.bmp",
-                                                  "symbols.bmp"}));
+        EXPECT_TRUE(dialogs.informations.isEmpty())
+            << dialogs.informations.join('\n').toStdString();
+        EXPECT_EQ(entries(proposed),
+                  (QStringList{name + ".ovt", "background-1.bmp", "background-2.bmp", "digits.bmp",
+                               "symbols.bmp"}));
     }
 }
 

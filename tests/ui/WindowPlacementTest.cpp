@@ -44,8 +44,7 @@ TEST(WindowPlacement, AFrameMovesTheLeastIntoTheArea)
     for (const Case& c : cases)
         EXPECT_EQ(placedInside(c.frame, area), c.placed) << c.what;
     // A second screen to the right is an area of its own.
-    EXPECT_EQ(placedInside({1700, 100, 300, 200}, {800, 0, 1024, 768}),
-              QRect(1524, 100, 300, 200));
+    EXPECT_EQ(placedInside({1700, 100, 300, 200}, {800, 0, 1024, 768}), QRect(1524, 100, 300, 200));
 }
 
 // The offscreen platform's screen is 800 x 600: a small screen, on which the
