@@ -25,9 +25,9 @@ inline QSize textNeed(const QWidget* control)
         const QStyle* style = button->style();
         const int text =
             button->fontMetrics().horizontalAdvance(QString(button->text()).remove(u'&'));
-        need.setWidth(std::min(need.width(),
-                               text + 2 * style->pixelMetric(QStyle::PM_ButtonMargin) +
-                                   2 * style->pixelMetric(QStyle::PM_DefaultFrameWidth)));
+        need.setWidth(
+            std::min(need.width(), text + 2 * style->pixelMetric(QStyle::PM_ButtonMargin) +
+                                       2 * style->pixelMetric(QStyle::PM_DefaultFrameWidth)));
     }
     return need;
 }

@@ -12,13 +12,14 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QScreen>
 #include <QPushButton>
+#include <QScreen>
 #include <QStyle>
 #include <QTabWidget>
-#include <QToolButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QToolButton>
+#include <QWindow>
 #include <gtest/gtest.h>
 
 using namespace vk;
@@ -72,9 +73,9 @@ QStringList clippedTexts(const QWidget& window)
             const QStyle* style = push->style();
             const int text = push->fontMetrics().horizontalAdvance(
                 QString(push->text()).remove(QLatin1Char('&')));
-            need.setWidth(std::min(need.width(),
-                                   text + 2 * style->pixelMetric(QStyle::PM_ButtonMargin) +
-                                       2 * style->pixelMetric(QStyle::PM_DefaultFrameWidth)));
+            need.setWidth(
+                std::min(need.width(), text + 2 * style->pixelMetric(QStyle::PM_ButtonMargin) +
+                                           2 * style->pixelMetric(QStyle::PM_DefaultFrameWidth)));
         }
         if (w->width() < need.width() || w->height() < need.height())
             found.append(QStringLiteral("%1 is %2, needs %3x%4")
@@ -161,5 +162,83 @@ INSTANTIATE_TEST_SUITE_P(
         return std::string(std::get<0>(info.param).name) + "At" +
                std::to_string(std::get<1>(info.param)) + "Points";
     });
+
+// The title names the project's file and marks unsaved work.
+TEST(WindowTitle, NamesTheProjectFileOrTheProgramAlone)
+{
+    QTemporaryDir dir;
+    test::FakeDialogs dialogs;
+    TForm1 form(dialogs);
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    // What the desktop shows, with Qt's mark resolved.
+    const auto shown = [&form] { return form.windowHandle()->title(); };
+    EXPECT_EQ(shown(), "Orvella Vesterkit");
+
+    form.document().Name = "Harbour";
+    form.updateModified();
+    EXPECT_EQ(shown(), "Orvella Vesterkit*");
+
+    dialogs.fileReplies = {dir.filePath("harbour.ovt")};
+    ASSERT_TRUE(form.Saveas1Click());
+    EXPECT_EQ(form.windowTitle(), "harbour.ovt[*] \u2014 Orvella Vesterkit");
+    EXPECT_EQ(shown(), "harbour.ovt \u2014 Orvella Vesterkit");
+    form.document().Description = "changed";
+    form.updateModified();
+    EXPECT_EQ(shown(), "harbour.ovt* \u2014 Orvella Vesterkit");
+
+    // A file name with Qt's mark in it is shown as it is.
+    dialogs.fileReplies = {dir.filePath("odd[*].ovt")};
+    ASSERT_TRUE(form.Saveas1Click());
+    EXPECT_EQ(shown(), "odd[*].ovt \u2014 Orvella Vesterkit");
+
+    // A file that cannot be opened leaves the project open, and its name.
+    dialogs.fileReplies = {dir.filePath("missing.ovt")};
+    form.Load1Click();
+    EXPECT_EQ(dialogs.errors.size(), 1);
+    EXPECT_EQ(shown(), "odd[*].ovt \u2014 Orvella Vesterkit");
+
+    dialogs.confirmReplies = {true};
+    form.New1Click();
+    EXPECT_EQ(shown(), "Orvella Vesterkit");
+}
+
+TEST(WindowTitle, TheSaveDialogProposesTheThemesName)
+{
+    QTemporaryDir dir;
+    test::FakeDialogs dialogs;
+    TForm1 form(dialogs);
+    // A theme without a name: the dialog keeps what it had.
+    EXPECT_FALSE(form.Saveas1Click());
+    ASSERT_EQ(dialogs.fileRequests.size(), 1);
+    EXPECT_FALSE(dialogs.fileRequests[0].fileName.has_value());
+
+    // The name made a safe file name, in the project's folder once saved.
+    form.document().Name = "Night/Day: v2";
+    dialogs.fileReplies = {dir.filePath("first.ovt")};
+    ASSERT_TRUE(form.Saveas1Click());
+    EXPECT_EQ(QFileInfo(dialogs.fileRequests[1].fileName.value_or(QString())).fileName(),
+              "Night_Day_ v2.ovt");
+    form.Saveas1Click();
+    EXPECT_EQ(dialogs.fileRequests[2].fileName, dir.filePath("Night_Day_ v2.ovt"));
+}
+
+// The progress window of a build opens inside the screen, wherever the
+// editor's window is.
+TEST(EditorOnASmallScreen, TheProgressWindowOpensInsideTheScreen)
+{
+    QTemporaryDir dir;
+    test::FakeDialogs dialogs;
+    TForm1 form(dialogs);
+    const QRect available = form.screen()->availableGeometry();
+    form.move(available.right() - 100, available.bottom() - 80);
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    form.CreateThemeDatabase(dir.filePath("t.pdb"));
+    ASSERT_TRUE(QFileInfo::exists(dir.filePath("t.pdb")));
+    const QRect frame = form.progress().frameGeometry();
+    EXPECT_TRUE(available.contains(frame))
+        << frame.x() << ',' << frame.y() << ' ' << frame.width() << 'x' << frame.height();
+}
 
 } // namespace
