@@ -3,9 +3,6 @@
 
 #include "database/ThemeFormat.h"
 #include "database/ThemeReader.h"
-#include "document/ProjectFile.h"
-#include "platform/PictureFile.h"
-#include "platform/SafeFile.h"
 #include "platform/UserError.h"
 #include "ui/Dialogs.h"
 
@@ -58,17 +55,8 @@ void checkInsideFolder(const ThemeProject& project, const QString& folder)
 // which is removed again when a file cannot be written.
 void writeIntoNewFolder(const ThemeProject& project, const QString& folder)
 {
-    QList<FileWrite> writes;
-    for (const ExtractedPicture& picture : project.Pictures)
-        writes.append({picture.Path, [&picture](QIODevice& file) {
-                           return writePicture(picture.Picture, file);
-                       }});
-    const QByteArray projectBytes = newProjectFileContents(project.Document, project.ProjectPath);
-    writes.append({project.ProjectPath, [&projectBytes](QIODevice& file) {
-                       return file.write(projectBytes) == projectBytes.size();
-                   }});
     try {
-        writeFilesSafely(writes);
+        writeThemeProject(project);
     } catch (...) {
         QDir().rmdir(folder); // empty again: no file was put in place
         throw;
@@ -88,8 +76,12 @@ FileDialogRequest folderRequest(const QString& proposed)
 
 bool isThemeDatabaseFile(const QString& path)
 {
-    if (QFileInfo(path).suffix().compare(QLatin1String("pdb"), Qt::CaseInsensitive) == 0)
+    const QFileInfo info(path);
+    if (info.suffix().compare(QLatin1String("pdb"), Qt::CaseInsensitive) == 0)
         return true;
+    // Only a plain file is read: a FIFO would keep the editor waiting.
+    if (!info.isFile())
+        return false;
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return false;

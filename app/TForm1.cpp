@@ -580,13 +580,14 @@ void TForm1::Importthemedatabase1Click()
 {
     if (!maybeSaveChanges())
         return;
-    FileDialogRequest request;
-    request.dialog = QStringLiteral("ImportDialog1");
-    request.title = tr("Import Orvella theme database");
-    request.filter = tr("Orvella theme database (*.pdb)");
-    request.defaultSuffix = QStringLiteral("pdb");
-    request.mustExist = true;
-    const std::optional<QString> path = m_dialogs.openFile(this, request);
+    const std::optional<QString> path =
+        m_dialogs.openFile(this, {.dialog = QStringLiteral("ImportDialog1"),
+                                  .title = tr("Import Orvella theme database"),
+                                  .filter = tr("Orvella theme database (*.pdb)"),
+                                  .defaultSuffix = QStringLiteral("pdb"),
+                                  .mustExist = true,
+                                  .confirmOverwrite = false,
+                                  .fileName = std::nullopt});
     if (path)
         importDatabase(*path);
 }

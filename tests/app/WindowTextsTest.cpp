@@ -134,6 +134,10 @@ TEST_P(WindowTextsTest, NoTextIsClipped)
     TForm1 form(dialogs);
     form.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    // With the example open, as a user sees the window.
+    dialogs.fileReplies = {QStringLiteral(VK_SOURCE_DIR "/examples/harbour/harbour.ovt")};
+    form.Load1Click();
+    ASSERT_TRUE(dialogs.errors.isEmpty()) << dialogs.errors.join('\n').toStdString();
     auto* pages = test::namedChild<QTabWidget>(form, "PageControl1");
     QStringList found;
     for (int i = 0; i < pages->count(); ++i) {
@@ -157,7 +161,7 @@ INSTANTIATE_TEST_SUITE_P(
     LanguagesAndSizes, WindowTextsTest,
     ::testing::Combine(::testing::Values(Language{"English", QLocale(QLocale::English)},
                                          Language{"German", QLocale(QLocale::German)}),
-                       ::testing::Values(9, 13)),
+                       ::testing::Values(9, 10, 11, 13)),
     [](const auto& info) {
         return std::string(std::get<0>(info.param).name) + "At" +
                std::to_string(std::get<1>(info.param)) + "Points";
