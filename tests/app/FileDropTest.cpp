@@ -92,6 +92,10 @@ TEST_F(FileDropTest, PicturesOnTheBackgroundsPageOpenTheDialogForEach)
         EXPECT_EQ(back.ComboBox4->currentIndex(), 24);
         return int(shown.size() == 2 ? QDialog::Rejected : QDialog::Accepted);
     };
+    // The window system hands a drag to the nearest widget that takes drops;
+    // nothing on the page does, so anywhere on it the drag reaches the window.
+    for (const QWidget* w : form.backgroundsPage().findChildren<QWidget*>())
+        EXPECT_FALSE(w->acceptDrops()) << w->metaObject()->className();
     ASSERT_TRUE(drop(files, onPage()));
     QTRY_COMPARE(shown.size(), 3);
     EXPECT_EQ(shown, (QStringList{files[0], files[2], files[3]}));

@@ -262,6 +262,27 @@ TEST_F(ImportDatabaseTest, CancellingTheFolderWritesNothing)
     EXPECT_TRUE(form.document().FileName.isEmpty());
 }
 
+#ifdef Q_OS_UNIX
+TEST_F(ImportDatabaseTest, AFailedWriteLeavesNoFolderAndTheThemeOpen)
+{
+    form.document().Name = "Kept";
+    form.updateModified();
+    dialogs.saveReplies = {Dialogs::SaveChoice::Discard};
+    const QStringList before = entries(dir.path());
+    {
+        // The pictures are larger than this: a full disk, part of the way.
+        const test::FileSizeLimit limit(2000);
+        ASSERT_TRUE(limit.active());
+        importThroughMenu(database, dir.filePath("Harbour"));
+    }
+    ASSERT_EQ(dialogs.errors.size(), 1);
+    EXPECT_TRUE(dialogs.errors[0].startsWith("Cannot create file " + dir.filePath("Harbour/")))
+        << dialogs.errors[0].toStdString();
+    EXPECT_EQ(entries(dir.path()), before);
+    EXPECT_EQ(form.document().Name, "Kept");
+}
+#endif
+
 TEST_F(ImportDatabaseTest, TheCommandLineImportsADatabaseWhateverItsName)
 {
     // A theme database without its extension is told by its header.
