@@ -371,7 +371,7 @@ void TForm1::buildThemePage(QWidget* page)
     const int first = std::max(rightOf(back, 64), rightOf(text, 64));
     const int second = std::max(120, first + std::max(41, normal->width()) + 8);
     normal->move(first, normal->y());
-    selected->move(second - (120 - 119), selected->y());
+    selected->move(second - 1, selected->y()); // a pixel left of its column, as designed
     group->setGeometry(8, 72, std::max(241, selected->geometry().right() + 16), 89);
 
     struct PanelPlace {
@@ -580,14 +580,13 @@ void TForm1::Importthemedatabase1Click()
 {
     if (!maybeSaveChanges())
         return;
-    const std::optional<QString> path =
-        m_dialogs.openFile(this, {.dialog = QStringLiteral("ImportDialog1"),
-                                  .title = tr("Import Orvella theme database"),
-                                  .filter = tr("Orvella theme database (*.pdb)"),
-                                  .defaultSuffix = QStringLiteral("pdb"),
-                                  .mustExist = true,
-                                  .confirmOverwrite = false,
-                                  .fileName = std::nullopt});
+    FileDialogRequest request;
+    request.dialog = QStringLiteral("ImportDialog1");
+    request.title = tr("Import Orvella theme database");
+    request.filter = tr("Orvella theme database (*.pdb)");
+    request.defaultSuffix = QStringLiteral("pdb");
+    request.mustExist = true;
+    const std::optional<QString> path = m_dialogs.openFile(this, request);
     if (path)
         importDatabase(*path);
 }
