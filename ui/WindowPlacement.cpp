@@ -1,12 +1,16 @@
 // SPDX-License-Identifier: MIT
 #include "ui/WindowPlacement.h"
 
+#include <QCoreApplication>
+#include <QDialog>
+#include <QEvent>
 #include <QGuiApplication>
 #include <QMargins>
 #include <QScreen>
 #include <QWidget>
 
 #include <algorithm>
+#include <utility>
 
 namespace vk
 {
@@ -96,6 +100,35 @@ void centreWindowOver(QWidget* window, const QWidget* owner)
     const QPoint wanted(centre.x() - frame.width() / 2, centre.y() - frame.height() / 2);
     const QRect available = availableAreaAt(centre);
     placeWindow(window, placedInside(QRect(wanted, frame), available).topLeft(), shownOwner);
+}
+
+DialogsInsideScreen::DialogsInsideScreen()
+{
+    QCoreApplication::instance()->installEventFilter(this);
+}
+
+DialogsInsideScreen::~DialogsInsideScreen()
+{
+    if (QCoreApplication::instance())
+        QCoreApplication::instance()->removeEventFilter(this);
+}
+
+bool DialogsInsideScreen::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() != QEvent::Show || watched == m_showing)
+        return false;
+    auto* dialog = qobject_cast<QDialog*>(watched);
+    if (!dialog || !dialog->isWindow())
+        return false;
+    // The dialog's own handling first: a message box takes its size there.
+    // The desktop maps the window only after the event, so it appears where
+    // it is placed here.
+    QObject* const outer = std::exchange(m_showing, watched);
+    QCoreApplication::sendEvent(dialog, event);
+    m_showing = outer;
+    const QWidget* owner = dialog->parentWidget() ? dialog->parentWidget()->window() : nullptr;
+    placeWindow(dialog, dialog->frameGeometry().topLeft(), owner);
+    return true;
 }
 
 } // namespace vk

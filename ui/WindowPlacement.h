@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include <QObject>
 #include <QPoint>
 #include <QRect>
 
@@ -34,5 +35,22 @@ void placeWindow(QWidget* window, const QPoint& frameTopLeft, const QWidget* lik
 // screen when there is no owner or it is not shown), inside the available
 // area.
 void centreWindowOver(QWidget* window, const QWidget* owner);
+
+// While it lives, every dialog of the program (message boxes and the file
+// and colour dialogs too, which Qt centres over their parent even where
+// that is past the edge of the screen) is moved inside the available area
+// as it is shown, once it knows its size.
+class DialogsInsideScreen : public QObject
+{
+public:
+    DialogsInsideScreen();
+    ~DialogsInsideScreen() override;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    QObject* m_showing = nullptr;
+};
 
 } // namespace vk

@@ -4,11 +4,14 @@
 #include "document/ThemeDocument.h"
 #include "support/FakeDialogs.h"
 #include "ui/BackgroundsPage.h"
+#include "ui/QtDialogs.h"
 #include "ui/Tbackdialog.h"
 
+#include <QApplication>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QTest>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
 
@@ -81,6 +84,36 @@ TEST_F(WindowPlacementOnScreen, TheBackgroundDialogOpensInsideTheScreen)
     // As near the centre of the window as the screen allows.
     EXPECT_EQ(frame.right(), available.right());
     EXPECT_EQ(frame.bottom(), available.bottom());
+}
+
+// The desktop's own dialogs: the message boxes and the file and colour
+// dialogs, placed by Qt over their parent.
+TEST_F(WindowPlacementOnScreen, TheMessageBoxesAndFileDialogsOpenInsideTheScreen)
+{
+    QtDialogs real;
+    QList<QRect> frames;
+    const auto closeWhenShown = [&frames] {
+        QTimer::singleShot(0, [&frames] {
+            QWidget* shown = QApplication::activeModalWidget();
+            ASSERT_NE(shown, nullptr);
+            frames.append(shown->frameGeometry());
+            shown->close();
+        });
+    };
+    closeWhenShown();
+    real.information(&owner, QStringLiteral("A message that is long enough to be wide"));
+    closeWhenShown();
+    real.askSave(&owner, QStringLiteral("Save changes to the theme?"));
+    closeWhenShown();
+    FileDialogRequest request;
+    request.dialog = QStringLiteral("PlacementDialog");
+    request.title = QStringLiteral("Open");
+    real.openFile(&owner, request);
+    closeWhenShown();
+    real.chooseColor(&owner);
+    ASSERT_EQ(frames.size(), 4);
+    for (const QRect& frame : frames)
+        EXPECT_TRUE(available.contains(frame)) << ::testing::PrintToString(frame);
 }
 
 TEST_F(WindowPlacementOnScreen, AWindowLargerThanTheScreenIsMadeToFit)
