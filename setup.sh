@@ -200,9 +200,13 @@ screenshots)
     install_missing xvfb xauth
     build
     cmake --build "$build_dir" --target vesterkit-screenshots
+    # In English for the guide, and in German to check that no text is cut.
     xvfb-run -a -s "-screen 0 1024x768x24" \
         "$build_dir/tools/vesterkit-screenshots" "$here/examples/harbour/harbour.ovt" \
         "$here/docs/screenshots"
+    xvfb-run -a -s "-screen 0 1024x768x24" \
+        "$build_dir/tools/vesterkit-screenshots" "$here/examples/harbour/harbour.ovt" \
+        "$here/docs/screenshots/de" de
     ;;
 format | format-check)
     install_missing clang-format

@@ -1,12 +1,15 @@
 // SPDX-License-Identifier: MIT
 #include "app/TForm1.h"
 
+#include "app/ImportDatabase.h"
 #include "app/ThemePreview.h"
 #include "app/ToolIcons.h"
 #include "database/ThemeBuild.h"
+#include "database/ThemeReader.h"
 #include "document/ProjectFile.h"
 #include "platform/FailureText.h"
 #include "platform/PathParts.h"
+#include "platform/PictureFile.h"
 #include "platform/UserError.h"
 #include "ui/BackgroundsPage.h"
 #include "ui/ColorPanel.h"
@@ -15,7 +18,9 @@
 #include "ui/NumbersPage.h"
 #include "ui/RunCommand.h"
 #include "ui/SymbolsPage.h"
+#include "ui/TextFit.h"
 #include "ui/Tprogress.h"
+#include "ui/WindowPlacement.h"
 
 #include <QAction>
 #include <QApplication>
@@ -23,6 +28,8 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QDir>
+#include <QDragEnterEvent>
+#include <QFileInfo>
 #include <QFrame>
 #include <QGroupBox>
 #include <QGuiApplication>
@@ -30,13 +37,16 @@
 #include <QLayout>
 #include <QLineEdit>
 #include <QMenuBar>
+#include <QMimeData>
 #include <QTabWidget>
 #include <QTimer>
 #include <QToolButton>
+#include <QUrl>
 
 #include <algorithm>
 #include <exception>
 #include <functional>
+#include <utility>
 
 namespace vk
 {
@@ -106,8 +116,7 @@ QLabel* label(const QString& text, QWidget* parent, int x, int y)
 TForm1::TForm1(Dialogs& dialogs, QWidget* parent) : QMainWindow(parent), m_dialogs(dialogs)
 {
     setObjectName("Form1");
-    // The mark shows unsaved work ("Orvella Vesterkit*").
-    setWindowTitle(tr("Orvella Vesterkit") + QStringLiteral("[*]"));
+    setAcceptDrops(true);
 
     // The client area is 415 x 312: the tool buttons in a strip 32 pixels
     // high, the pages at (8, 32), 401 x 273. A desktop font too large for
@@ -217,6 +226,8 @@ void TForm1::buildActions()
         {&m_save, "Save1", tr("&Save"), QKeySequence(Qt::CTRL | Qt::Key_S),
          [this] { Save1Click(); }},
         {&m_saveAs, "Saveas1", tr("Save &as..."), QKeySequence(), [this] { Saveas1Click(); }},
+        {&m_import, "Importthemedatabase1", tr("&Import theme database..."), QKeySequence(),
+         [this] { Importthemedatabase1Click(); }},
         {&m_create, "Createtheme1", tr("&Create theme"), QKeySequence(Qt::Key_F9),
          [this] { Createtheme1Click(); }},
         {&m_exit, "Exit1", tr("&Exit"), QKeySequence(), [this] { Exit1Click(); }},
@@ -281,6 +292,7 @@ void TForm1::buildMenu()
     // The list is read when the menu opens, so that it shows what exists.
     connect(file, &QMenu::aboutToShow, this, &TForm1::showRecentProjects);
     showRecentProjects();
+    file->addAction(m_import);
     file->addActions({m_save, m_saveAs});
     file->addSeparator();
     file->addAction(m_create);
@@ -350,11 +362,17 @@ void TForm1::buildThemePage(QWidget* page)
 
     auto* group = new QGroupBox(tr("Default text color"), page);
     group->setObjectName("GroupBox2");
-    group->setGeometry(8, 72, 241, 89);
-    label(tr("Normal"), group, 64, 20);
-    label(tr("Selected"), group, 119, 20);
-    label(tr("Back"), group, 16, 44);
-    label(tr("Text"), group, 16, 68);
+    QLabel* normal = label(tr("Normal"), group, 64, 20);
+    QLabel* selected = label(tr("Selected"), group, 119, 20);
+    QLabel* back = label(tr("Back"), group, 16, 44);
+    QLabel* text = label(tr("Text"), group, 16, 68);
+    // The columns at x 64 and 120, or further right where a label's text
+    // needs the room.
+    const int first = std::max(rightOf(back, 64), rightOf(text, 64));
+    const int second = std::max(120, first + std::max(41, normal->width()) + 8);
+    normal->move(first, normal->y());
+    selected->move(second - 1, selected->y()); // a pixel left of its column, as designed
+    group->setGeometry(8, 72, std::max(241, selected->geometry().right() + 16), 89);
 
     struct PanelPlace {
         ColorPanel** panel;
@@ -363,10 +381,10 @@ void TForm1::buildThemePage(QWidget* page)
         WinColor TThemeDocument::*field;
     };
     const PanelPlace places[] = {
-        {&Panel5, "Panel5", 64, 40, &TThemeDocument::ColorB},
-        {&Panel7, "Panel7", 64, 64, &TThemeDocument::ColorF},
-        {&Panel6, "Panel6", 120, 40, &TThemeDocument::ColorBI},
-        {&Panel8, "Panel8", 120, 64, &TThemeDocument::ColorFI},
+        {&Panel5, "Panel5", first, 40, &TThemeDocument::ColorB},
+        {&Panel7, "Panel7", first, 64, &TThemeDocument::ColorF},
+        {&Panel6, "Panel6", second, 40, &TThemeDocument::ColorBI},
+        {&Panel8, "Panel8", second, 64, &TThemeDocument::ColorFI},
     };
     for (const PanelPlace& p : places) {
         auto* panel = new ColorPanel(group);
@@ -462,7 +480,22 @@ void TForm1::updateModified()
 void TForm1::markUnmodified()
 {
     m_unmodified = m_document;
+    showFileInTitle();
     setWindowModified(false);
+}
+
+void TForm1::showFileInTitle()
+{
+    // The mark shows unsaved work ("harbour.ovt* — Orvella Vesterkit").
+    const QString program = tr("Orvella Vesterkit");
+    if (m_document.FileName.isEmpty()) {
+        setWindowTitle(program + QStringLiteral("[*]"));
+        return;
+    }
+    // "[*][*]" is Qt's way of writing a "[*]" that is no mark.
+    QString file = QFileInfo(m_document.FileName).fileName();
+    file.replace(QLatin1String("[*]"), QLatin1String("[*][*]"));
+    setWindowTitle(QStringLiteral("%1[*] \u2014 %2").arg(file, program));
 }
 
 bool TForm1::maybeSaveChanges()
@@ -530,6 +563,7 @@ void TForm1::openProject(const QString& path)
         markUnmodified();
         addRecentProject(path);
     } else {
+        showFileInTitle();
         updateModified();
     }
     if (!failure.isEmpty())
@@ -540,6 +574,126 @@ void TForm1::openProject(const QString& path)
                      "a font on the Numbers page, or install the font and open the theme "
                      "again.")
                       .arg(notes.missingFont));
+}
+
+void TForm1::Importthemedatabase1Click()
+{
+    if (!maybeSaveChanges())
+        return;
+    FileDialogRequest request;
+    request.dialog = QStringLiteral("ImportDialog1");
+    request.title = tr("Import Orvella theme database");
+    request.filter = tr("Orvella theme database (*.pdb)");
+    request.defaultSuffix = QStringLiteral("pdb");
+    request.mustExist = true;
+    const std::optional<QString> path = m_dialogs.openFile(this, request);
+    if (path)
+        importDatabase(*path);
+}
+
+void TForm1::importDatabase(const QString& path)
+{
+    const std::optional<ImportedProject> imported = importThemeDatabase(m_dialogs, this, path);
+    if (!imported)
+        return;
+    openProject(imported->projectPath);
+    if (!imported->notes.isEmpty())
+        m_dialogs.information(this, importNotesText(imported->notes));
+}
+
+void TForm1::openOrImport(const QString& path)
+{
+    runCommand(m_dialogs, this, [this, &path] {
+        if (!maybeSaveChanges())
+            return;
+        if (isThemeDatabaseFile(path))
+            importDatabase(path);
+        else
+            openProject(path);
+    });
+}
+
+namespace
+{
+
+// The local files a drag carries.
+QStringList draggedFiles(const QMimeData* data)
+{
+    QStringList files;
+    if (!data || !data->hasUrls())
+        return files;
+    for (const QUrl& url : data->urls())
+        if (url.isLocalFile() && QFileInfo(url.toLocalFile()).isFile())
+            files.append(url.toLocalFile());
+    return files;
+}
+
+bool isProjectName(const QString& path)
+{
+    return QFileInfo(path).suffix().compare(QLatin1String("ovt"), Qt::CaseInsensitive) == 0;
+}
+
+} // namespace
+
+void TForm1::dragEnterEvent(QDragEnterEvent* event)
+{
+    // What the drag holds is read once, here, not on every move.
+    m_dragged = {};
+    const QStringList files = draggedFiles(event->mimeData());
+    if (files.size() == 1 && (isProjectName(files.front()) || isThemeDatabaseFile(files.front())))
+        m_dragged.openable = files.front();
+    else
+        for (const QString& file : files)
+            if (declaredPictureSize(file).isValid())
+                m_dragged.pictures.append(file);
+    dragMoveEvent(event);
+}
+
+bool TForm1::acceptsDrop(const QPoint& pos) const
+{
+    if (!m_dragged.openable.isEmpty())
+        return true;
+    // Pictures only on the Backgrounds page, which adds them.
+    return !m_dragged.pictures.isEmpty() && PageControl1->currentWidget() == m_backgrounds &&
+           m_backgrounds->rect().contains(m_backgrounds->mapFrom(this, pos));
+}
+
+void TForm1::dragMoveEvent(QDragMoveEvent* event)
+{
+    if (acceptsDrop(event->position().toPoint()) && (event->possibleActions() & Qt::CopyAction)) {
+        event->setDropAction(Qt::CopyAction);
+        event->accept();
+    } else {
+        event->ignore();
+    }
+}
+
+void TForm1::dragLeaveEvent(QDragLeaveEvent* event)
+{
+    m_dragged = {};
+    QMainWindow::dragLeaveEvent(event);
+}
+
+void TForm1::dropEvent(QDropEvent* event)
+{
+    if (!acceptsDrop(event->position().toPoint())) {
+        event->ignore();
+        m_dragged = {};
+        return;
+    }
+    event->setDropAction(Qt::CopyAction);
+    event->accept();
+    // The work, with its dialogs, starts once the drop has ended, so that
+    // the program the files came from is not kept waiting.
+    const Dragged dropped = std::exchange(m_dragged, {});
+    QTimer::singleShot(0, this, [this, dropped] {
+        if (!dropped.openable.isEmpty()) {
+            openOrImport(dropped.openable);
+            return;
+        }
+        for (const QString& picture : dropped.pictures)
+            runCommand(m_dialogs, this, [&] { m_backgrounds->addBackground(picture); });
+    });
 }
 
 bool TForm1::Save1Click()
@@ -557,6 +711,16 @@ bool TForm1::Saveas1Click()
 {
     FileDialogRequest request = projectRequest("SaveDialog1", tr("Save Orvella theme"));
     request.confirmOverwrite = true;
+    // The theme's name, made a safe file name, in the project's folder (or
+    // the one the dialogs showed last).
+    if (!m_document.Name.trimmed().isEmpty()) {
+        QString folder = m_document.FileName.isEmpty()
+                             ? lastDialogFolder()
+                             : QFileInfo(m_document.FileName).absolutePath();
+        if (folder.isEmpty())
+            folder = QDir::currentPath();
+        request.fileName = QDir(folder).filePath(projectFileName(m_document.Name));
+    }
     const std::optional<QString> path = m_dialogs.saveFile(this, request);
     if (!path)
         return false;
@@ -603,7 +767,7 @@ void TForm1::Createtheme1Click()
 
 void TForm1::CreateThemeDatabase(const QString& outputPath)
 {
-    m_progress->move(geometry().center() - m_progress->rect().center());
+    centreWindowOver(m_progress, this);
     {
         const ShownWhile shown(m_progress);
         const BusyCursor busy;

@@ -112,10 +112,6 @@ without a window, with vesterkit-build.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>The theme project (.ovt) to open, as File &gt; Open does.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>only one project can be opened, not %1</source>
         <translation type="unfinished"></translation>
     </message>
@@ -123,11 +119,38 @@ without a window, with vesterkit-build.</source>
         <source>vesterkit: no display is available; the editor needs a graphical session (to compile a theme without one: vesterkit-build PROJECT.ovt)</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>The theme project (.ovt) to open, as File &gt; Open does, or the theme database (.pdb) to import, as File &gt; Import theme database does.</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>vk::FailureText</name>
     <message>
         <source>Out of memory</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>vk::ImportDatabase</name>
+    <message>
+        <source>The theme would write %1, outside the folder %2; nothing was written.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>New folder for the imported theme</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 already exists. A theme is imported into a new folder; choose a name that is not taken.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Cannot create the folder %1.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The theme was imported, with these notes:</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -614,6 +637,18 @@ There is NO WARRANTY, to the extent permitted by law.
     </message>
     <message>
         <source>&amp;Clear</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Import theme database...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Import Orvella theme database</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Orvella theme database (*.pdb)</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

@@ -6,6 +6,8 @@
 #include "ui/Dialogs.h"
 #include "ui/TFilenameEdit.h"
 #include "ui/Tbackdialog.h"
+#include "ui/TextFit.h"
+#include "ui/WindowPlacement.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -70,7 +72,7 @@ void BackgroundsPage::makeControls()
     ComboBox1 = new QComboBox(this);
     ComboBox1->setObjectName(QStringLiteral("ComboBox1"));
     ComboBox1->addItems(depthListItems(kDepth4Gray));
-    ComboBox1->setGeometry(64, 8, 145, 24);
+    ComboBox1->setGeometry(rightOf(colorsLabel, 64), 8, 145, 24);
     colorsLabel->setBuddy(ComboBox1);
     backdither = new QCheckBox(tr("Dither"), this);
     backdither->setObjectName(QStringLiteral("backdither"));
@@ -79,7 +81,8 @@ void BackgroundsPage::makeControls()
     // As large as the desktop's font needs, and no smaller than the page's
     // own geometry.
     const QSize dither = backdither->sizeHint().expandedTo(QSize(110, 20));
-    backdither->setGeometry(220, 20 - dither.height() / 2, dither.width(), dither.height());
+    backdither->setGeometry(std::max(220, ComboBox1->geometry().right() + 12),
+                            20 - dither.height() / 2, dither.width(), dither.height());
 
     // Seen only while the grid, which lies over it, is hidden.
     Label3 = new QLabel(tr("No backgrounds"), this);
@@ -120,13 +123,16 @@ void BackgroundsPage::makeButtons()
 {
     Button2 = new QPushButton(tr("Add"), this);
     Button2->setObjectName(QStringLiteral("Button2"));
-    Button2->setGeometry(8, 208, 75, 25);
     Button3 = new QPushButton(tr("Edit"), this);
     Button3->setObjectName(QStringLiteral("Button3"));
-    Button3->setGeometry(88, 208, 75, 25);
     Button4 = new QPushButton(tr("Delete"), this);
     Button4->setObjectName(QStringLiteral("Button4"));
-    Button4->setGeometry(168, 208, 75, 25);
+    // At 8, 88 and 168, 75 x 25 each, while their texts fit.
+    int x = 8;
+    for (QPushButton* button : {Button2, Button3, Button4}) {
+        button->setGeometry(QRect(QPoint(x, 208), sizeForText(button, QSize(75, 25))));
+        x = button->geometry().right() + 6;
+    }
 }
 
 void BackgroundsPage::connectControls()
@@ -254,22 +260,29 @@ void BackgroundsPage::prepareDialog()
 
 int BackgroundsPage::showDialog()
 {
-    // Centred over the editor's window, and kept above it by the desktop.
+    // Centred over the editor's window, kept above it by the desktop, and
+    // inside the screen's available area.
     QWidget* owner = window();
     if (owner && owner != this && owner->isVisible()) {
         m_dialog->winId();
         if (QWindow* handle = m_dialog->windowHandle())
             handle->setTransientParent(owner->windowHandle());
-        const QPoint centre = owner->frameGeometry().center();
-        m_dialog->move(centre.x() - m_dialog->width() / 2, centre.y() - m_dialog->height() / 2);
+        centreWindowOver(m_dialog.get(), owner);
     }
     return m_dialogs.runModal(*m_dialog);
 }
 
 void BackgroundsPage::Button2Click()
 {
+    addBackground();
+}
+
+void BackgroundsPage::addBackground(const std::optional<QString>& file)
+{
     Tbackdialog& dialog = *m_dialog;
-    // The file name is kept from the dialog's last use.
+    // Without a file, the file name is kept from the dialog's last use.
+    if (file)
+        dialog.FilenameEdit1->setText(*file);
     dialog.ComboBox1->setCurrentIndex(2); // both sets
     dialog.ComboBox2->setCurrentIndex(4); // all pages
     dialog.ComboBox3->setCurrentIndex(0);

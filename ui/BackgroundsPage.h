@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 class QCheckBox;
 class QComboBox;
@@ -37,6 +38,11 @@ public:
 
     // The background dialog, created with the page and kept for its life.
     Tbackdialog& backdialog();
+
+    // Add: opens the background dialog with the presets of a new entry and
+    // `file` in its file-name field (without it, the name of the dialog's last
+    // use), and appends the entry when the dialog is confirmed.
+    void addBackground(const std::optional<QString>& file = std::nullopt);
 
     // Copies the dialog's five values into Backgrounds[index]. A drop-down
     // with no item chosen leaves its value as it was.

@@ -11,6 +11,7 @@
 #include "ui/Dialogs.h"
 #include "ui/RunCommand.h"
 #include "ui/TFilenameEdit.h"
+#include "ui/TextFit.h"
 
 #include <QComboBox>
 #include <QFileInfo>
@@ -94,7 +95,9 @@ void Tbackdialog::makeFileRow()
     FilenameEdit1 = new TFilenameEdit(m_dialogs, this);
     FilenameEdit1->setObjectName(QStringLiteral("FilenameEdit1"));
     FilenameEdit1->setFilter(pictureFileFilter());
-    FilenameEdit1->setGeometry(72, 8, kClientWidth - 8 - 72, 23);
+    const int left = rightOf(fileLabel, 72);
+    FilenameEdit1->setGeometry(left, 8, kClientWidth - 8 - left,
+                               std::max(23, FilenameEdit1->sizeHint().height()));
     fileLabel->setBuddy(FilenameEdit1);
     FilenameEdit1->afterDialog = [this](const QString& name, bool& action) {
         FilenameEdit1AfterDialog(name, action);
@@ -108,13 +111,15 @@ void Tbackdialog::makeDisplayGroup()
     displayGroup->setGeometry(8, 40, 160, 88);
     auto* setLabel = makeLabel(displayGroup, tr("Set:"), {10, 29});
     ComboBox1 = makeList(displayGroup, QStringLiteral("ComboBox1"), {tr("1"), tr("2"), tr("both")});
-    ComboBox1->setGeometry(56, 24, 94, 24);
     setLabel->setBuddy(ComboBox1);
     auto* pageLabel = makeLabel(displayGroup, tr("Page:"), {10, 59});
     ComboBox2 = makeList(displayGroup, QStringLiteral("ComboBox2"),
                          {tr("1"), tr("2"), tr("3"), tr("4"), tr("all")});
-    ComboBox2->setGeometry(56, 54, 94, 24);
     pageLabel->setBuddy(ComboBox2);
+    // The lists at x 56, 94 wide, or right of the longer label.
+    const int left = std::max(rightOf(setLabel, 56), rightOf(pageLabel, 56));
+    ComboBox1->setGeometry(left, 24, 150 - left, 24);
+    ComboBox2->setGeometry(left, 54, 150 - left, 24);
 }
 
 void Tbackdialog::makeTimeGroup()
@@ -130,7 +135,7 @@ void Tbackdialog::makeTimeGroup()
     auto* andLabel = makeLabel(timeGroup, tr("and"), {10, 59});
     andLabel->setObjectName(QStringLiteral("Label4"));
     ComboBox4 = makeList(timeGroup, QStringLiteral("ComboBox4"), hours);
-    ComboBox4->setGeometry(10, 78, 80, 24);
+    ComboBox4->setGeometry(10, std::max(78, andLabel->geometry().bottom() + 1), 80, 24);
     andLabel->setBuddy(ComboBox4);
 }
 
@@ -156,17 +161,20 @@ void Tbackdialog::makeButtons()
 {
     Button1 = new QPushButton(tr("Ok"), this);
     Button1->setObjectName(QStringLiteral("Button1"));
-    Button1->setGeometry(kClientWidth - 8 - 75 - 6 - 75, 256, 75, 25);
     Button1->setDefault(true);
     Button2 = new QPushButton(tr("Cancel"), this);
     Button2->setObjectName(QStringLiteral("Button2"));
-    Button2->setGeometry(kClientWidth - 8 - 75, 256, 75, 25);
+    // 75 x 25 each at the right edge, while their texts fit.
+    const QSize cancel = sizeForText(Button2, QSize(75, 25));
+    Button2->setGeometry(QRect(QPoint(kClientWidth - 8 - cancel.width(), 256), cancel));
+    const QSize ok = sizeForText(Button1, QSize(75, 25));
+    Button1->setGeometry(QRect(QPoint(Button2->x() - 6 - ok.width(), 256), ok));
     FitButton = new QPushButton(tr("Fit\u2026"), this);
     FitButton->setObjectName(QStringLiteral("FitButton"));
     FitButton->setToolTip(
         tr("Make a picture of any size and kind fit the screen: scaled and cut around "
            "its centre, written as a bitmap beside the project"));
-    FitButton->setGeometry(8, 256, 75, 25);
+    FitButton->setGeometry(QRect(QPoint(8, 256), sizeForText(FitButton, QSize(75, 25))));
 }
 
 Tbackdialog::~Tbackdialog() = default;
