@@ -62,18 +62,16 @@ int checkedDepth(const PalmBitmapHeader& h)
 // The transparent colour, and at depths up to 8 bits its pixel value.
 void readTransparency(const PalmBitmapHeader& h, const TPalmPalette& palette, DecodedBitmap& result)
 {
-    // What the flags leave unused is written as zero: the index byte at 16
-    // bits, and either value without the transparency flag.
-    result.strayTransparentValue =
-        result.depth == 3
-            ? h.transparentIndex != 0 || (!result.transparent && h.transparentColor != 0)
-            : !result.transparent && h.transparentIndex != 0;
+    // What the flags leave unused is written as zero: at 16 bits the header's
+    // index byte and the index byte of the colour, and either value without
+    // the transparency flag.
+    result.strayTransparentValue = result.depth == 3
+                                       ? h.transparentIndex != 0 || h.transparentColorIndex != 0 ||
+                                             (!result.transparent && h.transparentColor != 0)
+                                       : !result.transparent && h.transparentIndex != 0;
     if (!result.transparent)
         return;
     if (result.depth == 3) {
-        if (h.transparentColor > kWhite)
-            refuse(Texts::tr("the bitmap's transparent color 0x%1 is not a color")
-                       .arg(h.transparentColor, 8, 16, QLatin1Char('0')));
         result.transparentColor = h.transparentColor;
         return;
     }

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "imaging/PalmBitmapFormat.h"
 
+#include "imaging/PalmPalette.h"
 #include "platform/BigEndian.h"
 #include "platform/UserError.h"
 
@@ -40,7 +41,8 @@ void writeBitmapHeader(const PalmBitmapHeader& header, std::uint8_t* out)
         out[17] = header.greenBits;
         out[18] = header.blueBits;
         out[19] = header.directReserved;
-        putBigEndian32(out + 20, header.transparentColor);
+        out[20] = header.transparentColorIndex;
+        SplitColor(header.transparentColor, out[21], out[22], out[23]);
     }
 }
 
@@ -62,7 +64,9 @@ PalmBitmapHeader readBitmapHeader(const QByteArray& record)
         header.greenBits = std::uint8_t(record[17]);
         header.blueBits = std::uint8_t(record[18]);
         header.directReserved = std::uint8_t(record[19]);
-        header.transparentColor = getBigEndian32(record, 20);
+        header.transparentColorIndex = std::uint8_t(record[20]);
+        header.transparentColor =
+            MakeColor(std::uint8_t(record[21]), std::uint8_t(record[22]), std::uint8_t(record[23]));
     }
     return header;
 }

@@ -7,6 +7,8 @@
 // the rows, high bits first, each palmRowBytes long (not padded to an even
 // length).
 
+#include "platform/WinColor.h"
+
 #include <QByteArray>
 #include <cstdint>
 
@@ -36,9 +38,11 @@ struct PalmBitmapHeader {
     std::uint8_t greenBits = 0;
     std::uint8_t blueBits = 0;
     std::uint8_t directReserved = 0; // written 0
-    // The transparent colour at full precision: the Windows colour value,
-    // stored high byte first (0, blue, green, red).
-    std::uint32_t transparentColor = 0;
+    // The transparent colour at full precision, stored as the handheld's own
+    // colour entry: an index byte, unused here and written 0, then red,
+    // green and blue. Read and written as a Windows colour.
+    std::uint8_t transparentColorIndex = 0;
+    WinColor transparentColor = 0;
 
     bool directColor() const { return flags & kDirectColor; }
     // Where the pixel rows start.

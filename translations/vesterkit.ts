@@ -317,10 +317,6 @@ There is NO WARRANTY, to the extent permitted by law.
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>the bitmap&apos;s transparent color 0x%1 is not a color</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>the bitmap&apos;s transparent index %1 does not fit %2 bits</source>
         <translation type="unfinished"></translation>
     </message>

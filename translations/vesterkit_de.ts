@@ -324,10 +324,6 @@ Es gibt KEINE GARANTIE, soweit gesetzlich zulässig.
         <translation>die Bitmap hat %1 × %2 Pixel, zu viele</translation>
     </message>
     <message>
-        <source>the bitmap&apos;s transparent color 0x%1 is not a color</source>
-        <translation>die transparente Farbe 0x%1 der Bitmap ist keine Farbe</translation>
-    </message>
-    <message>
         <source>the bitmap&apos;s transparent index %1 does not fit %2 bits</source>
         <translation>der transparente Index %1 der Bitmap passt nicht in %2 Bit</translation>
     </message>

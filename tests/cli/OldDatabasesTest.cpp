@@ -80,12 +80,15 @@ TEST_P(OldDatabase, ExtractedProjectBuildsItAgainByteForByte)
 // apart at most, the same stored value.
 TEST_P(OldDatabase, ExtractedPicturesAreWhatNetpbmShows)
 {
-    ASSERT_FALSE(extract().isEmpty());
+    const QString projectPath = extract();
+    ASSERT_FALSE(projectPath.isEmpty());
+    TThemeDocument project;
+    LoadProject(project, projectPath);
     const PalmDatabase db = readPalmDatabaseFile(fixture());
     const int count = int(db.Records.size());
     const int firstDigit = (quint8(db.Records[0].Data[0]) << 8) | quint8(db.Records[0].Data[1]);
     const int pictureEnd = firstDigit > 0 ? firstDigit : count;
-    int compared = 0;
+    int compared = 0, transparentColours = 0;
     for (int record = kFirstPictureRecord; record < count; ++record) {
         const QByteArray bytes = db.Records[record].Data;
         QString file;
@@ -104,6 +107,15 @@ TEST_P(OldDatabase, ExtractedPicturesAreWhatNetpbmShows)
         const QImage netpbm = test::decodeWithNetpbm(bytes);
         ASSERT_FALSE(netpbm.isNull()) << "record " << record;
         const PalmBitmapHeader h = readBitmapHeader(bytes);
+        // At 65k colours the transparent colour as well: the one the
+        // handheld leaves out, whatever order its maker meant.
+        if (h.pixelSize == 16 && (h.flags & kHasTransparency)) {
+            const WinColor ours = record < firstDigit + kDigitCount ? project.NumbersTransColor
+                                                                    : project.SymbolsTransColor;
+            EXPECT_EQ(test::transparentColorWithNetpbm(bytes), test::netpbmColorText(ours))
+                << "record " << record;
+            ++transparentColours;
+        }
         const auto* data = reinterpret_cast<const uchar*>(bytes.constData()) + h.dataOffset();
         int differences = 0;
         for (int y = 0; y < netpbm.height(); ++y) {
@@ -131,6 +143,9 @@ TEST_P(OldDatabase, ExtractedPicturesAreWhatNetpbmShows)
         ++compared;
     }
     EXPECT_EQ(compared, count - kFirstPictureRecord);
+    // old4dither's digits are at 65k colours with the transparent colour
+    // 12 34 56, which the earlier order stored as 00 56 34 12.
+    EXPECT_EQ(transparentColours, std::string(GetParam()) == "old4dither" ? 10 : 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Fixtures, OldDatabase,

@@ -4,9 +4,11 @@
 #include "document/ProjectFile.h"
 #include "document/ThemeDocument.h"
 #include "imaging/PalmBitmap.h"
+#include "imaging/PalmBitmapFormat.h"
 #include "imaging/PalmPalette.h"
 #include "platform/PictureFile.h"
 #include "platform/UserError.h"
+#include "support/Netpbm.h"
 #include "support/TestPictures.h"
 #include "support/TestSupport.h"
 #include "support/ThemeSupport.h"
@@ -24,6 +26,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <utility>
 
 namespace vk
 {
@@ -157,6 +160,46 @@ TEST_F(ThemeBuild, EmptyThemeHasThreeRecords)
     EXPECT_EQ(db.records[2], QByteArray("Hello", 6));
     EXPECT_EQ(sink.texts,
               QStringList({"Start", "Adding info", "Adding images", "Adding symbols", "Done"}));
+}
+
+// At 65k colours the handheld leaves out the pixels whose stored value is the
+// transparent colour's, as netpbm's Palm decoder reads that colour: every
+// pixel painted in it, and no other, whatever the order of its components.
+TEST_F(ThemeBuild, SixteenBitStripsLeaveOutTheirTransparentColourAsNetpbmReadsIt)
+{
+    doc.NumbersDepth = kDepth65k;
+    doc.SymbolsDepth = kDepth65k;
+    addStrips(true);
+    doc.NumbersTransparent = doc.SymbolsTransparent = true;
+    doc.NumbersTransColor = makeWinColor(0x12, 0x34, 0x56);
+    doc.SymbolsTransColor = makeWinColor(0xF0, 0x80, 0x08);
+    constexpr int kPaintedRows = 10;
+    for (auto [strip, colour] : {std::pair{&doc.NumbersImage, doc.NumbersTransColor},
+                                 std::pair{&doc.SymbolsImage, doc.SymbolsTransColor}})
+        for (int y = 0; y < kPaintedRows; ++y)
+            for (int x = 0; x < strip->width(); ++x)
+                strip->setPixel(x, y, toQRgb(colour));
+
+    const Database db = build();
+    const int firstDigit = db.firstDigitRecord();
+    ASSERT_EQ(db.records.size(), firstDigit + 16);
+    for (int k = 0; k < 16; ++k) {
+        const QByteArray& record = db.records[firstDigit + k];
+        const WinColor colour = k < 10 ? doc.NumbersTransColor : doc.SymbolsTransColor;
+        EXPECT_EQ(test::transparentColorWithNetpbm(record), test::netpbmColorText(colour))
+            << "record " << firstDigit + k;
+        const QImage shown = test::decodeWithNetpbm(record);
+        ASSERT_FALSE(shown.isNull());
+        const auto value = [](QRgb c) {
+            return pack565(unsigned(qRed(c)), unsigned(qGreen(c)), unsigned(qBlue(c)));
+        };
+        const std::uint16_t left = value(toQRgb(colour));
+        int wrong = 0;
+        for (int y = 0; y < shown.height(); ++y)
+            for (int x = 0; x < shown.width(); ++x)
+                wrong += (value(shown.pixel(x, y)) == left) != (y < kPaintedRows);
+        EXPECT_EQ(wrong, 0) << "record " << firstDigit + k;
+    }
 }
 
 TEST_F(ThemeBuild, PathsThatDifferInCaseShareOnePicture)

@@ -59,7 +59,7 @@ TEST(ThemeChecksums, FontExampleIsAsBeforeButForItsDigits)
     for (int i = 0; i < db.Records.size(); ++i)
         if (i < firstDigit || i >= firstDigit + 10)
             others += db.Records[i].Data;
-    EXPECT_EQ(sha256(others), "61dc5533fada87191c9dfd7f9c3850c3bbe2752d80a2743be02b01fbaa079376");
+    EXPECT_EQ(sha256(others), "20dad6646bf0f0440598e8d19179dd40032aafac9458e88a590dc3a30b71de69");
 }
 
 struct ChecksumCase {
@@ -123,7 +123,7 @@ INSTANTIATE_TEST_SUITE_P(
         ChecksumCase{"color256", false, kDepth256, kDepth256, kDepth256, true, true,
                      "cd58b40d926663d2887264dc6a89a0c19646e64d08316b5b255cb19bdb083f27"},
         ChecksumCase{"color65k", false, kDepth65k, kDepth65k, kDepth65k, true, false,
-                     "8c45b09cbd79803a67aa2cc2bfb6717b19538dff6e6b36f36e6b690634531737"},
+                     "c822736d3b603fae61181ebe75bcfd489e2a1cbec42ff5be2891bf1a33b0e6d1"},
         ChecksumCase{"onebit", false, kDepth4Gray, kDepth1Bit, kDepth1Bit, false, true,
                      "a5f959ab3f07005557e0dfac908eeddfed3b04c23995e3fd2f41c1e7ac7b04ab"},
         ChecksumCase{"onebitclear", false, kDepth16Gray, kDepth1Bit, kDepth1Bit, true, false,
@@ -133,7 +133,7 @@ INSTANTIATE_TEST_SUITE_P(
         ChecksumCase{"hires256", true, kDepth256, kDepth256, kDepth256, false, false,
                      "3577fb374c4a86cd1cf6811ef7e6b9d06ee9191353096aa6d8ec1b302983731a"},
         ChecksumCase{"hires65k", true, kDepth256, kDepth65k, kDepth65k, true, true,
-                     "61afea7a22d2149424853a39f2d4e58c7c8bda627104347004cd375d71ebc5b5"},
+                     "c1ef23a74ef0242d949195ec606d8f1901185605a47ae9c17247b9eefe2120d1"},
         ChecksumCase{"hiresmixed", true, kDepth16Gray, kDepth1Bit, kDepth256, true, false,
                      "0727dfc029ccb26cdea920c3f0d57f44976949abde921f2cbecd859a05f3ef7f"}),
     [](const auto& info) { return std::string(info.param.name); });

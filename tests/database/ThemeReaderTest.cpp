@@ -545,6 +545,17 @@ void setByte(QByteArray& record, int at, int value)
     record[at] = char(value);
 }
 
+// The 65k symbols (records 14-19) with the transparent colour 12 34 56.
+void transparentSymbols(QList<QByteArray>& r)
+{
+    for (int i = 14; i < 20; ++i) {
+        setByte(r[i], 6, 0x24);
+        setByte(r[i], 21, 0x12);
+        setByte(r[i], 22, 0x34);
+        setByte(r[i], 23, 0x56);
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Table, ForeignDatabase,
     ::testing::Values(
@@ -584,6 +595,14 @@ INSTANTIATE_TEST_SUITE_P(
                      [](auto& r) { setByte(r[3], 12, 5); }},
         ForeignBytes{"a 16-bit transparent color without the flag", "transparent index or color",
                      [](auto& r) { setByte(r[14], 23, 0x40); }},
+        ForeignBytes{"the index byte of a 16-bit transparent color",
+                     "transparent index or color",
+                     [](auto& r) {
+                         transparentSymbols(r);
+                         setByte(r[16], 20, 7);
+                     },
+                     {},
+                     transparentSymbols},
         ForeignBytes{"a compression type", "compression type or reserved bytes",
                      [](auto& r) { setByte(r[4], 13, 2); }},
         ForeignBytes{"reserved header bytes", "compression type or reserved bytes",

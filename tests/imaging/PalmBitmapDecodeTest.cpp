@@ -152,7 +152,6 @@ INSTANTIATE_TEST_SUITE_P(
         Corruption{"height beyond the data", 3, [](QByteArray& r) { r[3] = char(r[3] + 1); }},
         Corruption{"huge height", 0, [](QByteArray& r) { r[2] = r[3] = char(0xFF); }},
         Corruption{"4-6-5 bits", 3, [](QByteArray& r) { r[16] = 4; }},
-        Corruption{"transparent colour above white", 3, [](QByteArray& r) { r[20] = 1; }},
         Corruption{"transparent index 4 at 2 bits", 0, [](QByteArray& r) { r[12] = 4; }}),
     [](const auto& info) {
         std::string name;
@@ -160,6 +159,24 @@ INSTANTIATE_TEST_SUITE_P(
             name += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
         return name;
     });
+
+TEST(decodePalmBitmap, SixteenBitTransparentColourIsReadAsRedGreenBlue)
+{
+    QByteArray record = encode(patterned(3, 2), 3, true, kWhite);
+    record[21] = char(0x12);
+    record[22] = char(0x34);
+    record[23] = char(0x56);
+    DecodedBitmap d = decodePalmBitmap(record);
+    EXPECT_EQ(d.transparentColor, makeWinColor(0x12, 0x34, 0x56));
+    EXPECT_FALSE(d.strayTransparentValue);
+
+    // The index byte in front of the colour is unused here: a rebuild writes
+    // 0 there, which the decoder tells.
+    record[20] = char(0x07);
+    d = decodePalmBitmap(record);
+    EXPECT_EQ(d.transparentColor, makeWinColor(0x12, 0x34, 0x56));
+    EXPECT_TRUE(d.strayTransparentValue);
+}
 
 TEST(decodePalmBitmap, AcceptsBytesAfterThePixelsAndCountsThem)
 {

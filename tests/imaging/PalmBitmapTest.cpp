@@ -184,7 +184,9 @@ TEST(PalmBitmap, SixteenBitHeaderAndDirectColourInfo)
                           0x00, 0x00, 0x00, 0x00, 0x05, 0x06, 0x05, 0x00, 0x00, 0x00, 0x00, 0x00}));
 }
 
-TEST(PalmBitmap, SixteenBitTransparentColourKeepsFullPrecision)
+// The transparent colour is stored as the handheld's colour entry: an index
+// byte (0), then red, green and blue, at full precision.
+TEST(PalmBitmap, SixteenBitTransparentColourKeepsFullPrecisionInRedGreenBlueOrder)
 {
     TPalmPalette palette;
     const QByteArray record = EncodePalmBitmap(palette, row({makeWinColor(255, 0, 0)}), 0, 1, 1, 3,
@@ -193,7 +195,7 @@ TEST(PalmBitmap, SixteenBitTransparentColourKeepsFullPrecision)
     EXPECT_EQ(bytesOf(record, 6, 2), (std::vector<int>{0x24, 0x00}));
     EXPECT_EQ(int(std::uint8_t(record[12])), 0);
     EXPECT_EQ(bytesOf(record, 16, 8),
-              (std::vector<int>{0x05, 0x06, 0x05, 0x00, 0x00, 0x56, 0x34, 0x12}));
+              (std::vector<int>{0x05, 0x06, 0x05, 0x00, 0x00, 0x12, 0x34, 0x56}));
     EXPECT_EQ(bytesOf(record, 24, 2), (std::vector<int>{0xF8, 0x00})); // the red pixel
 }
 

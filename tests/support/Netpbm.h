@@ -8,19 +8,23 @@
 // the same palette as /usr/share/netpbm/palmcolor8.map, which the tests read
 // to compare with our table. ./setup.sh installs netpbm.
 
+#include "platform/WinColor.h"
 #include "support/ProgramRun.h"
 
 #include <QByteArray>
 #include <QFile>
 #include <QImage>
 #include <QStandardPaths>
+#include <QStringList>
 #include <QTemporaryDir>
 #include <QTextStream>
 
 #include <array>
 #include <cctype>
+#include <cstdio>
 #include <gtest/gtest.h>
 #include <optional>
+#include <string>
 
 namespace vk::test
 {
@@ -92,37 +96,69 @@ inline QImage readPnm(const QByteArray& data)
     return picture;
 }
 
-// The Palm bitmap record as palmtopnm decodes it; a null picture, and a test
-// failure, when palmtopnm is missing or refuses the record.
-inline QImage decodeWithNetpbm(const QByteArray& record)
+// What palmtopnm writes to standard output for the record with `options`
+// (none: the picture as PNM); nothing, and a test failure, when palmtopnm is
+// missing or refuses the record.
+inline std::optional<QByteArray> runPalmtopnm(const QByteArray& record,
+                                              const QStringList& options = {})
 {
     const QString program = palmtopnmProgram();
     if (program.isEmpty()) {
         ADD_FAILURE() << "palmtopnm is not installed; ./setup.sh installs netpbm";
-        return {};
+        return std::nullopt;
     }
     QTemporaryDir dir;
     QFile in(dir.filePath(QStringLiteral("record.palm")));
     if (!in.open(QIODevice::WriteOnly) || in.write(record) != record.size()) {
         ADD_FAILURE() << "cannot write the record for palmtopnm";
-        return {};
+        return std::nullopt;
     }
     in.close();
-    ProgramOptions options;
-    options.standardOutputFile = dir.filePath(QStringLiteral("picture.pnm"));
-    const ProgramRun run = runProgram(program, {in.fileName()}, options);
-    if (run.exitCode != 0) {
-        ADD_FAILURE() << "palmtopnm failed: " << run.err.toStdString();
-        return {};
+    ProgramOptions run;
+    run.standardOutputFile = dir.filePath(QStringLiteral("out"));
+    const ProgramRun done = runProgram(program, options + QStringList{in.fileName()}, run);
+    if (done.exitCode != 0) {
+        ADD_FAILURE() << "palmtopnm failed: " << done.err.toStdString();
+        return std::nullopt;
     }
-    QFile out(options.standardOutputFile);
+    QFile out(run.standardOutputFile);
     if (!out.open(QIODevice::ReadOnly)) {
         ADD_FAILURE() << "palmtopnm wrote nothing";
-        return {};
+        return std::nullopt;
     }
-    const QImage picture = readPnm(out.readAll());
+    return out.readAll();
+}
+
+// The Palm bitmap record as palmtopnm decodes it; a null picture, and a test
+// failure, when palmtopnm is missing or refuses the record.
+inline QImage decodeWithNetpbm(const QByteArray& record)
+{
+    const std::optional<QByteArray> pnm = runPalmtopnm(record);
+    if (!pnm)
+        return {};
+    const QImage picture = readPnm(*pnm);
     EXPECT_FALSE(picture.isNull()) << "palmtopnm's output is not a binary PNM picture";
     return picture;
+}
+
+// The record's transparent colour as palmtopnm reads it, "#rrggbb"; empty
+// when the record has none (or palmtopnm fails, which fails the test).
+inline std::string transparentColorWithNetpbm(const QByteArray& record)
+{
+    return runPalmtopnm(record, {QStringLiteral("-transparent")})
+        .value_or(QByteArray())
+        .trimmed()
+        .toLower()
+        .toStdString();
+}
+
+// A colour as palmtopnm writes it, "#rrggbb".
+inline std::string netpbmColorText(WinColor c)
+{
+    char text[8];
+    std::snprintf(text, sizeof text, "#%02x%02x%02x", unsigned(c & 0xFF), unsigned((c >> 8) & 0xFF),
+                  unsigned((c >> 16) & 0xFF));
+    return text;
 }
 
 // The 256 colours of netpbm's palmcolor8.map (a plain PPM, one pixel per
