@@ -43,7 +43,7 @@ public:
     QString lastError;
     std::optional<QString> openFile(QWidget*, const FileDialogRequest&) override { return path; }
     std::optional<QString> saveFile(QWidget*, const FileDialogRequest&) override { return path; }
-    std::optional<WinColor> chooseColor(QWidget*) override { return std::nullopt; }
+    std::optional<WinColor> chooseColor(QWidget*, WinColor) override { return std::nullopt; }
     bool confirm(QWidget*, const QString&) override { return true; }
     SaveChoice askSave(QWidget*, const QString&) override { return SaveChoice::Discard; }
     void information(QWidget*, const QString&) override {}

@@ -9,6 +9,7 @@
 #include "platform/PictureFile.h"
 #include "platform/WinColor.h"
 #include "ui/Dialogs.h"
+#include "ui/FieldLabels.h"
 #include "ui/RunCommand.h"
 #include "ui/TFilenameEdit.h"
 
@@ -20,6 +21,8 @@
 #include <QPixmap>
 #include <QPushButton>
 #include <QToolButton>
+
+#include <exception>
 
 namespace vk
 {
@@ -90,12 +93,15 @@ Tbackdialog::Tbackdialog(Dialogs& dialogs, QWidget* parent) : QDialog(parent), m
 
 void Tbackdialog::makeFileRow()
 {
-    auto* fileLabel = makeLabel(this, tr("Filename:"), {8, 12});
+    auto* fileLabel = makeLabel(this, tr("&Filename:"), {8, 12});
     FilenameEdit1 = new TFilenameEdit(m_dialogs, this);
     FilenameEdit1->setObjectName(QStringLiteral("FilenameEdit1"));
     FilenameEdit1->setFilter(pictureFileFilter());
     FilenameEdit1->setGeometry(72, 8, kClientWidth - 8 - 72, 23);
-    fileLabel->setBuddy(FilenameEdit1);
+    labelField(fileLabel, FilenameEdit1->lineEdit());
+    FilenameEdit1->browseButton()->setAccessibleName(tr("Browse for the picture"));
+    connect(FilenameEdit1->lineEdit(), &QLineEdit::textEdited, this,
+            &Tbackdialog::FilenameEdit1Change);
     FilenameEdit1->afterDialog = [this](const QString& name, bool& action) {
         FilenameEdit1AfterDialog(name, action);
     };
@@ -106,15 +112,15 @@ void Tbackdialog::makeDisplayGroup()
     auto* displayGroup = new QGroupBox(tr("Display on"), this);
     displayGroup->setObjectName(QStringLiteral("GroupBox1"));
     displayGroup->setGeometry(8, 40, 160, 88);
-    auto* setLabel = makeLabel(displayGroup, tr("Set:"), {10, 29});
+    auto* setLabel = makeLabel(displayGroup, tr("&Set:"), {10, 29});
     ComboBox1 = makeList(displayGroup, QStringLiteral("ComboBox1"), {tr("1"), tr("2"), tr("both")});
     ComboBox1->setGeometry(56, 24, 94, 24);
-    setLabel->setBuddy(ComboBox1);
-    auto* pageLabel = makeLabel(displayGroup, tr("Page:"), {10, 59});
+    labelField(setLabel, ComboBox1);
+    auto* pageLabel = makeLabel(displayGroup, tr("&Page:"), {10, 59});
     ComboBox2 = makeList(displayGroup, QStringLiteral("ComboBox2"),
                          {tr("1"), tr("2"), tr("3"), tr("4"), tr("all")});
     ComboBox2->setGeometry(56, 54, 94, 24);
-    pageLabel->setBuddy(ComboBox2);
+    labelField(pageLabel, ComboBox2);
 }
 
 void Tbackdialog::makeTimeGroup()
@@ -127,11 +133,14 @@ void Tbackdialog::makeTimeGroup()
     timeGroup->setGeometry(8, 136, 160, 112);
     ComboBox3 = makeList(timeGroup, QStringLiteral("ComboBox3"), hours);
     ComboBox3->setGeometry(10, 24, 80, 24);
-    auto* andLabel = makeLabel(timeGroup, tr("and"), {10, 59});
+    auto* andLabel = makeLabel(timeGroup, tr("a&nd"), {10, 59});
     andLabel->setObjectName(QStringLiteral("Label4"));
     ComboBox4 = makeList(timeGroup, QStringLiteral("ComboBox4"), hours);
     ComboBox4->setGeometry(10, 78, 80, 24);
     andLabel->setBuddy(ComboBox4);
+    // The group's title and "and" make a sentence, no names.
+    ComboBox3->setAccessibleName(tr("First hour"));
+    ComboBox4->setAccessibleName(tr("Last hour"));
 }
 
 void Tbackdialog::makePreview()
@@ -144,6 +153,7 @@ void Tbackdialog::makePreview()
     Image1->setScaledContents(false);
     Image1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     Image1->setGeometry(4, kGroupTitleHeight, 0, 0);
+    Image1->setAccessibleName(tr("Preview"));
     Label5 = new QLabel(tr("Calculating preview..."), m_previewGroup);
     Label5->setObjectName(QStringLiteral("Label5"));
     Label5->setAlignment(Qt::AlignCenter);
@@ -176,6 +186,7 @@ void Tbackdialog::clearPreview()
     m_preview = QImage();
     Image1->setPixmap(QPixmap());
     Image1->resize(0, 0);
+    Image1->setAccessibleDescription(tr("No picture"));
 }
 
 void Tbackdialog::setPreview(const QImage& picture)
@@ -188,6 +199,10 @@ void Tbackdialog::setPreview(const QImage& picture)
     Image1->setGeometry(4 + std::max(0, (roomWidth - picture.width()) / 2),
                         kGroupTitleHeight + std::max(0, (roomHeight - picture.height()) / 2),
                         picture.width(), picture.height());
+    Image1->setAccessibleDescription(
+        tr("The picture, %1 by %2 pixels, in the colors of the theme's backgrounds")
+            .arg(picture.width())
+            .arg(picture.height()));
 }
 
 QImage Tbackdialog::readRequiredPicture(const QString& name)
@@ -220,18 +235,43 @@ void Tbackdialog::FilenameEdit1AfterDialog(const QString& name, bool& action)
         return;
     }
 
+    if (!showReduced(picture))
+        action = false;
+}
+
+bool Tbackdialog::showReduced(QImage picture)
+{
     // The note must be seen while the pixels are reduced.
     Label5->show();
     repaint();
     const bool reduced = runCommand(
         m_dialogs, this, [&] { picture = reducedPicture(picture, PreviewDepth, PreviewDither); });
     Label5->hide();
-    if (!reduced) {
-        action = false;
-        return;
-    }
+    if (!reduced)
+        return false;
     setPreview(picture);
     Image1->show();
+    return true;
+}
+
+void Tbackdialog::FilenameEdit1Change(const QString& name)
+{
+    QImage picture;
+    if (pictureFileExists(name)) {
+        // A name typed halfway may name anything: what cannot be read shows
+        // no picture, and no message while the user types.
+        try {
+            picture = loadPictureFile(name);
+        } catch (const std::exception&) {
+            picture = QImage();
+        }
+    }
+    if (picture.width() != RequiredWidth || picture.height() != RequiredHeight) {
+        Image1->hide();
+        clearPreview();
+        return;
+    }
+    showReduced(picture);
 }
 
 QString Tbackdialog::fittedName(const QString& picture) const
@@ -281,6 +321,10 @@ void Tbackdialog::FitButtonClick()
 
 void Tbackdialog::FormShow()
 {
+    // Every showing starts on the file name, all of it selected, so that a
+    // name typed replaces it.
+    FilenameEdit1->lineEdit()->setFocus(Qt::OtherFocusReason);
+    FilenameEdit1->lineEdit()->selectAll();
     const QString name = FilenameEdit1->text();
     if (pictureFileExists(name)) {
         // The field keeps its text whatever the check finds.

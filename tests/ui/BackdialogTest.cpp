@@ -107,7 +107,8 @@ TEST_F(BackdialogTest, FormHasItsControlsAndTexts)
     QStringList labels;
     for (const QLabel* label : dialog.findChildren<QLabel*>())
         labels << label->text();
-    for (const char* text : {"Filename:", "Set:", "Page:", "and"})
+    // With the mnemonics that lead to their fields.
+    for (const char* text : {"&Filename:", "&Set:", "&Page:", "a&nd"})
         EXPECT_TRUE(labels.contains(text)) << text;
 }
 
