@@ -164,6 +164,7 @@ void TForm1::buildPages(QVBoxLayout* column)
 {
     PageControl1 = new QTabWidget(centralWidget());
     PageControl1->setObjectName("PageControl1");
+    PageControl1->setAccessibleName(tr("Pages"));
     auto* pagesRow = new QHBoxLayout;
     pagesRow->setContentsMargins(8, 0, 6, 7);
     pagesRow->addWidget(PageControl1);

@@ -799,6 +799,10 @@ There is NO WARRANTY, to the extent permitted by law.
         <source>Change Handera resolution</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>Pages</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>vk::Tbackdialog</name>

@@ -806,6 +806,10 @@ Es gibt KEINE GARANTIE, soweit gesetzlich zulässig.
         <source>Change Handera resolution</source>
         <translation>Handera-Auflösung ändern</translation>
     </message>
+    <message>
+        <source>Pages</source>
+        <translation>Seiten</translation>
+    </message>
 </context>
 <context>
     <name>vk::Tbackdialog</name>

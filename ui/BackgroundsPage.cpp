@@ -71,7 +71,7 @@ void BackgroundsPage::makeControls()
     auto* colorsLabel = new QLabel(tr("&Colors:"), this);
     colorsLabel->move(8, 12);
     colorsLabel->adjustSize();
-    ComboBox1 = new QComboBox(this);
+    ComboBox1 = new ChoiceList(this);
     ComboBox1->setObjectName(QStringLiteral("ComboBox1"));
     ComboBox1->addItems(depthListItems(kDepth4Gray));
     ComboBox1->setGeometry(64, 8, 145, 24);

@@ -122,7 +122,7 @@ void NumbersPage::makeControls()
     // names a project stores, each shown in its own face. Only a font the
     // user picks counts (see connectControls()); showDocument() shows the
     // document's font, or none.
-    FontComboBox1 = new QComboBox(this);
+    FontComboBox1 = new ChoiceList(this);
     FontComboBox1->setObjectName(QStringLiteral("FontComboBox1"));
     FontComboBox1->setEditable(false);
     for (const QString& family : installedScalableFamilies()) {

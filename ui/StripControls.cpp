@@ -50,7 +50,7 @@ QPushButton* makeButton(const char* name, const QString& text, QWidget* parent)
 
 QComboBox* makeStripDepthList(const char* name, QWidget* parent)
 {
-    auto* list = new QComboBox(parent);
+    auto* list = new ChoiceList(parent);
     list->setObjectName(QLatin1String(name));
     list->addItems(depthListItems(kDepth1Bit));
     return list;

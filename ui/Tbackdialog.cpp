@@ -38,7 +38,7 @@ constexpr int kGroupTitleHeight = 18;
 
 QComboBox* makeList(QWidget* parent, const QString& name, const QStringList& items)
 {
-    auto* list = new QComboBox(parent);
+    auto* list = new ChoiceList(parent);
     list->setObjectName(name);
     list->setEditable(false);
     list->addItems(items);
@@ -139,8 +139,8 @@ void Tbackdialog::makeTimeGroup()
     ComboBox4->setGeometry(10, 78, 80, 24);
     andLabel->setBuddy(ComboBox4);
     // The group's title and "and" make a sentence, no names.
-    ComboBox3->setAccessibleName(tr("First hour"));
-    ComboBox4->setAccessibleName(tr("Last hour"));
+    nameField(ComboBox3, tr("First hour"));
+    nameField(ComboBox4, tr("Last hour"));
 }
 
 void Tbackdialog::makePreview()
