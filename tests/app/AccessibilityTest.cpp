@@ -172,9 +172,12 @@ TEST_F(AccessibilityTest, SwatchesAndStripsDescribeWhatTheyShow)
 
     // Labelled fields are named after their labels, without mnemonic and
     // colon.
-    for (const auto& [field, name] : {std::pair{"Edit1", "Name"}, {"Edit2", "Info"},
-                                      {"ComboBox2", "Colors"}, {"FontComboBox1", "Font"},
-                                      {"SpinEdit1", "Size"}, {"SpinEdit2", "Move left or right"}})
+    for (const auto& [field, name] : {std::pair{"Edit1", "Name"},
+                                      {"Edit2", "Info"},
+                                      {"ComboBox2", "Colors"},
+                                      {"FontComboBox1", "Font"},
+                                      {"SpinEdit1", "Size"},
+                                      {"SpinEdit2", "Move left or right"}})
         EXPECT_EQ(QAccessible::queryAccessibleInterface(test::namedChild<QWidget>(form, field))
                       ->text(QAccessible::Name),
                   name)
@@ -196,8 +199,8 @@ TEST_F(AccessibilityTest, TabReachesEveryControlOfEachPageInReadingOrder)
         {"ComboBox1", "backdither", "backGrid", "Button2", "Button3", "Button4"},
         {"ComboBox2", "Panel2", "Panel3", "FontComboBox1", "SpinEdit1", "SpinEdit2", "SpinEdit3",
          "usetrans", "numberspick", "numbershandheld", "loadbutton", "Button10", "Button1"},
-        {"ComboBox3", "symtrans", "symbolspick", "Button8", "symbolshandheld", "Button5",
-         "Button6", "Button7"},
+        {"ComboBox3", "symtrans", "symbolspick", "Button8", "symbolshandheld", "Button5", "Button6",
+         "Button7"},
     };
     for (int page = 0; page < pages()->count(); ++page) {
         SCOPED_TRACE(pages()->tabText(page).toStdString());
@@ -239,9 +242,9 @@ TEST_F(AccessibilityTest, LabelsLeadToTheirFieldsByTheirMnemonics)
         Qt::Key key;
         const char* field;
     } mnemonics[] = {
-        {0, Qt::Key_I, "Edit2"},        {0, Qt::Key_N, "Edit1"},     {1, Qt::Key_C, "ComboBox1"},
+        {0, Qt::Key_I, "Edit2"},         {0, Qt::Key_N, "Edit1"},     {1, Qt::Key_C, "ComboBox1"},
         {2, Qt::Key_N, "FontComboBox1"}, {2, Qt::Key_S, "SpinEdit1"}, {2, Qt::Key_M, "SpinEdit2"},
-        {2, Qt::Key_T, "Panel2"},       {2, Qt::Key_B, "Panel3"},    {3, Qt::Key_C, "ComboBox3"},
+        {2, Qt::Key_T, "Panel2"},        {2, Qt::Key_B, "Panel3"},    {3, Qt::Key_C, "ComboBox3"},
     };
     for (const auto& m : mnemonics) {
         SCOPED_TRACE(m.field);

@@ -92,8 +92,7 @@ public: // the table of actions reaches in
     {
         QWidget* field = control(name);
         field->setFocus(Qt::TabFocusReason);
-        ASSERT_TRUE(field->hasFocus() || field->isAncestorOf(QApplication::focusWidget()))
-            << name;
+        ASSERT_TRUE(field->hasFocus() || field->isAncestorOf(QApplication::focusWidget())) << name;
     }
 
     // What the window's controls show: their values, enabled and shown
@@ -122,11 +121,12 @@ public: // the table of actions reaches in
                         value += (grid->item(r, c) ? grid->item(r, c)->text() : "-") + "|";
             } else if (auto* label = qobject_cast<QLabel*>(w))
                 // A hidden picture is not seen, whatever it holds.
-                value = label->pixmap().isNull() || !label->isVisibleTo(&form)
-                            ? label->text()
-                            : QString::number(qHash(QByteArray(
-                                  reinterpret_cast<const char*>(label->pixmap().toImage().constBits()),
-                                  label->pixmap().toImage().sizeInBytes())));
+                value =
+                    label->pixmap().isNull() || !label->isVisibleTo(&form)
+                        ? label->text()
+                        : QString::number(qHash(QByteArray(
+                              reinterpret_cast<const char*>(label->pixmap().toImage().constBits()),
+                              label->pixmap().toImage().sizeInBytes())));
             else
                 continue;
             state << QStringLiteral("%1=%2 %3%4")
@@ -183,18 +183,27 @@ void symbolsWithOddTransparent(UndoTest& t)
 }
 
 const UndoableAction kActions[] = {
-    {"name typed", "Change name", 0, {},
+    {"name typed",
+     "Change name",
+     0,
+     {},
      [](UndoTest& t) {
          t.focus("Edit1");
          QTest::keyClicks(QApplication::focusWidget(), "Harbour");
          UndoTest::press(Qt::Key_Tab);
      }},
-    {"info typed", "Change info", 0, {},
+    {"info typed",
+     "Change info",
+     0,
+     {},
      [](UndoTest& t) {
          t.focus("Edit2");
          QTest::keyClicks(QApplication::focusWidget(), "Night and day");
      }},
-    {"default colour from the keyboard", "Change default text color", 0, {},
+    {"default colour from the keyboard",
+     "Change default text color",
+     0,
+     {},
      [](UndoTest& t) {
          t.focus("Panel6");
          t.dialogs.colorReplies = {0x00FF00};
@@ -202,12 +211,18 @@ const UndoableAction kActions[] = {
      }},
     {"Handera switched on", "Change Handera resolution", 0, defaultSymbols,
      [](UndoTest& t) { QTest::mouseClick(t.control<QCheckBox>("CheckBox3"), Qt::LeftButton); }},
-    {"background depth", "Change background colors", 1, {},
+    {"background depth",
+     "Change background colors",
+     1,
+     {},
      [](UndoTest& t) {
          t.focus("ComboBox1");
          UndoTest::press(Qt::Key_Up);
      }},
-    {"dithering", "Change dithering", 1, {},
+    {"dithering",
+     "Change dithering",
+     1,
+     {},
      [](UndoTest& t) {
          t.focus("backdither");
          UndoTest::press(Qt::Key_Space);
@@ -236,7 +251,10 @@ const UndoableAction kActions[] = {
          t.focus("backGrid");
          UndoTest::press(Qt::Key_Delete);
      }},
-    {"digit depth", "Change digit colors", 2, {},
+    {"digit depth",
+     "Change digit colors",
+     2,
+     {},
      [](UndoTest& t) {
          t.focus("ComboBox2");
          UndoTest::press(Qt::Key_Up);
@@ -325,7 +343,10 @@ const UndoableAction kActions[] = {
          t.dialogs.fileReplies = {t.picture("symbols.bmp", {128, 40}, qRgb(200, 0, 0))};
          QTest::mouseClick(t.control<QPushButton>("Button5"), Qt::LeftButton);
      }},
-    {"default symbols", "Default symbols", 3, {},
+    {"default symbols",
+     "Default symbols",
+     3,
+     {},
      [](UndoTest& t) { QTest::mouseClick(t.control<QPushButton>("Button6"), Qt::LeftButton); }},
     {"symbols cleared", "Clear symbols", 3, defaultSymbols,
      [](UndoTest& t) { QTest::mouseClick(t.control<QPushButton>("Button7"), Qt::LeftButton); }},
