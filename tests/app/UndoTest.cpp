@@ -516,6 +516,19 @@ TEST_F(UndoTest, MenuAndShortcuts)
     EXPECT_EQ(dialogs.colorInitials, QList<WinColor>({kWhite}));
     EXPECT_EQ(form.edits().stack().count(), 0);
 
+    // Every colour dialog opens at the colour it changes: the digits' own,
+    // and for the exchange, the transparent colour that goes.
+    doc.NumbersFrontColor = 0x0000C0;
+    doc.SetDefaultSymbols();
+    doc.SymbolsTransColor = 0x00C000;
+    form.showDocument();
+    showPage(2);
+    QTest::mouseClick(control("Panel2"), Qt::LeftButton);
+    showPage(3);
+    QTest::mouseClick(control<QPushButton>("Button8"), Qt::LeftButton);
+    EXPECT_EQ(dialogs.colorInitials, QList<WinColor>({kWhite, 0x0000C0, 0x00C000}));
+    showPage(0);
+
     press(Qt::Key_Q, Qt::ControlModifier);
     EXPECT_FALSE(form.isVisible());
 }
