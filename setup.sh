@@ -25,6 +25,7 @@ packages=(
     cmake g++ ninja-build pkg-config
     qt6-base-dev qt6-tools-dev qt6-l10n-tools qt6-translations-l10n libgl-dev librsvg2-bin
     libgtest-dev libgmock-dev libbenchmark-dev
+    netpbm # palmtopnm, the independent decoder of Palm bitmaps the colour tests compare with
     fonts-dejavu-core fonts-urw-base35
     # what the packaging tests use: the .deb, the desktop files, manual pages
     dpkg-dev file desktop-file-utils appstream shared-mime-info xdg-utils
@@ -199,9 +200,13 @@ screenshots)
     install_missing xvfb xauth
     build
     cmake --build "$build_dir" --target vesterkit-screenshots
+    # In English for the guide, and in German to check that no text is cut.
     xvfb-run -a -s "-screen 0 1024x768x24" \
         "$build_dir/tools/vesterkit-screenshots" "$here/examples/harbour/harbour.ovt" \
         "$here/docs/screenshots"
+    xvfb-run -a -s "-screen 0 1024x768x24" \
+        "$build_dir/tools/vesterkit-screenshots" "$here/examples/harbour/harbour.ovt" \
+        "$here/docs/screenshots/de" de
     ;;
 format | format-check)
     install_missing clang-format

@@ -3,11 +3,11 @@
 
 #include "app/TForm1.h"
 #include "platform/Licence.h"
+#include "ui/WindowPlacement.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QFileInfo>
-#include <QScreen>
 #include <QTimer>
 
 namespace vk
@@ -84,9 +84,10 @@ EditorRequest parseEditorArguments(const QStringList& arguments)
         parser.addOption(option);
     }
     parser.addPositionalArgument(
-        QStringLiteral("project"),
-        Texts::tr("The theme project (.ovt) to open, as File > Open does."),
-        QStringLiteral("[PROJECT.ovt]"));
+        QStringLiteral("file"),
+        Texts::tr("The theme project (.ovt) to open, as File > Open does, or the theme "
+                  "database (.pdb) to import, as File > Import theme database does."),
+        QStringLiteral("[PROJECT.ovt | THEME.pdb]"));
 
     EditorRequest request;
     const bool understood = parser.parse(arguments);
@@ -139,12 +140,11 @@ bool editorDisplayAvailable(const QStringList& arguments, const QProcessEnvironm
 void showEditor(TForm1& form, const EditorRequest& request)
 {
     form.adjustSize();
-    if (const QScreen* screen = form.screen())
-        form.move(screen->availableGeometry().center() - form.rect().center());
+    centreWindowOver(&form, nullptr);
     form.show();
     if (!request.project.isEmpty())
         QTimer::singleShot(0, &form,
-                           [&form, project = request.project] { form.openProject(project); });
+                           [&form, project = request.project] { form.openOrImport(project); });
 }
 
 QString noDisplayText()

@@ -10,11 +10,11 @@ namespace vk
 
 class TForm1;
 
-// What the editor's command line asks for: `vesterkit [PROJECT.ovt]`.
+// What the editor's command line asks for: `vesterkit [PROJECT.ovt | THEME.pdb]`.
 struct EditorRequest {
     enum class Action { Open, Help, Version, Misuse };
     Action action = Action::Open;
-    QString project; // for Open: the project to open, absolute; empty for none
+    QString project; // for Open: the project to open or database to import, absolute; or empty
     QString text;    // for Help and Version: what to print; for Misuse: the problem
 };
 
@@ -29,7 +29,8 @@ EditorRequest parseEditorArguments(const QStringList& arguments);
 bool editorDisplayAvailable(const QStringList& arguments, const QProcessEnvironment& environment);
 
 // Shows the main window centred on its screen and, once it is on screen,
-// opens the request's project as File > Open opens a chosen file.
+// opens the request's project as File > Open opens a chosen file, or imports
+// its theme database as File > Import theme database does.
 void showEditor(TForm1& form, const EditorRequest& request);
 
 // The one line the editor prints when it cannot open its window.

@@ -1,12 +1,15 @@
 // SPDX-License-Identifier: MIT
 #include "app/TForm1.h"
 
+#include "app/ImportDatabase.h"
 #include "app/ThemePreview.h"
 #include "app/ToolIcons.h"
 #include "database/ThemeBuild.h"
+#include "database/ThemeReader.h"
 #include "document/ProjectFile.h"
 #include "platform/FailureText.h"
 #include "platform/PathParts.h"
+#include "platform/PictureFile.h"
 #include "platform/UserError.h"
 #include "ui/BackgroundsPage.h"
 #include "ui/ColorPanel.h"
@@ -16,8 +19,10 @@
 #include "ui/NumbersPage.h"
 #include "ui/RunCommand.h"
 #include "ui/SymbolsPage.h"
+#include "ui/TextFit.h"
 #include "ui/ThemeEdits.h"
 #include "ui/Tprogress.h"
+#include "ui/WindowPlacement.h"
 
 #include <QAbstractSpinBox>
 #include <QAction>
@@ -26,6 +31,8 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QDir>
+#include <QDragEnterEvent>
+#include <QFileInfo>
 #include <QFrame>
 #include <QGroupBox>
 #include <QGuiApplication>
@@ -34,14 +41,17 @@
 #include <QLayout>
 #include <QLineEdit>
 #include <QMenuBar>
+#include <QMimeData>
 #include <QTabWidget>
 #include <QTimer>
 #include <QToolButton>
 #include <QUndoStack>
+#include <QUrl>
 
 #include <algorithm>
 #include <exception>
 #include <functional>
+#include <utility>
 
 namespace vk
 {
@@ -98,10 +108,14 @@ private:
     QWidget* m_window;
 };
 
-QLabel* label(const QString& text, QWidget* parent, int x, int y)
+// A label at (x, y), the buddy of `field` where it has one. It is sized once
+// it has its buddy: only then is the '&' a mnemonic and not a character.
+QLabel* label(const QString& text, QWidget* parent, int x, int y, QWidget* field = nullptr)
 {
     auto* l = new QLabel(text, parent);
     l->move(x, y);
+    if (field)
+        labelField(l, field);
     l->adjustSize();
     return l;
 }
@@ -112,8 +126,7 @@ TForm1::TForm1(Dialogs& dialogs, QWidget* parent)
     : QMainWindow(parent), m_dialogs(dialogs), m_edits(new ThemeEdits(m_document, this))
 {
     setObjectName("Form1");
-    // The mark shows unsaved work ("Orvella Vesterkit*").
-    setWindowTitle(tr("Orvella Vesterkit") + QStringLiteral("[*]"));
+    setAcceptDrops(true);
 
     // The client area is 415 x 312: the tool buttons in a strip 32 pixels
     // high, the pages at (8, 32), 401 x 273. A desktop font too large for
@@ -138,6 +151,7 @@ TForm1::TForm1(Dialogs& dialogs, QWidget* parent)
     showDocument();
 
     watchForChanges();
+    showFileInTitle();
     focusName();
 }
 
@@ -246,6 +260,8 @@ void TForm1::buildActions()
          [this] { Save1Click(); }},
         {&m_saveAs, "Saveas1", tr("Save &as..."), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S),
          [this] { Saveas1Click(); }},
+        {&m_import, "Importthemedatabase1", tr("&Import theme database..."), QKeySequence(),
+         [this] { Importthemedatabase1Click(); }},
         {&m_create, "Createtheme1", tr("&Create theme"), QKeySequence(Qt::Key_F9),
          [this] { Createtheme1Click(); }},
         {&m_exit, "Exit1", tr("&Exit"), QKeySequence(Qt::CTRL | Qt::Key_Q),
@@ -317,6 +333,7 @@ void TForm1::buildMenu()
     // The list is read when the menu opens, so that it shows what exists.
     connect(file, &QMenu::aboutToShow, this, &TForm1::showRecentProjects);
     showRecentProjects();
+    file->addAction(m_import);
     file->addActions({m_save, m_saveAs});
     file->addSeparator();
     file->addAction(m_create);
@@ -368,26 +385,24 @@ void TForm1::openRecentProject(const QString& path)
 
 void TForm1::buildThemePage(QWidget* page)
 {
-    QLabel* nameLabel = label(tr("&Name:"), page, 8, 12);
-    nameLabel->setObjectName("Label1");
     Edit1 = new QLineEdit(page);
     Edit1->setObjectName("Edit1");
     Edit1->setGeometry(80, 8, 305, 21);
     Edit1->setMaxLength(kNameTypingLimit);
-    labelField(nameLabel, Edit1);
+    QLabel* nameLabel = label(tr("&Name:"), page, 8, 12, Edit1);
+    nameLabel->setObjectName("Label1");
     // Typing is one step until the field loses the focus.
     connect(Edit1, &QLineEdit::textEdited, this, [this](const QString& t) {
         m_edits->recordTyping(Edit1, tr("Change name"), [&] { m_document.Name = t; });
         keepTypingLimit(Edit1, kNameTypingLimit);
     });
 
-    QLabel* infoLabel = label(tr("&Info:"), page, 8, 44);
-    infoLabel->setObjectName("Label2");
     Edit2 = new QLineEdit(page);
     Edit2->setObjectName("Edit2");
     Edit2->setGeometry(80, 40, 305, 21);
     Edit2->setMaxLength(kDescriptionTypingLimit);
-    labelField(infoLabel, Edit2);
+    QLabel* infoLabel = label(tr("&Info:"), page, 8, 44, Edit2);
+    infoLabel->setObjectName("Label2");
     connect(Edit2, &QLineEdit::textEdited, this, [this](const QString& t) {
         m_edits->recordTyping(Edit2, tr("Change info"), [&] { m_document.Description = t; });
         keepTypingLimit(Edit2, kDescriptionTypingLimit);
@@ -395,11 +410,17 @@ void TForm1::buildThemePage(QWidget* page)
 
     auto* group = new QGroupBox(tr("Default text color"), page);
     group->setObjectName("GroupBox2");
-    group->setGeometry(8, 72, 241, 89);
-    label(tr("Normal"), group, 64, 20);
-    label(tr("Selected"), group, 119, 20);
-    label(tr("Back"), group, 16, 44);
-    label(tr("Text"), group, 16, 68);
+    QLabel* normal = label(tr("Normal"), group, 64, 20);
+    QLabel* selected = label(tr("Selected"), group, 119, 20);
+    QLabel* back = label(tr("Back"), group, 16, 44);
+    QLabel* text = label(tr("Text"), group, 16, 68);
+    // The columns at x 64 and 120, or further right where a label's text
+    // needs the room.
+    const int first = std::max(rightOf(back, 64), rightOf(text, 64));
+    const int second = std::max(120, first + std::max(41, normal->width()) + 8);
+    normal->move(first, normal->y());
+    selected->move(second - 1, selected->y()); // a pixel left of its column, as designed
+    group->setGeometry(8, 72, std::max(241, selected->geometry().right() + 16), 89);
 
     struct PanelPlace {
         ColorPanel** panel;
@@ -411,10 +432,10 @@ void TForm1::buildThemePage(QWidget* page)
     // In reading order, which is the order of Tab: the row "Back", then the
     // row "Text".
     const PanelPlace places[] = {
-        {&Panel5, "Panel5", 64, 40, &TThemeDocument::ColorB, tr("Normal back color")},
-        {&Panel6, "Panel6", 120, 40, &TThemeDocument::ColorBI, tr("Selected back color")},
-        {&Panel7, "Panel7", 64, 64, &TThemeDocument::ColorF, tr("Normal text color")},
-        {&Panel8, "Panel8", 120, 64, &TThemeDocument::ColorFI, tr("Selected text color")},
+        {&Panel5, "Panel5", first, 40, &TThemeDocument::ColorB, tr("Normal back color")},
+        {&Panel6, "Panel6", second, 40, &TThemeDocument::ColorBI, tr("Selected back color")},
+        {&Panel7, "Panel7", first, 64, &TThemeDocument::ColorF, tr("Normal text color")},
+        {&Panel8, "Panel8", second, 64, &TThemeDocument::ColorFI, tr("Selected text color")},
     };
     for (const PanelPlace& p : places) {
         auto* panel = new ColorPanel(group);
@@ -508,6 +529,20 @@ void TForm1::Redo1Click()
     m_edits->stack().redo();
 }
 
+void TForm1::showFileInTitle()
+{
+    // The mark shows unsaved work ("harbour.ovt* — Orvella Vesterkit").
+    const QString program = tr("Orvella Vesterkit");
+    if (m_document.FileName.isEmpty()) {
+        setWindowTitle(program + QStringLiteral("[*]"));
+        return;
+    }
+    // "[*][*]" is Qt's way of writing a "[*]" that is no mark.
+    QString file = QFileInfo(m_document.FileName).fileName();
+    file.replace(QLatin1String("[*]"), QLatin1String("[*][*]"));
+    setWindowTitle(QStringLiteral("%1[*] \u2014 %2").arg(file, program));
+}
+
 bool TForm1::maybeSaveChanges()
 {
     if (!isThemeModified())
@@ -539,6 +574,7 @@ void TForm1::New1Click()
         return;
     m_document.ResetToDefaults();
     m_edits->startAfresh();
+    showFileInTitle();
     showThemePage();
     showDocument();
     focusName();
@@ -562,6 +598,7 @@ void TForm1::openProject(const QString& path)
     // document holds; an error is shown after that.
     QString failure;
     ProjectLoadNotes notes;
+    const TThemeDocument before = m_document;
     try {
         BusyCursor busy;
         notes = LoadProject(m_document, path);
@@ -569,11 +606,13 @@ void TForm1::openProject(const QString& path)
         failure = currentFailureText();
     }
     // A new history: what was read is where it starts; a project read only
-    // in part is in no file.
+    // in part is in no file. A file that could not be read at all left the
+    // theme, its history and its saved state as they were.
     if (failure.isEmpty())
         m_edits->startAfresh();
-    else
+    else if (m_document != before)
         m_edits->markUnsaved();
+    showFileInTitle();
     showThemePage();
     showDocument();
     focusName();
@@ -589,6 +628,126 @@ void TForm1::openProject(const QString& path)
                       .arg(notes.missingFont));
 }
 
+void TForm1::Importthemedatabase1Click()
+{
+    if (!maybeSaveChanges())
+        return;
+    FileDialogRequest request;
+    request.dialog = QStringLiteral("ImportDialog1");
+    request.title = tr("Import Orvella theme database");
+    request.filter = tr("Orvella theme database (*.pdb)");
+    request.defaultSuffix = QStringLiteral("pdb");
+    request.mustExist = true;
+    const std::optional<QString> path = m_dialogs.openFile(this, request);
+    if (path)
+        importDatabase(*path);
+}
+
+void TForm1::importDatabase(const QString& path)
+{
+    const std::optional<ImportedProject> imported = importThemeDatabase(m_dialogs, this, path);
+    if (!imported)
+        return;
+    openProject(imported->projectPath);
+    if (!imported->notes.isEmpty())
+        m_dialogs.information(this, importNotesText(imported->notes));
+}
+
+void TForm1::openOrImport(const QString& path)
+{
+    runCommand(m_dialogs, this, [this, &path] {
+        if (!maybeSaveChanges())
+            return;
+        if (isThemeDatabaseFile(path))
+            importDatabase(path);
+        else
+            openProject(path);
+    });
+}
+
+namespace
+{
+
+// The local files a drag carries.
+QStringList draggedFiles(const QMimeData* data)
+{
+    QStringList files;
+    if (!data || !data->hasUrls())
+        return files;
+    for (const QUrl& url : data->urls())
+        if (url.isLocalFile() && QFileInfo(url.toLocalFile()).isFile())
+            files.append(url.toLocalFile());
+    return files;
+}
+
+bool isProjectName(const QString& path)
+{
+    return QFileInfo(path).suffix().compare(QLatin1String("ovt"), Qt::CaseInsensitive) == 0;
+}
+
+} // namespace
+
+void TForm1::dragEnterEvent(QDragEnterEvent* event)
+{
+    // What the drag holds is read once, here, not on every move.
+    m_dragged = {};
+    const QStringList files = draggedFiles(event->mimeData());
+    if (files.size() == 1 && (isProjectName(files.front()) || isThemeDatabaseFile(files.front())))
+        m_dragged.openable = files.front();
+    else
+        for (const QString& file : files)
+            if (declaredPictureSize(file).isValid())
+                m_dragged.pictures.append(file);
+    dragMoveEvent(event);
+}
+
+bool TForm1::acceptsDrop(const QPoint& pos) const
+{
+    if (!m_dragged.openable.isEmpty())
+        return true;
+    // Pictures only on the Backgrounds page, which adds them.
+    return !m_dragged.pictures.isEmpty() && PageControl1->currentWidget() == m_backgrounds &&
+           m_backgrounds->rect().contains(m_backgrounds->mapFrom(this, pos));
+}
+
+void TForm1::dragMoveEvent(QDragMoveEvent* event)
+{
+    if (acceptsDrop(event->position().toPoint()) && (event->possibleActions() & Qt::CopyAction)) {
+        event->setDropAction(Qt::CopyAction);
+        event->accept();
+    } else {
+        event->ignore();
+    }
+}
+
+void TForm1::dragLeaveEvent(QDragLeaveEvent* event)
+{
+    m_dragged = {};
+    QMainWindow::dragLeaveEvent(event);
+}
+
+void TForm1::dropEvent(QDropEvent* event)
+{
+    if (!acceptsDrop(event->position().toPoint())) {
+        event->ignore();
+        m_dragged = {};
+        return;
+    }
+    event->setDropAction(Qt::CopyAction);
+    event->accept();
+    // The work, with its dialogs, starts once the drop has ended, so that
+    // the program the files came from is not kept waiting.
+    const Dragged dropped = std::exchange(m_dragged, {});
+    QTimer::singleShot(0, this, [this, dropped] {
+        if (!dropped.openable.isEmpty()) {
+            openOrImport(dropped.openable);
+            return;
+        }
+        for (const QString& picture : dropped.pictures)
+            runCommand(m_dialogs, this, [&] { m_backgrounds->addBackground(picture); });
+    });
+}
+
 bool TForm1::Save1Click()
 {
     if (m_document.FileName.isEmpty())
@@ -596,6 +755,7 @@ bool TForm1::Save1Click()
     return runCommand(m_dialogs, this, [this] {
         SaveProject(m_document, m_document.FileName);
         m_edits->markSaved();
+        showFileInTitle();
         addRecentProject(m_document.FileName);
     });
 }
@@ -604,12 +764,23 @@ bool TForm1::Saveas1Click()
 {
     FileDialogRequest request = projectRequest("SaveDialog1", tr("Save Orvella theme"));
     request.confirmOverwrite = true;
+    // The theme's name, made a safe file name, in the project's folder (or
+    // the one the dialogs showed last).
+    if (!m_document.Name.trimmed().isEmpty()) {
+        QString folder = m_document.FileName.isEmpty()
+                             ? lastDialogFolder()
+                             : QFileInfo(m_document.FileName).absolutePath();
+        if (folder.isEmpty())
+            folder = QDir::currentPath();
+        request.fileName = QDir(folder).filePath(projectFileName(m_document.Name));
+    }
     const std::optional<QString> path = m_dialogs.saveFile(this, request);
     if (!path)
         return false;
     return runCommand(m_dialogs, this, [this, &path] {
         SaveProject(m_document, *path);
         m_edits->markSaved();
+        showFileInTitle();
         addRecentProject(*path);
     });
 }
@@ -650,7 +821,7 @@ void TForm1::Createtheme1Click()
 
 void TForm1::CreateThemeDatabase(const QString& outputPath)
 {
-    m_progress->move(geometry().center() - m_progress->rect().center());
+    centreWindowOver(m_progress, this);
     {
         const ShownWhile shown(m_progress);
         const BusyCursor busy;

@@ -7,6 +7,10 @@
 
 class QAction;
 class QCheckBox;
+class QDragEnterEvent;
+class QDragLeaveEvent;
+class QDragMoveEvent;
+class QDropEvent;
 class QLineEdit;
 class QMenu;
 class QTabWidget;
@@ -54,6 +58,17 @@ public:
     // shows what the document then holds, and tells of a failure or of a
     // font that is not installed. The editor's command line uses it too.
     void openProject(const QString& path);
+    // File > Import theme database...: asks about unsaved work, then for a
+    // theme database, and imports it.
+    void Importthemedatabase1Click();
+    // Makes the theme database at `path` into a project in a new folder the
+    // user confirms and opens it, then tells the import's notes. Unsaved
+    // work must have been asked about before. Throws UserError.
+    void importDatabase(const QString& path);
+    // What a file given on the command line or dropped on the window does:
+    // a theme database is imported, anything else opened as a project; both
+    // after asking about unsaved work, and inside the error boundary.
+    void openOrImport(const QString& path);
     // Whether the project was saved: false when the dialog was cancelled or
     // the save failed (its error shown).
     bool Save1Click();
@@ -84,6 +99,10 @@ protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dragLeaveEvent(QDragLeaveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
 private:
     void buildActions();
@@ -99,6 +118,12 @@ private:
     void CheckBox3Click(bool checked);
     void showThemePage();
     void fitPagesToFont();
+    // The title: the project's file name and the mark of unsaved work, or
+    // the program's name alone for a theme never saved.
+    void showFileInTitle();
+    // Whether the drop at `pos` (in the window) would be taken, and what it
+    // would do.
+    bool acceptsDrop(const QPoint& pos) const;
     // File > Open recent: the projects opened or saved last, and Clear.
     void showRecentProjects();
     void openRecentProject(const QString& path);
@@ -111,9 +136,15 @@ private:
     TThemeDocument m_document;
     ThemeEdits* m_edits = nullptr;
     QMenu* m_recentMenu = nullptr;
+    // What is being dragged over the window, read once when it enters.
+    struct Dragged {
+        QString openable;     // a project or a theme database, alone
+        QStringList pictures; // pictures, for the Backgrounds page
+    } m_dragged;
 
     QAction* m_new = nullptr;
     QAction* m_open = nullptr;
+    QAction* m_import = nullptr;
     QAction* m_save = nullptr;
     QAction* m_saveAs = nullptr;
     QAction* m_create = nullptr;

@@ -2,9 +2,12 @@
 #include "database/ThemeReader.h"
 
 #include "database/PDBFormat.h"
+#include "document/ProjectFile.h"
 #include "imaging/PalmBitmapFormat.h"
 #include "imaging/PalmPalette.h"
 #include "platform/BigEndian.h"
+#include "platform/PictureFile.h"
+#include "platform/SafeFile.h"
 #include "platform/Text8Bit.h"
 #include "platform/UserError.h"
 
@@ -617,6 +620,22 @@ ThemeProject makeThemeProject(const ThemeDatabase& theme, const QString& folder)
 
     project.ProjectPath = files.file(projectFileName(doc.Name));
     return project;
+}
+
+void writeThemeProject(const ThemeProject& project)
+{
+    // Each file is written beside its old self first, and only when all are
+    // complete do they replace the old ones, the project file last.
+    QList<FileWrite> writes;
+    for (const ExtractedPicture& picture : project.Pictures)
+        writes.append({picture.Path, [&picture](QIODevice& file) {
+                           return writePicture(picture.Picture, file);
+                       }});
+    const QByteArray projectBytes = newProjectFileContents(project.Document, project.ProjectPath);
+    writes.append({project.ProjectPath, [&projectBytes](QIODevice& file) {
+                       return file.write(projectBytes) == projectBytes.size();
+                   }});
+    writeFilesSafely(writes);
 }
 
 QString projectFileName(const QString& themeName)

@@ -82,6 +82,12 @@ struct ThemeProject {
 // strip with different depths or transparent colours.
 ThemeProject makeThemeProject(const ThemeDatabase& theme, const QString& folder);
 
+// Writes the project file and every picture of `project`, all of them or, on
+// a failure, none (each file as it was); the project file is written anew,
+// as a new file. Throws UserError "Cannot create file <path>". The folder
+// must exist; what is in the way is the caller's to check.
+void writeThemeProject(const ThemeProject& project);
+
 // The file name of the project for a theme: the name with only letters,
 // digits, blanks and a few safe marks kept (others become "_"), no leading
 // or trailing dot or blank, no run of dots, at most 64 characters, then

@@ -8,7 +8,9 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdlib>
 #include <optional>
+#include <span>
 #include <vector>
 
 namespace vk
@@ -135,19 +137,22 @@ int clampScaled(int value)
     return std::clamp(value, 0, kTop);
 }
 
-// The gray pixel value whose shown level is nearest to `scaled` (sixteenths).
-// IndexToColor shows value i as the top of its band: at 4 grays the levels
-// 255, 191, 127, 63 (step 64), at 16 grays 255, 239, ..., 15 (step 16).
-struct GrayLevels {
-    int lowest; // shown level of the darkest value
-    int step;
-    int darkest; // the darkest value: 3 or 15
+// The gray pixel value whose shown level (TPalmPalette::shownGrays) is
+// nearest to `scaled`, a brightness in sixteenths; of two equally near, the
+// lighter. The levels run from white (value 0) down to black.
+struct GrayTargets {
+    explicit GrayTargets(int depth) : levels(TPalmPalette::shownGrays(depth)) {}
     int value(int scaled) const
     {
-        const int steps = (scaled - lowest * kScale + step * kScale / 2) / (step * kScale);
-        return darkest - std::clamp(steps, 0, darkest);
+        int best = 0;
+        for (int v = 1; v < int(levels.size()); ++v)
+            if (std::abs(scaled - level(v)) < std::abs(scaled - level(best)))
+                best = v;
+        return best;
     }
-    int level(int value) const { return lowest + (darkest - value) * step; }
+    int level(int value) const { return levels[std::size_t(value)] * kScale; }
+
+    std::span<const std::uint8_t> levels;
 };
 
 // The transparent value the header stores: a Windows colour at depth 3, the
@@ -207,7 +212,7 @@ std::vector<std::uint8_t> ditherPalmValues(const QImage& source, int left, int w
 
     std::uint8_t* out = values.data();
     if (depth < 2) {
-        const GrayLevels levels = depth == 0 ? GrayLevels{63, 64, 3} : GrayLevels{15, 16, 15};
+        const GrayTargets levels(depth);
         ErrorRows errors(width);
         for (int y = 0; y < height; ++y, errors.advance()) {
             const auto* pixels =
@@ -218,7 +223,7 @@ std::vector<std::uint8_t> ditherPalmValues(const QImage& source, int left, int w
                 const int wanted = clampScaled(brightest * kScale + errors.carried(x));
                 const int value = levels.value(wanted);
                 *out++ = std::uint8_t(value);
-                errors.spread(x, wanted - levels.level(value) * kScale);
+                errors.spread(x, wanted - levels.level(value));
             }
         }
         return values;

@@ -42,8 +42,10 @@ bool ditherAppliesAt(int depth);
 // to the right, 3/16, 5/16 and 1/16 to the row below. At the gray depths the
 // error is carried in the brightest component, the one the gray mapping reads;
 // at 256 colours in each of red, green and blue. Integer arithmetic only, so
-// that every machine gives the same values. Throws RangeError for a rectangle
-// outside the source or another depth.
+// that every machine gives the same values. A picture made only of colours
+// that IndexToColor gives at the depth raises no error, so it keeps the
+// values plain reduction gives it. Throws RangeError for a rectangle outside
+// the source or another depth.
 std::vector<std::uint8_t> ditherPalmValues(const QImage& source, int left, int width, int height,
                                            int depth);
 

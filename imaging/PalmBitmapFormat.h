@@ -73,13 +73,16 @@ constexpr std::uint16_t pack565(unsigned red, unsigned green, unsigned blue)
     return std::uint16_t(((red >> 3) << 11) | ((green >> 2) << 5) | (blue >> 3));
 }
 
-// The colour shown for a 5-6-5 value: each component's dropped low bits set.
+// The colour shown for a 5-6-5 value: each component's stored bits with their
+// top bits repeated into the low ones that were cut, so that 0x0000 is black,
+// 0xFFFF white and every step is as wide as the next.
 constexpr void unpack565(std::uint16_t value, std::uint8_t& red, std::uint8_t& green,
                          std::uint8_t& blue)
 {
-    red = std::uint8_t(((value >> 8) | 7) & 0xFF);
-    green = std::uint8_t(((value >> 3) | 3) & 0xFF);
-    blue = std::uint8_t(((value << 3) | 7) & 0xFF);
+    const unsigned r = (value >> 11) & 0x1F, g = (value >> 5) & 0x3F, b = value & 0x1F;
+    red = std::uint8_t((r << 3) | (r >> 2));
+    green = std::uint8_t((g << 2) | (g >> 4));
+    blue = std::uint8_t((b << 3) | (b >> 2));
 }
 
 } // namespace vk

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <span>
 
 namespace vk
 {
@@ -35,14 +36,20 @@ constexpr std::array<WinColor, 256> buildPalette()
         const int k = m % 6;
         colors[n] = makeWinColor(cubeLevel(i), cubeLevel(k), cubeLevel(j));
     }
-    constexpr int grays[9] = {0x11, 0x22, 0x44, 0x55, 0x77, 0x88, 0xAA, 0xBB, 0xEE};
+    // Entries 216..229 as the handheld's system palette has them: nine grays
+    // between the cube's levels, silver, then maroon, purple, green and teal.
+    constexpr int grays[9] = {0x22, 0x44, 0x55, 0x77, 0x88, 0xAA, 0xBB, 0xDD, 0xEE};
     for (int n = 0; n < 9; ++n)
         colors[216 + n] = makeWinColor(grays[n], grays[n], grays[n]);
     colors[225] = makeWinColor(0xC0, 0xC0, 0xC0);
-    colors[226] = makeWinColor(0x80, 0x80, 0x80);
-    colors[227] = makeWinColor(0x00, 0x00, 0x80);
-    colors[228] = makeWinColor(0x80, 0x00, 0x80);
-    colors[229] = makeWinColor(0x80, 0x80, 0x00);
+    colors[226] = makeWinColor(0x80, 0x00, 0x00);
+    colors[227] = makeWinColor(0x80, 0x00, 0x80);
+    colors[228] = makeWinColor(0x00, 0x80, 0x00);
+    colors[229] = makeWinColor(0x00, 0x80, 0x80);
+    // The handheld shows entry 215 as 11 11 11; it is kept black here, so
+    // that black maps to it and a black pixel is stored as it always was.
+    // 230..254 are black there as here; 255 is black there and lime here,
+    // and no colour maps to either.
     for (int n = 230; n < 255; ++n)
         colors[n] = kBlack;
     colors[255] = makeWinColor(0x00, 0xFF, 0x00);
@@ -196,6 +203,15 @@ const std::array<WinColor, 256>& TPalmPalette::Colors()
     return kColors;
 }
 
+std::span<const std::uint8_t> TPalmPalette::shownGrays(int depth)
+{
+    if (depth == 0)
+        return kShownGrays.fourGrays;
+    if (depth == 1)
+        return kShownGrays.sixteenGrays;
+    throw RangeError(QStringLiteral("Color depth index %1 has no grays").arg(depth));
+}
+
 namespace
 {
 
@@ -315,16 +331,12 @@ WinColor TPalmPalette::IndexToColor(std::uint16_t value) const
         if (value > 1)
             throw outOfRange();
         return value == 0 ? kWhite : kBlack;
-    case 0: {
-        if (value > 3)
-            throw outOfRange();
-        const auto g = std::uint8_t((3 - value) * 64 + 63);
-        return MakeColor(g, g, g);
-    }
+    case 0:
     case 1: {
-        if (value > 15)
+        const std::span<const std::uint8_t> levels = shownGrays(mode);
+        if (value >= levels.size())
             throw outOfRange();
-        const auto g = std::uint8_t((15 - value) * 16 + 15);
+        const std::uint8_t g = levels[value];
         return MakeColor(g, g, g);
     }
     case 3: {

@@ -1,9 +1,11 @@
 // SPDX-License-Identifier: MIT
 // Saves a picture of each page of the editor's main window with a project
-// open, as a user sees it after File -> Open.
+// open, as a user sees it after File -> Open; in English, or in the language
+// given.
 
 #include "app/ApplicationIcon.h"
 #include "app/TForm1.h"
+#include "app/Translations.h"
 #include "ui/QtDialogs.h"
 
 #include <QApplication>
@@ -29,6 +31,25 @@ void wait(int ms)
     QEventLoop loop;
     QTimer::singleShot(ms, &loop, &QEventLoop::quit);
     loop.exec();
+}
+
+bool save(const QPixmap& picture, const QString& file)
+{
+    if (picture.isNull() || !picture.save(file)) {
+        QTextStream(stderr) << "cannot save " << file << '\n';
+        return false;
+    }
+    QTextStream(stdout) << file << '\n';
+    return true;
+}
+
+bool waitUntilShown(QWidget& window)
+{
+    QElapsedTimer shown;
+    shown.start();
+    while (!(window.windowHandle() && window.windowHandle()->isExposed()) && shown.elapsed() < 5000)
+        wait(20);
+    return window.windowHandle() && window.windowHandle()->isExposed();
 }
 
 // The real dialogs, except that Open answers with the given project.
@@ -58,10 +79,12 @@ int main(int argc, char** argv)
     QApplication::setWindowIcon(vk::applicationIcon());
     QTextStream err(stderr);
     const QStringList arguments = QApplication::arguments();
-    if (arguments.size() != 3) {
-        err << "usage: vesterkit-screenshots PROJECT.ovt FOLDER\n";
+    if (arguments.size() != 3 && arguments.size() != 4) {
+        err << "usage: vesterkit-screenshots PROJECT.ovt FOLDER [LANGUAGE]\n";
         return 2;
     }
+    vk::installTranslations(arguments.size() == 4 ? QLocale(arguments[3])
+                                                  : QLocale(QLocale::English));
     const QDir folder(arguments[2]);
     if (!folder.exists() && !QDir().mkpath(folder.path())) {
         err << "cannot make " << folder.path() << '\n';
@@ -72,11 +95,7 @@ int main(int argc, char** argv)
     vk::TForm1 form(dialogs);
     form.adjustSize();
     form.show();
-    QElapsedTimer shown;
-    shown.start();
-    while (!(form.windowHandle() && form.windowHandle()->isExposed()) && shown.elapsed() < 5000)
-        wait(20);
-    if (!form.windowHandle()->isExposed()) {
+    if (!waitUntilShown(form)) {
         err << "the window was not shown\n";
         return 1;
     }
@@ -87,13 +106,9 @@ int main(int argc, char** argv)
     for (int i = 0; i < pages->count() && i < 4; ++i) {
         pages->setCurrentIndex(i);
         wait(200); // let the page paint
-        const QPixmap picture = form.screen()->grabWindow(form.winId());
-        const QString file = folder.filePath(QString::fromLatin1(names[i]) + ".png");
-        if (picture.isNull() || !picture.save(file)) {
-            err << "cannot save " << file << '\n';
+        if (!save(form.screen()->grabWindow(form.winId()),
+                  folder.filePath(QString::fromLatin1(names[i]) + ".png")))
             return 1;
-        }
-        QTextStream(stdout) << file << '\n';
     }
     return 0;
 }

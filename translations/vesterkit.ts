@@ -140,15 +140,15 @@ without a window, with vesterkit-build.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>The theme project (.ovt) to open, as File &gt; Open does.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>only one project can be opened, not %1</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
         <source>vesterkit: no display is available; the editor needs a graphical session (to compile a theme without one: vesterkit-build PROJECT.ovt)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The theme project (.ovt) to open, as File &gt; Open does, or the theme database (.pdb) to import, as File &gt; Import theme database does.</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -167,6 +167,29 @@ without a window, with vesterkit-build.</source>
     </message>
     <message>
         <source>red %1, green %2, blue %3 (%4)</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>vk::ImportDatabase</name>
+    <message>
+        <source>The theme would write %1, outside the folder %2; nothing was written.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>New folder for the imported theme</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 already exists. A theme is imported into a new folder; choose a name that is not taken.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Cannot create the folder %1.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The theme was imported, with these notes:</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -736,6 +759,22 @@ There is NO WARRANTY, to the extent permitted by law.
         <translation type="unfinished"></translation>
     </message>
     <message>
+        <source>&amp;Import theme database...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Import Orvella theme database</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Orvella theme database (*.pdb)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Pages</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
         <source>&amp;Undo %1</source>
         <translation type="unfinished"></translation>
     </message>
@@ -797,10 +836,6 @@ There is NO WARRANTY, to the extent permitted by law.
     </message>
     <message>
         <source>Change Handera resolution</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Pages</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

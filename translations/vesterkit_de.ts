@@ -143,16 +143,16 @@ und zu Palm-Themendatenbanken kompilieren. Themen lassen sich auch ohne
 Fenster kompilieren, mit vesterkit-build.</translation>
     </message>
     <message>
-        <source>The theme project (.ovt) to open, as File &gt; Open does.</source>
-        <translation>Das zu öffnende Themenprojekt (.ovt), wie mit Datei &gt; Öffnen.</translation>
-    </message>
-    <message>
         <source>only one project can be opened, not %1</source>
         <translation>es lässt sich nur ein Projekt öffnen, nicht %1</translation>
     </message>
     <message>
         <source>vesterkit: no display is available; the editor needs a graphical session (to compile a theme without one: vesterkit-build PROJECT.ovt)</source>
         <translation>vesterkit: kein Bildschirm verfügbar; der Editor braucht eine grafische Sitzung (ein Thema ohne sie kompilieren: vesterkit-build PROJEKT.ovt)</translation>
+    </message>
+    <message>
+        <source>The theme project (.ovt) to open, as File &gt; Open does, or the theme database (.pdb) to import, as File &gt; Import theme database does.</source>
+        <translation>Das zu öffnende Themenprojekt (.ovt), wie mit Datei &gt; Öffnen, oder die zu importierende Themendatenbank (.pdb), wie mit Datei &gt; Themendatenbank importieren.</translation>
     </message>
 </context>
 <context>
@@ -171,6 +171,29 @@ Fenster kompilieren, mit vesterkit-build.</translation>
     <message>
         <source>red %1, green %2, blue %3 (%4)</source>
         <translation>Rot %1, Grün %2, Blau %3 (%4)</translation>
+    </message>
+</context>
+<context>
+    <name>vk::ImportDatabase</name>
+    <message>
+        <source>The theme would write %1, outside the folder %2; nothing was written.</source>
+        <translation>Das Thema würde %1 außerhalb des Ordners %2 schreiben; nichts wurde geschrieben.</translation>
+    </message>
+    <message>
+        <source>New folder for the imported theme</source>
+        <translation>Neuer Ordner für das importierte Thema</translation>
+    </message>
+    <message>
+        <source>%1 already exists. A theme is imported into a new folder; choose a name that is not taken.</source>
+        <translation>%1 existiert bereits. Ein Thema wird in einen neuen Ordner importiert; wählen Sie einen Namen, den es noch nicht gibt.</translation>
+    </message>
+    <message>
+        <source>Cannot create the folder %1.</source>
+        <translation>Der Ordner %1 kann nicht angelegt werden.</translation>
+    </message>
+    <message>
+        <source>The theme was imported, with these notes:</source>
+        <translation>Das Thema wurde importiert, mit diesen Hinweisen:</translation>
     </message>
 </context>
 <context>
@@ -743,6 +766,22 @@ Es gibt KEINE GARANTIE, soweit gesetzlich zulässig.
         <translation>&amp;Leeren</translation>
     </message>
     <message>
+        <source>&amp;Import theme database...</source>
+        <translation>Themendatenbank &amp;importieren...</translation>
+    </message>
+    <message>
+        <source>Import Orvella theme database</source>
+        <translation>Orvella-Themendatenbank importieren</translation>
+    </message>
+    <message>
+        <source>Orvella theme database (*.pdb)</source>
+        <translation>Orvella-Themendatenbank (*.pdb)</translation>
+    </message>
+    <message>
+        <source>Pages</source>
+        <translation>Seiten</translation>
+    </message>
+    <message>
         <source>&amp;Undo %1</source>
         <translation>&amp;Rückgängig: %1</translation>
     </message>
@@ -805,10 +844,6 @@ Es gibt KEINE GARANTIE, soweit gesetzlich zulässig.
     <message>
         <source>Change Handera resolution</source>
         <translation>Handera-Auflösung ändern</translation>
-    </message>
-    <message>
-        <source>Pages</source>
-        <translation>Seiten</translation>
     </message>
 </context>
 <context>

@@ -7,7 +7,9 @@
 #include "ui/FieldLabels.h"
 #include "ui/TFilenameEdit.h"
 #include "ui/Tbackdialog.h"
+#include "ui/TextFit.h"
 #include "ui/ThemeEdits.h"
+#include "ui/WindowPlacement.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -68,14 +70,16 @@ BackgroundsPage::BackgroundsPage(TThemeDocument& doc, Dialogs& dialogs, ThemeEdi
 
 void BackgroundsPage::makeControls()
 {
-    auto* colorsLabel = new QLabel(tr("&Colors:"), this);
-    colorsLabel->move(8, 12);
-    colorsLabel->adjustSize();
     ComboBox1 = new ChoiceList(this);
     ComboBox1->setObjectName(QStringLiteral("ComboBox1"));
     ComboBox1->addItems(depthListItems(kDepth4Gray));
-    ComboBox1->setGeometry(64, 8, 145, 24);
+    auto* colorsLabel = new QLabel(tr("&Colors:"), this);
+    colorsLabel->move(8, 12);
+    // Sized once it has its buddy: only then is the '&' a mnemonic and not a
+    // character.
     labelField(colorsLabel, ComboBox1);
+    colorsLabel->adjustSize();
+    ComboBox1->setGeometry(rightOf(colorsLabel, 64), 8, 145, 24);
     backdither = new QCheckBox(tr("Dither"), this);
     backdither->setObjectName(QStringLiteral("backdither"));
     backdither->setToolTip(tr("Reduce the background pictures to their colors by error "
@@ -83,7 +87,8 @@ void BackgroundsPage::makeControls()
     // As large as the desktop's font needs, and no smaller than the page's
     // own geometry.
     const QSize dither = backdither->sizeHint().expandedTo(QSize(110, 20));
-    backdither->setGeometry(220, 20 - dither.height() / 2, dither.width(), dither.height());
+    backdither->setGeometry(std::max(220, ComboBox1->geometry().right() + 12),
+                            20 - dither.height() / 2, dither.width(), dither.height());
 
     // Seen only while the grid, which lies over it, is hidden.
     Label3 = new QLabel(tr("No backgrounds"), this);
@@ -127,13 +132,16 @@ void BackgroundsPage::makeButtons()
 {
     Button2 = new QPushButton(tr("Add"), this);
     Button2->setObjectName(QStringLiteral("Button2"));
-    Button2->setGeometry(8, 208, 75, 25);
     Button3 = new QPushButton(tr("Edit"), this);
     Button3->setObjectName(QStringLiteral("Button3"));
-    Button3->setGeometry(88, 208, 75, 25);
     Button4 = new QPushButton(tr("Delete"), this);
     Button4->setObjectName(QStringLiteral("Button4"));
-    Button4->setGeometry(168, 208, 75, 25);
+    // At 8, 88 and 168, 75 x 25 each, while their texts fit.
+    int x = 8;
+    for (QPushButton* button : {Button2, Button3, Button4}) {
+        button->setGeometry(QRect(QPoint(x, 208), sizeForText(button, QSize(75, 25))));
+        x = button->geometry().right() + 6;
+    }
 }
 
 void BackgroundsPage::connectControls()
@@ -261,14 +269,14 @@ void BackgroundsPage::prepareDialog()
 
 int BackgroundsPage::showDialog()
 {
-    // Centred over the editor's window, and kept above it by the desktop.
+    // Centred over the editor's window, kept above it by the desktop, and
+    // inside the screen's available area.
     QWidget* owner = window();
     if (owner && owner != this && owner->isVisible()) {
         m_dialog->winId();
         if (QWindow* handle = m_dialog->windowHandle())
             handle->setTransientParent(owner->windowHandle());
-        const QPoint centre = owner->frameGeometry().center();
-        m_dialog->move(centre.x() - m_dialog->width() / 2, centre.y() - m_dialog->height() / 2);
+        centreWindowOver(m_dialog.get(), owner);
     }
     return m_dialogs.runModal(*m_dialog);
 }

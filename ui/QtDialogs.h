@@ -2,6 +2,7 @@
 #pragma once
 
 #include "ui/Dialogs.h"
+#include "ui/WindowPlacement.h"
 
 #include <QHash>
 
@@ -31,6 +32,7 @@ private:
     std::optional<QString> runFileDialog(QWidget* parent, const FileDialogRequest& request,
                                          bool save);
 
+    DialogsInsideScreen m_placement;
     QHash<QString, QString> m_lastFile; // per dialog: the file name last chosen
     WinColor m_lastColor = kBlack;
 };

@@ -8,6 +8,7 @@
 #include "ui/Checkerboard.h"
 #include "ui/ColorPanel.h"
 #include "ui/FieldLabels.h"
+#include "ui/TextFit.h"
 #include "ui/ThemeEdits.h"
 
 #include <QCheckBox>
@@ -188,7 +189,10 @@ StripView::StripView(TThemeDocument& doc, ThemeEdits& edits, const StripFields& 
     pick->setObjectName(QLatin1String(names.pick));
     pick->setArrowType(Qt::DownArrow);
     pick->setPopupMode(QToolButton::InstantPopup);
-    pick->setFixedSize(21, 19);
+    // An arrow as small as a drop-down list's, on a button beside the swatch
+    // at 21 x 19, or as large as the style draws it.
+    pick->setIconSize(QSize(12, 12));
+    pick->setFixedSize(sizeForText(pick, QSize(21, 19)));
     pick->setToolTip(Texts::tr("Choose the transparent color among the strip's own colors"));
     pick->setAccessibleName(Texts::tr("Choose the transparent color"));
     pick->setAccessibleDescription(pick->toolTip());

@@ -12,6 +12,7 @@
 #include "ui/FieldLabels.h"
 #include "ui/RunCommand.h"
 #include "ui/TFilenameEdit.h"
+#include "ui/TextFit.h"
 
 #include <QComboBox>
 #include <QFileInfo>
@@ -45,10 +46,14 @@ QComboBox* makeList(QWidget* parent, const QString& name, const QStringList& ite
     return list;
 }
 
-QLabel* makeLabel(QWidget* parent, const QString& text, QPoint at)
+// A label at `at`, the buddy of `field` where it has one. It is sized once
+// it has its buddy: only then is the '&' a mnemonic and not a character.
+QLabel* makeLabel(QWidget* parent, const QString& text, QPoint at, QWidget* field = nullptr)
 {
     auto* label = new QLabel(text, parent);
     label->move(at);
+    if (field)
+        labelField(label, field);
     label->adjustSize();
     return label;
 }
@@ -93,12 +98,13 @@ Tbackdialog::Tbackdialog(Dialogs& dialogs, QWidget* parent) : QDialog(parent), m
 
 void Tbackdialog::makeFileRow()
 {
-    auto* fileLabel = makeLabel(this, tr("&Filename:"), {8, 12});
     FilenameEdit1 = new TFilenameEdit(m_dialogs, this);
     FilenameEdit1->setObjectName(QStringLiteral("FilenameEdit1"));
     FilenameEdit1->setFilter(pictureFileFilter());
-    FilenameEdit1->setGeometry(72, 8, kClientWidth - 8 - 72, 23);
-    labelField(fileLabel, FilenameEdit1->lineEdit());
+    auto* fileLabel = makeLabel(this, tr("&Filename:"), {8, 12}, FilenameEdit1->lineEdit());
+    const int left = rightOf(fileLabel, 72);
+    FilenameEdit1->setGeometry(left, 8, kClientWidth - 8 - left,
+                               std::max(23, FilenameEdit1->sizeHint().height()));
     FilenameEdit1->browseButton()->setAccessibleName(tr("Browse for the picture"));
     connect(FilenameEdit1->lineEdit(), &QLineEdit::textEdited, this,
             &Tbackdialog::FilenameEdit1Change);
@@ -112,15 +118,15 @@ void Tbackdialog::makeDisplayGroup()
     auto* displayGroup = new QGroupBox(tr("Display on"), this);
     displayGroup->setObjectName(QStringLiteral("GroupBox1"));
     displayGroup->setGeometry(8, 40, 160, 88);
-    auto* setLabel = makeLabel(displayGroup, tr("&Set:"), {10, 29});
     ComboBox1 = makeList(displayGroup, QStringLiteral("ComboBox1"), {tr("1"), tr("2"), tr("both")});
-    ComboBox1->setGeometry(56, 24, 94, 24);
-    labelField(setLabel, ComboBox1);
-    auto* pageLabel = makeLabel(displayGroup, tr("&Page:"), {10, 59});
+    auto* setLabel = makeLabel(displayGroup, tr("&Set:"), {10, 29}, ComboBox1);
     ComboBox2 = makeList(displayGroup, QStringLiteral("ComboBox2"),
                          {tr("1"), tr("2"), tr("3"), tr("4"), tr("all")});
-    ComboBox2->setGeometry(56, 54, 94, 24);
-    labelField(pageLabel, ComboBox2);
+    auto* pageLabel = makeLabel(displayGroup, tr("&Page:"), {10, 59}, ComboBox2);
+    // The lists at x 56, 94 wide, or right of the longer label.
+    const int left = std::max(rightOf(setLabel, 56), rightOf(pageLabel, 56));
+    ComboBox1->setGeometry(left, 24, 150 - left, 24);
+    ComboBox2->setGeometry(left, 54, 150 - left, 24);
 }
 
 void Tbackdialog::makeTimeGroup()
@@ -133,12 +139,12 @@ void Tbackdialog::makeTimeGroup()
     timeGroup->setGeometry(8, 136, 160, 112);
     ComboBox3 = makeList(timeGroup, QStringLiteral("ComboBox3"), hours);
     ComboBox3->setGeometry(10, 24, 80, 24);
-    auto* andLabel = makeLabel(timeGroup, tr("a&nd"), {10, 59});
-    andLabel->setObjectName(QStringLiteral("Label4"));
     ComboBox4 = makeList(timeGroup, QStringLiteral("ComboBox4"), hours);
-    ComboBox4->setGeometry(10, 78, 80, 24);
-    andLabel->setBuddy(ComboBox4);
-    // The group's title and "and" make a sentence, no names.
+    auto* andLabel = makeLabel(timeGroup, tr("a&nd"), {10, 59}, ComboBox4);
+    andLabel->setObjectName(QStringLiteral("Label4"));
+    ComboBox4->setGeometry(10, std::max(78, andLabel->geometry().bottom() + 1), 80, 24);
+    // The group's title and "and" make a sentence, no names: the lists'
+    // own names replace what the label gave them.
     nameField(ComboBox3, tr("First hour"));
     nameField(ComboBox4, tr("Last hour"));
 }
@@ -166,17 +172,20 @@ void Tbackdialog::makeButtons()
 {
     Button1 = new QPushButton(tr("Ok"), this);
     Button1->setObjectName(QStringLiteral("Button1"));
-    Button1->setGeometry(kClientWidth - 8 - 75 - 6 - 75, 256, 75, 25);
     Button1->setDefault(true);
     Button2 = new QPushButton(tr("Cancel"), this);
     Button2->setObjectName(QStringLiteral("Button2"));
-    Button2->setGeometry(kClientWidth - 8 - 75, 256, 75, 25);
+    // 75 x 25 each at the right edge, while their texts fit.
+    const QSize cancel = sizeForText(Button2, QSize(75, 25));
+    Button2->setGeometry(QRect(QPoint(kClientWidth - 8 - cancel.width(), 256), cancel));
+    const QSize ok = sizeForText(Button1, QSize(75, 25));
+    Button1->setGeometry(QRect(QPoint(Button2->x() - 6 - ok.width(), 256), ok));
     FitButton = new QPushButton(tr("Fit\u2026"), this);
     FitButton->setObjectName(QStringLiteral("FitButton"));
     FitButton->setToolTip(
         tr("Make a picture of any size and kind fit the screen: scaled and cut around "
            "its centre, written as a bitmap beside the project"));
-    FitButton->setGeometry(8, 256, 75, 25);
+    FitButton->setGeometry(QRect(QPoint(8, 256), sizeForText(FitButton, QSize(75, 25))));
 }
 
 Tbackdialog::~Tbackdialog() = default;

@@ -151,6 +151,8 @@ void ThemeEdits::startAfresh()
 {
     endTyping();
     m_stack->clear();
+    // An empty stack is left as it is by clear(), unsaved mark and all.
+    m_stack->setClean();
 }
 
 void ThemeEdits::markUnsaved()

@@ -21,7 +21,7 @@ Tprogress::Tprogress(QWidget* parent)
     // A long text is clipped, not wrapped. The client area is 231 x 30
     // while the desktop's font fits it; the label and the window grow with a
     // larger font, so that its text is never cut off at the bottom.
-    const int height = std::max(13, Label1->fontMetrics().height());
+    const int height = std::max(13, Label1->sizeHint().height());
     Label1->setGeometry(8, 8, 217, height);
     setFixedSize(231, std::max(30, height + 16));
 }

@@ -34,7 +34,8 @@ TEST(EditorCommandLine, HelpAndVersionNeedNoDisplay)
         const ProgramRun help = runEditor({option});
         EXPECT_EQ(help.exitCode, 0) << option << help.err.toStdString();
         EXPECT_TRUE(help.out.startsWith("Usage: ")) << help.out.toStdString();
-        EXPECT_TRUE(help.out.contains("[options] [PROJECT.ovt]")) << help.out.toStdString();
+        EXPECT_TRUE(help.out.contains("[options] [PROJECT.ovt | THEME.pdb]"))
+            << help.out.toStdString();
         EXPECT_TRUE(help.out.contains("vesterkit-build"));
         // Qt's own options are understood but not offered.
         EXPECT_FALSE(help.out.contains("platform"));

@@ -13,6 +13,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -489,6 +490,40 @@ TEST_F(UndoTest, TheMarkFollowsWhereTheHistoryWasSaved)
     dialogs.confirmReplies = {true};
     form.New1Click();
     EXPECT_EQ(form.edits().stack().count(), 0);
+    EXPECT_FALSE(form.isWindowModified());
+
+    // A file that cannot be read leaves the theme's history and its saved
+    // state as they were.
+    QTest::keyClicks(control<QLineEdit>("Edit1"), "y");
+    dialogs.saveReplies = {test::FakeDialogs::SaveChoice::Discard};
+    dialogs.fileReplies = {path("missing.ovt")};
+    form.Load1Click();
+    EXPECT_EQ(dialogs.errors.size(), 1);
+    EXPECT_EQ(doc.Name, "y");
+    EXPECT_EQ(form.edits().stack().count(), 1);
+    EXPECT_TRUE(form.isWindowModified());
+    dialogs.saveReplies = {test::FakeDialogs::SaveChoice::Discard};
+    dialogs.fileReplies = {path("other.ovt")};
+    form.Load1Click();
+    EXPECT_FALSE(form.isWindowModified());
+    dialogs.fileReplies = {path("missing.ovt")};
+    form.Load1Click();
+    EXPECT_EQ(doc.Name, "Other");
+    EXPECT_FALSE(form.isWindowModified());
+
+    // A project read only in part is in no file, with nothing to undo; New
+    // after it is a theme with no unsaved work.
+    QFile half(path("half.ovt"));
+    ASSERT_TRUE(half.open(QIODevice::WriteOnly));
+    half.write("[theme]\nname=Half\n[back]\n0=a.bmp|one|0|0|0\n");
+    half.close();
+    dialogs.fileReplies = {path("half.ovt")};
+    form.Load1Click();
+    EXPECT_EQ(dialogs.errors.size(), 3);
+    EXPECT_EQ(form.edits().stack().count(), 0);
+    EXPECT_TRUE(form.isWindowModified());
+    dialogs.confirmReplies = {true};
+    form.New1Click();
     EXPECT_FALSE(form.isWindowModified());
 }
 

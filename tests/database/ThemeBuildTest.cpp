@@ -691,8 +691,9 @@ TEST_F(ThemeBuild, AnUnwritableOutputIsReportedAfterDone)
 // --- Dithered backgrounds --------------------------------------------------
 
 // The high-resolution example is made of picture files only (no font), so it
-// builds to the same bytes on every machine. These are the bytes it has
-// always built to; a project without the dithering key must keep them.
+// builds to the same bytes on every machine. These are the bytes it builds
+// to with the handheld's own table (ThemeChecksumsTest pins the same); a
+// project without the dithering key must keep them.
 TEST(ThemeBuildExample, WithoutTheDitheringKeyTheBytesAreAsTheyWere)
 {
     QTemporaryDir dir;
@@ -704,7 +705,7 @@ TEST(ThemeBuildExample, WithoutTheDitheringKeyTheBytesAreAsTheyWere)
     const QByteArray file = test::readAll(output);
     EXPECT_EQ(file.size(), 95779);
     EXPECT_EQ(QCryptographicHash::hash(file, QCryptographicHash::Sha256).toHex(),
-              "67e52bfbc91d1ab9f10c15547c03fa6fbf099f8315fa348719d232d20e580f2f");
+              "ec9b4ae1fbca5fdf59e7e758f61ce29edaf17128368095ec3e7ac3f36dca18d4");
 
     // On one thread and on a pool, in memory: the same bytes.
     for (const int threads : {1, 0})

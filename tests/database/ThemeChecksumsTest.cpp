@@ -41,7 +41,7 @@ TEST(ThemeChecksums, BitmapExampleIsByteForByteAsBefore)
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     const QByteArray db = buildExample("harbour-hires.ovt", dir.filePath("hires.pdb"));
-    EXPECT_EQ(sha256(db), "67e52bfbc91d1ab9f10c15547c03fa6fbf099f8315fa348719d232d20e580f2f");
+    EXPECT_EQ(sha256(db), "ec9b4ae1fbca5fdf59e7e758f61ce29edaf17128368095ec3e7ac3f36dca18d4");
 }
 
 // The low-resolution example draws its digits from an installed font, whose
@@ -59,7 +59,7 @@ TEST(ThemeChecksums, FontExampleIsAsBeforeButForItsDigits)
     for (int i = 0; i < db.Records.size(); ++i)
         if (i < firstDigit || i >= firstDigit + 10)
             others += db.Records[i].Data;
-    EXPECT_EQ(sha256(others), "379014786c96357f62eb568438228bc94de093504ce5c7ce2d98b1c68d92d527");
+    EXPECT_EQ(sha256(others), "61dc5533fada87191c9dfd7f9c3850c3bbe2752d80a2743be02b01fbaa079376");
 }
 
 struct ChecksumCase {
@@ -117,25 +117,25 @@ INSTANTIATE_TEST_SUITE_P(
     EveryDepth, ThemeChecksumsTable,
     ::testing::Values(
         ChecksumCase{"gray4", false, kDepth4Gray, kDepth4Gray, kDepth4Gray, false, false,
-                     "e12fd2716e4ba6ab416d89d5762d2e0e1828a05ce6665caad457b0151814a671"},
+                     "5d37e6e9ab3c76f8b81d976015a652c5cf0ad0a8a22022b9833df968eee929f5"},
         ChecksumCase{"gray16", false, kDepth16Gray, kDepth16Gray, kDepth16Gray, true, false,
-                     "968e9d4b71387edbc0e60454c62b7c9e851cc4143b2b1d187bf41fd6b4a437e5"},
+                     "c65a2b58e109c41279a49c291b49074662d3a39d9dd2df22522ce75872049aa6"},
         ChecksumCase{"color256", false, kDepth256, kDepth256, kDepth256, true, true,
-                     "296bb130f8a98d8e51d4884d82a7ffda857d6338ecb6a881c8b93311d111153e"},
+                     "cd58b40d926663d2887264dc6a89a0c19646e64d08316b5b255cb19bdb083f27"},
         ChecksumCase{"color65k", false, kDepth65k, kDepth65k, kDepth65k, true, false,
-                     "4c81dc63beaf49157546954ffa0f123e434ca7aa8287825f69bed092459b1897"},
+                     "8c45b09cbd79803a67aa2cc2bfb6717b19538dff6e6b36f36e6b690634531737"},
         ChecksumCase{"onebit", false, kDepth4Gray, kDepth1Bit, kDepth1Bit, false, true,
-                     "e506c7de884e559f526f3ce9166bef35af24976a1983b03719d0d8fbe752acec"},
+                     "a5f959ab3f07005557e0dfac908eeddfed3b04c23995e3fd2f41c1e7ac7b04ab"},
         ChecksumCase{"onebitclear", false, kDepth16Gray, kDepth1Bit, kDepth1Bit, true, false,
-                     "b56e2893eb16e1742bfb976134c6f0e0b5f8839dc43359cb6a28f22d8618221c"},
+                     "510dd5b7a22b1021accace60844ca33e08fe8fc9c62e145b25e5ea9161a63f31"},
         ChecksumCase{"hires4", true, kDepth4Gray, kDepth4Gray, kDepth16Gray, true, true,
-                     "cc2cfc48b98b7eca1c758fcdd32deb3a620d60eab2d4bccd965f60c41b8af698"},
+                     "60b04107473f4a8b1496727ac1d7c151c15cdb936627b40a0688015cb10d6440"},
         ChecksumCase{"hires256", true, kDepth256, kDepth256, kDepth256, false, false,
-                     "35d0d8ad22e1dbfac253c4f94cd7897fdc673d2a6824a4f2ab6dbedcac88876f"},
+                     "3577fb374c4a86cd1cf6811ef7e6b9d06ee9191353096aa6d8ec1b302983731a"},
         ChecksumCase{"hires65k", true, kDepth256, kDepth65k, kDepth65k, true, true,
-                     "97d6d68e79e43b8075313298106d6e1d07261b6aeab556b6920f7d34feabe111"},
+                     "61afea7a22d2149424853a39f2d4e58c7c8bda627104347004cd375d71ebc5b5"},
         ChecksumCase{"hiresmixed", true, kDepth16Gray, kDepth1Bit, kDepth256, true, false,
-                     "e035de5ecc02602d3fa74d074e7671ed811d43d2215a7aa9f5fb46515b430ee8"}),
+                     "0727dfc029ccb26cdea920c3f0d57f44976949abde921f2cbecd859a05f3ef7f"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

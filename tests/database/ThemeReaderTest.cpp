@@ -164,7 +164,7 @@ TEST_F(ThemeReader, ReadsEveryRecordOfABuiltTheme)
     TPalmPalette palette;
     EXPECT_EQ(theme.ColorIndexes[0], palette.ColorToIndex(doc.ColorB));
     EXPECT_EQ(theme.ColorIndexes[1], 215);
-    EXPECT_EQ(theme.ColorIndexes[2], 226);
+    EXPECT_EQ(theme.ColorIndexes[2], 220); // 0x808080: the gray 0x888888
     EXPECT_EQ(theme.ColorIndexes[3], 0);
     ASSERT_EQ(theme.Backgrounds.size(), 3);
     EXPECT_EQ(theme.Backgrounds[1].SetIndex, 1);
@@ -193,7 +193,7 @@ TEST_F(ThemeReader, ProjectHasTheReducedThemeWithStripsAssembled)
     EXPECT_EQ(p.Description, doc.Description);
     TPalmPalette palette;
     EXPECT_EQ(p.ColorB, palette.IndexToColor(palette.ColorToIndex(doc.ColorB)));
-    EXPECT_EQ(p.ColorBI, makeWinColor(0x80, 0x80, 0x80));
+    EXPECT_EQ(p.ColorBI, makeWinColor(0x88, 0x88, 0x88));
     EXPECT_EQ(p.BackDepth, kDepth256);
 
     ASSERT_EQ(p.Backgrounds.size(), 3);

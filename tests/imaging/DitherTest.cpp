@@ -55,9 +55,10 @@ TEST(Dither, ColoursTheDepthHoldsStayAsTheyAre)
     const struct {
         int depth;
         QRgb colour;
-    } cases[] = {{0, qRgb(255, 255, 255)}, {0, qRgb(127, 127, 127)}, {0, qRgb(63, 63, 63)},
-                 {1, qRgb(239, 239, 239)}, {1, qRgb(15, 15, 15)},    {2, qRgb(0xCC, 0x33, 0x99)},
-                 {2, qRgb(0, 0, 0)},       {2, qRgb(0x80, 0, 0x80)}};
+    } cases[] = {{0, qRgb(255, 255, 255)}, {0, qRgb(170, 170, 170)},    {0, qRgb(85, 85, 85)},
+                 {0, qRgb(0, 0, 0)},       {1, qRgb(238, 238, 238)},    {1, qRgb(0x77, 0x77, 0x77)},
+                 {1, qRgb(17, 17, 17)},    {2, qRgb(0xCC, 0x33, 0x99)}, {2, qRgb(0, 0, 0)},
+                 {2, qRgb(0x80, 0, 0x80)}, {2, qRgb(0xDD, 0xDD, 0xDD)}};
     for (const auto& c : cases) {
         const QImage picture = filled(37, 11, c.colour);
         EXPECT_EQ(reducedPicture(picture, c.depth, true), filled(37, 11, c.colour))
@@ -65,16 +66,37 @@ TEST(Dither, ColoursTheDepthHoldsStayAsTheyAre)
     }
 }
 
+TEST(Dither, APictureOfShownColoursKeepsItsValues)
+{
+    // Every value a depth can hold, each shown as the handheld shows it, in
+    // a picture of varied neighbours: dithering writes the values plain
+    // reduction does, which are the values the picture came from. So a
+    // picture read back from a database builds the same bytes either way.
+    for (int depth = 0; depth <= 2; ++depth) {
+        TPalmPalette palette;
+        palette.mode = depth;
+        const int values = depth == 2 ? 230 : depth == 1 ? 16 : 4;
+        QImage picture(97, 31, QImage::Format_RGB32);
+        for (int y = 0; y < picture.height(); ++y)
+            for (int x = 0; x < picture.width(); ++x)
+                picture.setPixel(
+                    x, y, toQRgb(palette.IndexToColor(std::uint16_t((x * 7 + y * 13) % values))));
+        const QByteArray plain = encode(picture, depth, false);
+        EXPECT_EQ(encode(picture, depth, true), plain) << "depth " << depth;
+        EXPECT_EQ(decodePalmBitmap(plain).picture, picture) << "depth " << depth;
+    }
+}
+
 TEST(Dither, AFlatToneBetweenTwoLevelsMixesThemToItsBrightness)
 {
-    // 100 lies between the 4-gray levels 63 and 127, and between the 16-gray
-    // levels 95 and 111; nearest colour makes all of it one level.
+    // 100 lies between the 4-gray levels 85 and 170, and between the 16-gray
+    // levels 85 and 102; nearest colour makes all of it one level.
     const QImage picture = filled(64, 64, qRgb(100, 100, 100));
     const struct {
         int depth;
         std::set<QRgb> levels;
-    } cases[] = {{0, {qRgb(63, 63, 63), qRgb(127, 127, 127)}},
-                 {1, {qRgb(95, 95, 95), qRgb(111, 111, 111)}}};
+    } cases[] = {{0, {qRgb(85, 85, 85), qRgb(170, 170, 170)}},
+                 {1, {qRgb(85, 85, 85), qRgb(102, 102, 102)}}};
     for (const auto& c : cases) {
         const QImage dithered = reducedPicture(picture, c.depth, true);
         std::set<QRgb> used;
@@ -83,7 +105,7 @@ TEST(Dither, AFlatToneBetweenTwoLevelsMixesThemToItsBrightness)
                 used.insert(dithered.pixel(x, y));
         EXPECT_EQ(used, c.levels) << "depth " << c.depth;
         EXPECT_NEAR(meanGray(dithered), 100.0, 0.5) << "depth " << c.depth;
-        EXPECT_GT(std::abs(meanGray(reducedPicture(picture, c.depth, false)) - 100.0), 10.0);
+        EXPECT_GT(std::abs(meanGray(reducedPicture(picture, c.depth, false)) - 100.0), 1.5);
     }
 }
 

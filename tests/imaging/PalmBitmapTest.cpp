@@ -225,7 +225,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, TransparentIndex,
                                            TransparentCase{0, makeWinColor(10, 100, 10), 2},
                                            TransparentCase{-1, kBlack, 1},
                                            TransparentCase{1, makeWinColor(0, 0, 33), 13},
-                                           TransparentCase{2, makeWinColor(0x80, 0, 0), 161},
+                                           TransparentCase{2, makeWinColor(0x80, 0, 0), 226},
                                            TransparentCase{2, kBlack, 215}));
 
 TEST(PalmBitmap, WithoutTransparencyTheColourIsIgnored)

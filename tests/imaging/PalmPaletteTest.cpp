@@ -10,6 +10,7 @@
 #include <mutex>
 #include <random>
 #include <set>
+#include <span>
 #include <thread>
 #include <vector>
 
@@ -36,6 +37,11 @@ std::uint8_t nearestByFullScan(int r, int g, int b)
         }
     }
     return std::uint8_t(result);
+}
+
+int bitsOf(int mode)
+{
+    return mode < 0 ? 1 : 2 << mode;
 }
 
 TPalmPalette paletteAt(int mode)
@@ -92,11 +98,15 @@ INSTANTIATE_TEST_SUITE_P(
                       TableRow{17, RGB(FF, 00, 99)}, TableRow{18, RGB(CC, FF, FF)},
                       TableRow{107, RGB(00, 00, 99)}, TableRow{108, RGB(FF, FF, 66)},
                       TableRow{109, RGB(FF, CC, 66)}, TableRow{114, RGB(FF, FF, 33)},
-                      TableRow{215, RGB(00, 00, 00)}, TableRow{216, RGB(11, 11, 11)},
-                      TableRow{220, RGB(77, 77, 77)}, TableRow{224, RGB(EE, EE, EE)},
-                      TableRow{225, RGB(C0, C0, C0)}, TableRow{226, RGB(80, 80, 80)},
-                      TableRow{227, RGB(00, 00, 80)}, TableRow{228, RGB(80, 00, 80)},
-                      TableRow{229, RGB(80, 80, 00)}, TableRow{255, RGB(00, FF, 00)}));
+                      // The handheld shows 215 as 11 11 11; black is kept.
+                      TableRow{215, RGB(00, 00, 00)}, TableRow{216, RGB(22, 22, 22)},
+                      TableRow{217, RGB(44, 44, 44)}, TableRow{218, RGB(55, 55, 55)},
+                      TableRow{219, RGB(77, 77, 77)}, TableRow{220, RGB(88, 88, 88)},
+                      TableRow{221, RGB(AA, AA, AA)}, TableRow{222, RGB(BB, BB, BB)},
+                      TableRow{223, RGB(DD, DD, DD)}, TableRow{224, RGB(EE, EE, EE)},
+                      TableRow{225, RGB(C0, C0, C0)}, TableRow{226, RGB(80, 00, 00)},
+                      TableRow{227, RGB(80, 00, 80)}, TableRow{228, RGB(00, 80, 00)},
+                      TableRow{229, RGB(00, 80, 80)}, TableRow{255, RGB(00, FF, 00)}));
 #undef RGB
 
 TEST(PalmPalette, CubeHoldsEveryLevelCombinationOnce)
@@ -160,16 +170,21 @@ INSTANTIATE_TEST_SUITE_P(
         MappingCase{1, makeWinColor(15, 0, 0), 15}, MappingCase{1, makeWinColor(0, 16, 0), 14},
         MappingCase{1, makeWinColor(0, 0, 239), 1}, MappingCase{1, makeWinColor(240, 0, 0), 0},
         // Nearest table entry; of equally near entries the lower wins.
-        MappingCase{2, makeWinColor(0xDD, 0xDD, 0xDD), 25},
-        MappingCase{2, makeWinColor(0x80, 0, 0), 161},
-        MappingCase{2, makeWinColor(0x80, 0x80, 0x80), 226},
-        MappingCase{2, makeWinColor(0, 0, 0x80), 227},
+        MappingCase{2, makeWinColor(0xDD, 0xDD, 0xDD), 223},
+        MappingCase{2, makeWinColor(0xDC, 0xDC, 0xDC), 223},
+        MappingCase{2, makeWinColor(0x80, 0, 0), 226},
+        MappingCase{2, makeWinColor(0x80, 0x80, 0x80), 220}, // mid-gray: gray 88, not maroon
+        MappingCase{2, makeWinColor(0, 0, 0x80), 107},       // navy: blue 99, not purple
+        MappingCase{2, makeWinColor(0x80, 0, 0x80), 227},
+        MappingCase{2, makeWinColor(0x80, 0x80, 0), 158}, // olive: 99 99 00, not teal
+        MappingCase{2, makeWinColor(0, 0x80, 0), 228},
+        MappingCase{2, makeWinColor(0, 0x80, 0x80), 229},
         MappingCase{2, makeWinColor(0, 0xFF, 0), 210},
-        MappingCase{2, makeWinColor(0x11, 0x11, 0x11), 216},
+        // As near to black as to gray 22: black, entry 215, wins.
+        MappingCase{2, makeWinColor(0x11, 0x11, 0x11), 215},
+        MappingCase{2, makeWinColor(0x12, 0x12, 0x12), 216},
         MappingCase{2, makeWinColor(0xEE, 0xEE, 0xEE), 224},
         MappingCase{2, makeWinColor(0xC0, 0xC0, 0xC0), 225},
-        MappingCase{2, makeWinColor(0x80, 0, 0x80), 228},
-        MappingCase{2, makeWinColor(0x80, 0x80, 0), 229},
         MappingCase{2, makeWinColor(0xFF, 0xCC, 0x66), 109}));
 
 struct SixteenBitCase {
@@ -211,24 +226,57 @@ TEST_P(IndexToColorCase, ShowsValueAsColour)
     EXPECT_EQ(paletteAt(c.mode).IndexToColor(std::uint16_t(c.expected)), c.color);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, IndexToColorCase,
-                         ::testing::Values(MappingCase{-1, kWhite, 0}, MappingCase{-1, kBlack, 1},
-                                           // Grays are shown at the top of their band.
-                                           MappingCase{0, makeWinColor(255, 255, 255), 0},
-                                           MappingCase{0, makeWinColor(191, 191, 191), 1},
-                                           MappingCase{0, makeWinColor(127, 127, 127), 2},
-                                           MappingCase{0, makeWinColor(63, 63, 63), 3},
-                                           MappingCase{1, makeWinColor(255, 255, 255), 0},
-                                           MappingCase{1, makeWinColor(239, 239, 239), 1},
-                                           MappingCase{1, makeWinColor(15, 15, 15), 15},
-                                           MappingCase{2, makeWinColor(0, 0xFF, 0), 255},
-                                           MappingCase{2, makeWinColor(0, 0, 0x80), 227},
-                                           // Cut-off bits come back as ones.
-                                           MappingCase{3, makeWinColor(7, 3, 7), 0x0000},
-                                           MappingCase{3, kWhite, 0xFFFF},
-                                           MappingCase{3, makeWinColor(255, 3, 7), 0xF800},
-                                           MappingCase{3, makeWinColor(7, 255, 7), 0x07E0},
-                                           MappingCase{3, makeWinColor(7, 3, 255), 0x001F}));
+INSTANTIATE_TEST_SUITE_P(
+    Cases, IndexToColorCase,
+    ::testing::Values(
+        MappingCase{-1, kWhite, 0}, MappingCase{-1, kBlack, 1},
+        // Grays as the handheld shows them: evenly from white to black.
+        MappingCase{0, makeWinColor(255, 255, 255), 0},
+        MappingCase{0, makeWinColor(170, 170, 170), 1}, MappingCase{0, makeWinColor(85, 85, 85), 2},
+        MappingCase{0, makeWinColor(0, 0, 0), 3}, MappingCase{1, makeWinColor(255, 255, 255), 0},
+        MappingCase{1, makeWinColor(238, 238, 238), 1},
+        MappingCase{1, makeWinColor(0x77, 0x77, 0x77), 8},
+        MappingCase{1, makeWinColor(17, 17, 17), 14}, MappingCase{1, makeWinColor(0, 0, 0), 15},
+        MappingCase{2, makeWinColor(0, 0xFF, 0), 255},
+        MappingCase{2, makeWinColor(0x80, 0, 0), 226},
+        // The stored bits repeated into the cut ones.
+        MappingCase{3, kBlack, 0x0000}, MappingCase{3, kWhite, 0xFFFF},
+        MappingCase{3, makeWinColor(255, 0, 0), 0xF800},
+        MappingCase{3, makeWinColor(0, 255, 0), 0x07E0},
+        MappingCase{3, makeWinColor(0, 0, 255), 0x001F},
+        MappingCase{3, makeWinColor(8, 4, 8), 0x0821},
+        MappingCase{3, makeWinColor(132, 130, 132), 0x8410}));
+
+TEST(PalmPalette, GraysAreShownFromTheOneTable)
+{
+    for (int mode = 0; mode <= 1; ++mode) {
+        const std::span<const std::uint8_t> levels = TPalmPalette::shownGrays(mode);
+        ASSERT_EQ(levels.size(), mode == 0 ? 4u : 16u);
+        const TPalmPalette p = paletteAt(mode);
+        for (std::size_t v = 0; v < levels.size(); ++v) {
+            const std::uint8_t g = levels[v];
+            EXPECT_EQ(p.IndexToColor(std::uint16_t(v)), makeWinColor(g, g, g));
+            EXPECT_EQ(int(g), 255 - int(v) * (mode == 0 ? 85 : 17)) << "mode " << mode;
+        }
+    }
+    EXPECT_THROW(TPalmPalette::shownGrays(2), RangeError);
+}
+
+TEST(PalmPalette, EveryShownColourMapsBackToItsValue)
+{
+    // What a decompiled picture relies on: the colour shown for a value
+    // reduces to that value again, at every depth and for every value a
+    // reduction can give (table entries 230..255 repeat 215 and 210).
+    for (int mode = -1; mode <= 2; ++mode) {
+        const TPalmPalette p = paletteAt(mode);
+        const int values = mode == 2 ? 230 : 1 << bitsOf(mode);
+        for (int v = 0; v < values; ++v)
+            EXPECT_EQ(int(p.ColorToIndex(p.IndexToColor(std::uint16_t(v)))), v) << "mode " << mode;
+    }
+    const TPalmPalette p = paletteAt(3);
+    for (int v = 0; v <= 0xFFFF; ++v)
+        ASSERT_EQ(int(p.ColorTo16Bit(p.IndexToColor(std::uint16_t(v)))), v);
+}
 
 TEST(PalmPalette, IndexToColorRefusesValuesBeyondTheDepth)
 {

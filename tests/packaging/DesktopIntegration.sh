@@ -63,8 +63,11 @@ for case in \
     [[ $got == "$want" ]] || fail "gio info $file: $got, expected $want"
 done
 [[ $theme_before != application/x-vesterkit-theme ]] || fail "the address book was taken for a theme"
-got=$(mime query default application/x-vesterkit-project)
-[[ $got == vesterkit.desktop ]] || fail "default application for projects: '$got'"
+# Both open in the editor: a project as it is, a theme database imported.
+for type in application/x-vesterkit-project application/x-vesterkit-theme; do
+    got=$(mime query default "$type")
+    [[ $got == vesterkit.desktop ]] || fail "default application for $type: '$got'"
+done
 
 # Icons: every size the name says, rendered from the SVG.
 for png in "$share"/icons/hicolor/*x*/apps/vesterkit.png; do

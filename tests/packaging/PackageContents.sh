@@ -27,6 +27,10 @@ expected=$(cat <<'LIST'
 /usr/share/doc/vesterkit/changelog.gz
 /usr/share/doc/vesterkit/copyright
 /usr/share/doc/vesterkit/docs/screenshots/backgrounds.png
+/usr/share/doc/vesterkit/docs/screenshots/de/backgrounds.png
+/usr/share/doc/vesterkit/docs/screenshots/de/numbers.png
+/usr/share/doc/vesterkit/docs/screenshots/de/symbols.png
+/usr/share/doc/vesterkit/docs/screenshots/de/theme.png
 /usr/share/doc/vesterkit/docs/screenshots/numbers.png
 /usr/share/doc/vesterkit/docs/screenshots/symbols.png
 /usr/share/doc/vesterkit/docs/screenshots/theme.png

@@ -14,6 +14,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
@@ -218,27 +220,37 @@ TEST_P(BackdialogPreviewTest, PreviewShowsTheColourTheBuildEncodes)
     EXPECT_EQ(shown.pixel(159, 123) & 0xFFFFFF, c.shown & 0xFFFFFF);
 }
 
-INSTANTIATE_TEST_SUITE_P(Depths, BackdialogPreviewTest,
-                         ::testing::Values(ColourCase{0, qRgb(255, 255, 255), qRgb(255, 255, 255)},
-                                           ColourCase{0, qRgb(0, 0, 0), qRgb(63, 63, 63)},
-                                           ColourCase{1, qRgb(0, 0, 0), qRgb(15, 15, 15)},
-                                           ColourCase{2, qRgb(255, 0, 255), qRgb(255, 0, 255)},
-                                           ColourCase{3, qRgb(0, 0, 0), qRgb(7, 3, 7)},
-                                           ColourCase{3, qRgb(255, 255, 255),
-                                                      qRgb(255, 255, 255)}));
+INSTANTIATE_TEST_SUITE_P(
+    Depths, BackdialogPreviewTest,
+    ::testing::Values(ColourCase{0, qRgb(255, 255, 255), qRgb(255, 255, 255)},
+                      ColourCase{0, qRgb(0, 0, 0), qRgb(0, 0, 0)},
+                      ColourCase{0, qRgb(100, 100, 100), qRgb(85, 85, 85)},
+                      ColourCase{1, qRgb(0, 0, 0), qRgb(0, 0, 0)},
+                      ColourCase{1, qRgb(0x80, 0x80, 0x80), qRgb(0x88, 0x88, 0x88)},
+                      ColourCase{2, qRgb(0x80, 0x80, 0x80), qRgb(0x88, 0x88, 0x88)},
+                      ColourCase{2, qRgb(255, 0, 255), qRgb(255, 0, 255)},
+                      ColourCase{3, qRgb(0, 0, 0), qRgb(0, 0, 0)},
+                      ColourCase{3, qRgb(0x80, 0x80, 0x80), qRgb(0x84, 0x82, 0x84)},
+                      ColourCase{3, qRgb(255, 255, 255), qRgb(255, 255, 255)}),
+    [](const auto& info) {
+        return "Depth" + std::to_string(info.param.depth) + "Colour" +
+               QString::number(info.param.input & 0xFFFFFF, 16)
+                   .rightJustified(6, QLatin1Char('0'))
+                   .toStdString();
+    });
 
 TEST_F(BackdialogTest, PreviewReducesEachPixelOnItsOwn)
 {
     QImage picture(160, 124, QImage::Format_RGB32);
     picture.fill(qRgb(255, 255, 255));
-    picture.setPixel(10, 20, qRgb(0, 0, 0));
+    picture.setPixel(10, 20, qRgb(100, 100, 100));
     const QString path = dir.filePath("dot.bmp");
     ASSERT_TRUE(picture.save(path, "BMP"));
     dialog.PreviewDepth = 0;
     dialog.show();
     browseTo(path);
     const QImage shown = shownPicture();
-    EXPECT_EQ(shown.pixel(10, 20) & 0xFFFFFF, 0x3F3F3Fu);
+    EXPECT_EQ(shown.pixel(10, 20) & 0xFFFFFF, 0x555555u);
     EXPECT_EQ(shown.pixel(11, 20) & 0xFFFFFF, 0xFFFFFFu);
     EXPECT_EQ(shown.pixel(10, 21) & 0xFFFFFF, 0xFFFFFFu);
 }
@@ -553,7 +565,7 @@ TEST_F(BackdialogTest, EveryShowingStartsOnTheWholeFileName)
 
 TEST_F(BackdialogTest, PreviewFollowsATypedName)
 {
-    const QString good = writePicture("sea.bmp", {160, 124}, qRgb(0, 0, 0));
+    const QString good = writePicture("sea.bmp", {160, 124}, qRgb(100, 100, 100));
     const QString wrongSize = writePicture("big.bmp", {240, 186});
     const QString damaged = dir.filePath("damaged.bmp");
     ASSERT_TRUE(test::writeAll(damaged, test::readAll(good).left(60)));
@@ -567,10 +579,10 @@ TEST_F(BackdialogTest, PreviewFollowsATypedName)
     EXPECT_TRUE(shownPicture().isNull());
     EXPECT_FALSE(dialog.Image1->isVisible());
     // ... and the picture as soon as the name is whole, reduced as the
-    // build will (black is the darkest of four grays).
+    // build will (gray 100 is the handheld's 85, the nearest of four grays).
     QTest::keyClicks(field, ".bmp");
     ASSERT_EQ(shownPicture().size(), QSize(160, 124));
-    EXPECT_EQ(shownPicture().pixel(10, 10), qRgb(63, 63, 63));
+    EXPECT_EQ(shownPicture().pixel(10, 10), qRgb(85, 85, 85));
     EXPECT_TRUE(dialog.Image1->isVisible());
 
     // A name typed on beyond it, a picture of the wrong size and a damaged

@@ -395,15 +395,16 @@ TEST_F(BackgroundsPageTest, ColorsListHoldsTheBackgroundDepth)
     EXPECT_EQ(doc.BackDepth, 3);
     EXPECT_TRUE(doc.Backgrounds.isEmpty());
 
-    // The dialog previews at the chosen depth: black at 65k colours.
-    QImage black(160, 124, QImage::Format_RGB32);
-    black.fill(qRgb(0, 0, 0));
-    const QString path = dir.filePath("black.bmp");
-    ASSERT_TRUE(black.save(path, "BMP"));
+    // The dialog previews at the chosen depth: a gray cut to 5-6-5 at 65k
+    // colours.
+    QImage gray(160, 124, QImage::Format_RGB32);
+    gray.fill(qRgb(0x80, 0x80, 0x80));
+    const QString path = dir.filePath("gray.bmp");
+    ASSERT_TRUE(gray.save(path, "BMP"));
     operate = [&](Tbackdialog& dialog) {
         EXPECT_EQ(dialog.PreviewDepth, 3);
         choose(dialog, path);
-        EXPECT_EQ(dialog.preview().pixel(5, 5) & 0xFFFFFF, 0x070307u);
+        EXPECT_EQ(dialog.preview().pixel(5, 5) & 0xFFFFFF, 0x848284u);
         dialog.Button2->click();
     };
     page.Button2->click();

@@ -1,0 +1,134 @@
+// SPDX-License-Identifier: MIT
+#include "ui/WindowPlacement.h"
+
+#include "document/ThemeDocument.h"
+#include "support/FakeDialogs.h"
+#include "ui/BackgroundsPage.h"
+#include "ui/QtDialogs.h"
+#include "ui/Tbackdialog.h"
+
+#include <QApplication>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QTest>
+#include <QTimer>
+#include <QVBoxLayout>
+#include <gtest/gtest.h>
+
+// Readable failure messages.
+inline void PrintTo(const QRect& r, std::ostream* os)
+{
+    *os << r.x() << ',' << r.y() << ' ' << r.width() << 'x' << r.height();
+}
+
+using namespace vk;
+
+namespace
+{
+
+TEST(WindowPlacement, AFrameMovesTheLeastIntoTheArea)
+{
+    const QRect area(0, 30, 800, 570); // a panel along the top
+    struct Case {
+        const char* what;
+        QRect frame;
+        QRect placed;
+    };
+    const Case cases[] = {
+        {"inside already", {100, 100, 300, 200}, {100, 100, 300, 200}},
+        {"past the right edge", {700, 100, 300, 200}, {500, 100, 300, 200}},
+        {"past the bottom", {100, 500, 300, 200}, {100, 400, 300, 200}},
+        {"under the panel", {100, 0, 300, 200}, {100, 30, 300, 200}},
+        {"off the left and the top", {-50, -80, 300, 200}, {0, 30, 300, 200}},
+        {"far past the corner", {5000, 4000, 300, 200}, {500, 400, 300, 200}},
+        {"wider than the area", {200, 100, 900, 200}, {0, 100, 900, 200}},
+        {"higher than the area", {100, 200, 300, 700}, {100, 30, 300, 700}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(placedInside(c.frame, area), c.placed) << c.what;
+    // A second screen to the right is an area of its own.
+    EXPECT_EQ(placedInside({1700, 100, 300, 200}, {800, 0, 1024, 768}), QRect(1524, 100, 300, 200));
+}
+
+// The offscreen platform's screen is 800 x 600: a small screen, on which the
+// editor's window lies near the bottom right corner, partly off it.
+struct WindowPlacementOnScreen : ::testing::Test {
+    test::FakeDialogs dialogs;
+    TThemeDocument doc;
+    QWidget owner;
+    BackgroundsPage* page = new BackgroundsPage(doc, dialogs);
+    QRect available = QGuiApplication::primaryScreen()->availableGeometry();
+
+    void SetUp() override
+    {
+        (new QVBoxLayout(&owner))->addWidget(page);
+        owner.resize(415, 312);
+        owner.move(available.right() - 200, available.bottom() - 150);
+        owner.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&owner));
+    }
+};
+
+TEST_F(WindowPlacementOnScreen, TheBackgroundDialogOpensInsideTheScreen)
+{
+    ASSERT_FALSE(available.isEmpty());
+    QRect frame;
+    dialogs.modal = [&frame](QDialog& dialog) {
+        dialog.show();
+        frame = dialog.frameGeometry();
+        return int(QDialog::Rejected);
+    };
+    page->Button2Click();
+    ASSERT_TRUE(frame.isValid());
+    EXPECT_TRUE(available.contains(frame)) << frame.x() << ',' << frame.y();
+    // As near the centre of the window as the screen allows.
+    EXPECT_EQ(frame.right(), available.right());
+    EXPECT_EQ(frame.bottom(), available.bottom());
+}
+
+// The desktop's own dialogs: the message boxes and the file and colour
+// dialogs, placed by Qt over their parent.
+TEST_F(WindowPlacementOnScreen, TheMessageBoxesAndFileDialogsOpenInsideTheScreen)
+{
+    QtDialogs real;
+    QList<QRect> frames;
+    const auto closeWhenShown = [&frames] {
+        QTimer::singleShot(0, [&frames] {
+            QWidget* shown = QApplication::activeModalWidget();
+            ASSERT_NE(shown, nullptr);
+            frames.append(shown->frameGeometry());
+            shown->close();
+        });
+    };
+    closeWhenShown();
+    real.information(&owner, QStringLiteral("A message that is long enough to be wide"));
+    closeWhenShown();
+    real.askSave(&owner, QStringLiteral("Save changes to the theme?"));
+    closeWhenShown();
+    FileDialogRequest request;
+    request.dialog = QStringLiteral("PlacementDialog");
+    request.title = QStringLiteral("Open");
+    real.openFile(&owner, request);
+    closeWhenShown();
+    real.chooseColor(&owner, 0x00FFFFFF);
+    ASSERT_EQ(frames.size(), 4);
+    for (const QRect& frame : frames)
+        EXPECT_TRUE(available.contains(frame)) << ::testing::PrintToString(frame);
+}
+
+TEST_F(WindowPlacementOnScreen, AWindowLargerThanTheScreenIsMadeToFit)
+{
+    QWidget large;
+    large.resize(available.width() + 300, available.height() + 200);
+    centreWindowOver(&large, &owner);
+    EXPECT_EQ(large.frameGeometry().topLeft(), available.topLeft());
+    EXPECT_TRUE(available.contains(large.frameGeometry()));
+
+    // One that cannot be made smaller keeps its title bar on the screen.
+    QWidget fixed;
+    fixed.setFixedSize(available.width() + 300, 100);
+    placeWindow(&fixed, QPoint(available.right(), available.top() + 40));
+    EXPECT_EQ(fixed.pos(), QPoint(available.left(), available.top() + 40));
+}
+
+} // namespace
