@@ -15,13 +15,16 @@
 #include "ui/ColorPanel.h"
 #include "ui/Dialogs.h"
 #include "ui/EditorSettings.h"
+#include "ui/FieldLabels.h"
 #include "ui/NumbersPage.h"
 #include "ui/RunCommand.h"
 #include "ui/SymbolsPage.h"
 #include "ui/TextFit.h"
+#include "ui/ThemeEdits.h"
 #include "ui/Tprogress.h"
 #include "ui/WindowPlacement.h"
 
+#include <QAbstractSpinBox>
 #include <QAction>
 #include <QApplication>
 #include <QBoxLayout>
@@ -33,6 +36,7 @@
 #include <QFrame>
 #include <QGroupBox>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
@@ -41,6 +45,7 @@
 #include <QTabWidget>
 #include <QTimer>
 #include <QToolButton>
+#include <QUndoStack>
 #include <QUrl>
 
 #include <algorithm>
@@ -103,17 +108,22 @@ private:
     QWidget* m_window;
 };
 
-QLabel* label(const QString& text, QWidget* parent, int x, int y)
+// A label at (x, y), the buddy of `field` where it has one. It is sized once
+// it has its buddy: only then is the '&' a mnemonic and not a character.
+QLabel* label(const QString& text, QWidget* parent, int x, int y, QWidget* field = nullptr)
 {
     auto* l = new QLabel(text, parent);
     l->move(x, y);
+    if (field)
+        labelField(l, field);
     l->adjustSize();
     return l;
 }
 
 } // namespace
 
-TForm1::TForm1(Dialogs& dialogs, QWidget* parent) : QMainWindow(parent), m_dialogs(dialogs)
+TForm1::TForm1(Dialogs& dialogs, QWidget* parent)
+    : QMainWindow(parent), m_dialogs(dialogs), m_edits(new ThemeEdits(m_document, this))
 {
     setObjectName("Form1");
     setAcceptDrops(true);
@@ -139,9 +149,10 @@ TForm1::TForm1(Dialogs& dialogs, QWidget* parent) : QMainWindow(parent), m_dialo
     m_document.ResetToDefaults();
     showThemePage();
     showDocument();
-    markUnmodified();
 
     watchForChanges();
+    showFileInTitle();
+    focusName();
 }
 
 // The strip of tool buttons over the pages, under a line as wide as the
@@ -167,6 +178,7 @@ void TForm1::buildPages(QVBoxLayout* column)
 {
     PageControl1 = new QTabWidget(centralWidget());
     PageControl1->setObjectName("PageControl1");
+    PageControl1->setAccessibleName(tr("Pages"));
     auto* pagesRow = new QHBoxLayout;
     pagesRow->setContentsMargins(8, 0, 6, 7);
     pagesRow->addWidget(PageControl1);
@@ -177,13 +189,13 @@ void TForm1::buildPages(QVBoxLayout* column)
     buildThemePage(themePage);
     PageControl1->addTab(themePage, tr("Theme"));
 
-    m_backgrounds = new BackgroundsPage(m_document, m_dialogs);
+    m_backgrounds = new BackgroundsPage(m_document, m_dialogs, m_edits);
     m_backgrounds->setObjectName("TabSheet2");
     PageControl1->addTab(m_backgrounds, tr("Backgrounds"));
-    m_numbers = new NumbersPage(m_document, m_dialogs);
+    m_numbers = new NumbersPage(m_document, m_dialogs, m_edits);
     m_numbers->setObjectName("TabSheet3");
     PageControl1->addTab(m_numbers, tr("Numbers"));
-    m_symbols = new SymbolsPage(m_document, m_dialogs);
+    m_symbols = new SymbolsPage(m_document, m_dialogs, m_edits);
     m_symbols->setObjectName("TabSheet4");
     PageControl1->addTab(m_symbols, tr("Symbols"));
     PageControl1->setFixedSize(401, 273);
@@ -191,14 +203,35 @@ void TForm1::buildPages(QVBoxLayout* column)
 
 void TForm1::watchForChanges()
 {
-    // Every change to the theme comes from an input to the window, its pages
-    // or its dialogs: once the input has been handled, the theme is held
-    // against its project file.
-    m_modifiedCheck = new QTimer(this);
-    m_modifiedCheck->setSingleShot(true);
-    m_modifiedCheck->setInterval(0);
-    connect(m_modifiedCheck, &QTimer::timeout, this, &TForm1::updateModified);
-    qApp->installEventFilter(this);
+    // Every change to the theme is a step of the history; the title's mark
+    // says whether the history stands where the theme was saved.
+    QUndoStack& stack = m_edits->stack();
+    connect(&stack, &QUndoStack::cleanChanged, this,
+            [this](bool clean) { setWindowModified(!clean); });
+    // A step put back shows the whole document, on the entry selected before.
+    m_edits->showDocument = [this] {
+        showDocument();
+        m_backgrounds->showDocument(true);
+    };
+    const auto showUndo = [this, &stack] {
+        m_undo->setEnabled(stack.canUndo());
+        m_undo->setText(stack.canUndo() ? tr("&Undo %1").arg(stack.undoText()) : tr("&Undo"));
+        m_redo->setEnabled(stack.canRedo());
+        m_redo->setText(stack.canRedo() ? tr("&Redo %1").arg(stack.redoText()) : tr("&Redo"));
+    };
+    connect(&stack, &QUndoStack::indexChanged, this, showUndo);
+    connect(&stack, &QUndoStack::cleanChanged, this, showUndo);
+    showUndo();
+    // A text field has an undo of its own, which would take Ctrl+Z from the
+    // window's: the window's undoes the typing as well, as one step.
+    for (QWidget* field : centralWidget()->findChildren<QWidget*>())
+        if (qobject_cast<QLineEdit*>(field) || qobject_cast<QAbstractSpinBox*>(field))
+            field->installEventFilter(this);
+}
+
+void TForm1::focusName()
+{
+    Edit1->setFocus(Qt::OtherFocusReason);
 }
 
 TForm1::~TForm1()
@@ -225,12 +258,18 @@ void TForm1::buildActions()
          [this] { Load1Click(); }},
         {&m_save, "Save1", tr("&Save"), QKeySequence(Qt::CTRL | Qt::Key_S),
          [this] { Save1Click(); }},
-        {&m_saveAs, "Saveas1", tr("Save &as..."), QKeySequence(), [this] { Saveas1Click(); }},
+        {&m_saveAs, "Saveas1", tr("Save &as..."), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S),
+         [this] { Saveas1Click(); }},
         {&m_import, "Importthemedatabase1", tr("&Import theme database..."), QKeySequence(),
          [this] { Importthemedatabase1Click(); }},
         {&m_create, "Createtheme1", tr("&Create theme"), QKeySequence(Qt::Key_F9),
          [this] { Createtheme1Click(); }},
-        {&m_exit, "Exit1", tr("&Exit"), QKeySequence(), [this] { Exit1Click(); }},
+        {&m_exit, "Exit1", tr("&Exit"), QKeySequence(Qt::CTRL | Qt::Key_Q),
+         [this] { Exit1Click(); }},
+        {&m_undo, "Undo1", tr("&Undo"), QKeySequence(Qt::CTRL | Qt::Key_Z),
+         [this] { Undo1Click(); }},
+        {&m_redo, "Redo1", tr("&Redo"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z),
+         [this] { Redo1Click(); }},
         {&m_previewTheme, "Previewtheme1", tr("&Preview theme"), QKeySequence(Qt::Key_F5),
          [this] { Previewtheme1Click(); }},
         {&m_about, "About1", tr("&About"), QKeySequence(), [this] { About1Click(); }},
@@ -245,6 +284,8 @@ void TForm1::buildActions()
                 [this, run = c.run] { runCommand(m_dialogs, this, run); });
         *c.action = action;
     }
+    m_redo->setShortcuts(
+        {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)});
     // The four of them that have a tool button, which shows the hint.
     const std::pair<QAction*, std::pair<QIcon, QString>> buttons[] = {
         {m_new, {newThemeIcon(), tr("New theme")}},
@@ -299,6 +340,10 @@ void TForm1::buildMenu()
     file->addSeparator();
     file->addAction(m_exit);
 
+    QMenu* edit = menuBar()->addMenu(tr("&Edit"));
+    edit->setObjectName("Edit1");
+    edit->addActions({m_undo, m_redo});
+
     QMenu* view = menuBar()->addMenu(tr("&View"));
     view->setObjectName("View1");
     view->addAction(m_previewTheme);
@@ -340,23 +385,26 @@ void TForm1::openRecentProject(const QString& path)
 
 void TForm1::buildThemePage(QWidget* page)
 {
-    label(tr("Name:"), page, 8, 12)->setObjectName("Label1");
     Edit1 = new QLineEdit(page);
     Edit1->setObjectName("Edit1");
     Edit1->setGeometry(80, 8, 305, 21);
     Edit1->setMaxLength(kNameTypingLimit);
+    QLabel* nameLabel = label(tr("&Name:"), page, 8, 12, Edit1);
+    nameLabel->setObjectName("Label1");
+    // Typing is one step until the field loses the focus.
     connect(Edit1, &QLineEdit::textEdited, this, [this](const QString& t) {
-        m_document.Name = t;
+        m_edits->recordTyping(Edit1, tr("Change name"), [&] { m_document.Name = t; });
         keepTypingLimit(Edit1, kNameTypingLimit);
     });
 
-    label(tr("Info:"), page, 8, 44)->setObjectName("Label2");
     Edit2 = new QLineEdit(page);
     Edit2->setObjectName("Edit2");
     Edit2->setGeometry(80, 40, 305, 21);
     Edit2->setMaxLength(kDescriptionTypingLimit);
+    QLabel* infoLabel = label(tr("&Info:"), page, 8, 44, Edit2);
+    infoLabel->setObjectName("Label2");
     connect(Edit2, &QLineEdit::textEdited, this, [this](const QString& t) {
-        m_document.Description = t;
+        m_edits->recordTyping(Edit2, tr("Change info"), [&] { m_document.Description = t; });
         keepTypingLimit(Edit2, kDescriptionTypingLimit);
     });
 
@@ -379,24 +427,28 @@ void TForm1::buildThemePage(QWidget* page)
         const char* name;
         int x, y;
         WinColor TThemeDocument::*field;
+        QString spoken; // the column's and the row's label in one
     };
+    // In reading order, which is the order of Tab: the row "Back", then the
+    // row "Text".
     const PanelPlace places[] = {
-        {&Panel5, "Panel5", first, 40, &TThemeDocument::ColorB},
-        {&Panel7, "Panel7", first, 64, &TThemeDocument::ColorF},
-        {&Panel6, "Panel6", second, 40, &TThemeDocument::ColorBI},
-        {&Panel8, "Panel8", second, 64, &TThemeDocument::ColorFI},
+        {&Panel5, "Panel5", first, 40, &TThemeDocument::ColorB, tr("Normal back color")},
+        {&Panel6, "Panel6", second, 40, &TThemeDocument::ColorBI, tr("Selected back color")},
+        {&Panel7, "Panel7", first, 64, &TThemeDocument::ColorF, tr("Normal text color")},
+        {&Panel8, "Panel8", second, 64, &TThemeDocument::ColorFI, tr("Selected text color")},
     };
     for (const PanelPlace& p : places) {
         auto* panel = new ColorPanel(group);
         panel->setObjectName(p.name);
         panel->setGeometry(p.x, p.y, 41, 17);
+        panel->setAccessibleName(p.spoken);
         *p.panel = panel;
         const auto field = p.field;
         connect(panel, &ColorPanel::clicked, this, [this, panel, field] {
             runCommand(m_dialogs, this, [&] { Panel5Click(panel, field); });
         });
     }
-    CheckBox3 = new QCheckBox(tr("Handera high resolution theme"), page);
+    CheckBox3 = new QCheckBox(tr("&Handera high resolution theme"), page);
     CheckBox3->setObjectName("CheckBox3");
     CheckBox3->setGeometry(8, 176, 217, 17);
     CheckBox3->adjustSize();
@@ -448,40 +500,33 @@ void TForm1::showEvent(QShowEvent* event)
 
 bool TForm1::eventFilter(QObject* watched, QEvent* event)
 {
-    switch (event->type()) {
-    case QEvent::MouseButtonRelease:
-    case QEvent::MouseButtonDblClick:
-    case QEvent::KeyPress:
-    case QEvent::KeyRelease:
-    case QEvent::Wheel:
-    case QEvent::Drop:
-    case QEvent::InputMethod:
-        m_modifiedCheck->start();
-        break;
-    default:
-        break;
+    // The text fields leave Ctrl+Z, Ctrl+Shift+Z and Ctrl+Y to the window.
+    if (event->type() == QEvent::ShortcutOverride) {
+        const QKeySequence pressed(static_cast<QKeyEvent*>(event)->keyCombination());
+        for (const QAction* action : {m_undo, m_redo})
+            if (action->shortcuts().contains(pressed)) {
+                event->ignore();
+                return true;
+            }
     }
     return QMainWindow::eventFilter(watched, event);
 }
 
 bool TForm1::isThemeModified() const
 {
-    return !m_document.sameTheme(m_unmodified);
+    return !m_edits->stack().isClean();
 }
 
-void TForm1::updateModified()
+void TForm1::Undo1Click()
 {
-    // A change made in a dialog is stored once the dialog has closed.
-    if (QApplication::activeModalWidget())
-        m_modifiedCheck->start(100);
-    setWindowModified(isThemeModified());
+    m_edits->endTyping();
+    m_edits->stack().undo();
 }
 
-void TForm1::markUnmodified()
+void TForm1::Redo1Click()
 {
-    m_unmodified = m_document;
-    showFileInTitle();
-    setWindowModified(false);
+    m_edits->endTyping();
+    m_edits->stack().redo();
 }
 
 void TForm1::showFileInTitle()
@@ -528,9 +573,11 @@ void TForm1::New1Click()
         !m_dialogs.confirm(this, tr("Are you sure to start a new theme?")))
         return;
     m_document.ResetToDefaults();
+    m_edits->startAfresh();
+    showFileInTitle();
     showThemePage();
     showDocument();
-    markUnmodified();
+    focusName();
 }
 
 void TForm1::Load1Click()
@@ -551,21 +598,26 @@ void TForm1::openProject(const QString& path)
     // document holds; an error is shown after that.
     QString failure;
     ProjectLoadNotes notes;
+    const TThemeDocument before = m_document;
     try {
         BusyCursor busy;
         notes = LoadProject(m_document, path);
     } catch (const std::exception&) {
         failure = currentFailureText();
     }
+    // A new history: what was read is where it starts; a project read only
+    // in part is in no file. A file that could not be read at all left the
+    // theme, its history and its saved state as they were.
+    if (failure.isEmpty())
+        m_edits->startAfresh();
+    else if (m_document != before)
+        m_edits->markUnsaved();
+    showFileInTitle();
     showThemePage();
     showDocument();
-    if (failure.isEmpty()) {
-        markUnmodified();
+    focusName();
+    if (failure.isEmpty())
         addRecentProject(path);
-    } else {
-        showFileInTitle();
-        updateModified();
-    }
     if (!failure.isEmpty())
         m_dialogs.error(this, failure);
     else if (!notes.missingFont.isEmpty())
@@ -702,7 +754,8 @@ bool TForm1::Save1Click()
         return Saveas1Click();
     return runCommand(m_dialogs, this, [this] {
         SaveProject(m_document, m_document.FileName);
-        markUnmodified();
+        m_edits->markSaved();
+        showFileInTitle();
         addRecentProject(m_document.FileName);
     });
 }
@@ -726,7 +779,8 @@ bool TForm1::Saveas1Click()
         return false;
     return runCommand(m_dialogs, this, [this, &path] {
         SaveProject(m_document, *path);
-        markUnmodified();
+        m_edits->markSaved();
+        showFileInTitle();
         addRecentProject(*path);
     });
 }
@@ -788,16 +842,17 @@ void TForm1::About1Click()
 
 void TForm1::Panel5Click(ColorPanel* panel, WinColor TThemeDocument::*field)
 {
-    const std::optional<WinColor> chosen = m_dialogs.chooseColor(this);
+    const std::optional<WinColor> chosen = m_dialogs.chooseColor(this, m_document.*field);
     if (!chosen)
         return;
-    m_document.*field = *chosen;
+    m_edits->record(tr("Change default text color"), [&] { m_document.*field = *chosen; });
     panel->setColor(*chosen);
 }
 
 void TForm1::CheckBox3Click(bool checked)
 {
-    m_document.SetHighResolution(checked);
+    m_edits->record(tr("Change Handera resolution"),
+                    [&] { m_document.SetHighResolution(checked); });
     showDocument();
 }
 

@@ -27,6 +27,7 @@ class Dialogs;
 class NumbersPage;
 class Tprogress;
 class SymbolsPage;
+class ThemeEdits;
 class ThemePreview;
 
 // The editor's main window: tool buttons, menu and the four pages. It owns
@@ -84,11 +85,15 @@ public:
     void CreateThemeDatabase(const QString& outputPath);
 
     // Whether the theme differs from its project file as last loaded or
-    // saved (from a new theme, when there is none). The title shows it.
+    // saved (from a new theme, when there is none): whether the undo history
+    // stands elsewhere than where it was saved. The title shows it.
     bool isThemeModified() const;
-    // Brings the title's mark up to date; the window does so by itself after
-    // every input, once the input has been handled.
-    void updateModified();
+
+    // The undo history of the theme: every change a user makes is a step.
+    ThemeEdits& edits() { return *m_edits; }
+    // Edit > Undo and Edit > Redo.
+    void Undo1Click();
+    void Redo1Click();
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -104,6 +109,8 @@ private:
     void buildToolStrip(QVBoxLayout* column);
     void buildPages(QVBoxLayout* column);
     void watchForChanges();
+    // The Name field has the focus (at start, after New and Open).
+    void focusName();
     void buildThemePage(QWidget* page);
     void buildMenu();
     void buildToolButtons(QWidget* area);
@@ -111,8 +118,6 @@ private:
     void CheckBox3Click(bool checked);
     void showThemePage();
     void fitPagesToFont();
-    // The theme as loaded or saved now counts as unchanged.
-    void markUnmodified();
     // The title: the project's file name and the mark of unsaved work, or
     // the program's name alone for a theme never saved.
     void showFileInTitle();
@@ -129,8 +134,7 @@ private:
 
     Dialogs& m_dialogs;
     TThemeDocument m_document;
-    TThemeDocument m_unmodified; // the theme as last loaded, saved or made new
-    QTimer* m_modifiedCheck = nullptr;
+    ThemeEdits* m_edits = nullptr;
     QMenu* m_recentMenu = nullptr;
     // What is being dragged over the window, read once when it enters.
     struct Dragged {
@@ -145,6 +149,8 @@ private:
     QAction* m_saveAs = nullptr;
     QAction* m_create = nullptr;
     QAction* m_exit = nullptr;
+    QAction* m_undo = nullptr;
+    QAction* m_redo = nullptr;
     QAction* m_previewTheme = nullptr;
     QAction* m_about = nullptr;
 

@@ -2,7 +2,8 @@
 // The editor's interactive steps, each with the paint that follows it: the
 // digit strip redrawn for a new font size at both resolutions, the resolution
 // switched with a font-drawn strip, the background dialog's preview of a
-// 240 x 186 picture, the largest project opened into the window; and Create
+// 240 x 186 picture, the largest project opened into the window, a keystroke
+// and a delete with its undo in the largest theme; and Create
 // theme on the largest theme beside the same build as the compiler runs it.
 
 #include "LargestTheme.h"
@@ -19,6 +20,8 @@
 #include <QDialog>
 #include <QFile>
 #include <QImage>
+#include <QKeyEvent>
+#include <QLineEdit>
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QTemporaryDir>
@@ -43,7 +46,7 @@ public:
     QString lastError;
     std::optional<QString> openFile(QWidget*, const FileDialogRequest&) override { return path; }
     std::optional<QString> saveFile(QWidget*, const FileDialogRequest&) override { return path; }
-    std::optional<WinColor> chooseColor(QWidget*) override { return std::nullopt; }
+    std::optional<WinColor> chooseColor(QWidget*, WinColor) override { return std::nullopt; }
     bool confirm(QWidget*, const QString&) override { return true; }
     SaveChoice askSave(QWidget*, const QString&) override { return SaveChoice::Discard; }
     void information(QWidget*, const QString&) override {}
@@ -162,6 +165,70 @@ void BM_OpenLargestProject(benchmark::State& state)
     state.counters["backgrounds"] = double(editor.form.document().Backgrounds.size());
 }
 BENCHMARK(BM_OpenLargestProject)->Unit(benchmark::kMillisecond);
+
+// The resident memory of the process, in kilobytes.
+double residentKilobytes()
+{
+    QFile statm(QStringLiteral("/proc/self/statm"));
+    if (!statm.open(QIODevice::ReadOnly))
+        return 0;
+    const QList<QByteArray> fields = statm.readAll().split(' ');
+    return fields.size() > 1 ? fields[1].toDouble() * 4 : 0;
+}
+
+void sendKey(QWidget& target, int key, const QString& text = QString())
+{
+    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
+    QCoreApplication::sendEvent(&target, &press);
+    QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, text);
+    QCoreApplication::sendEvent(&target, &release);
+}
+
+// A key typed into the name of the largest theme, and taken back: each
+// keystroke copies the document before and after it for the undo history.
+void BM_TypeNameInLargest(benchmark::State& state)
+{
+    bench::LargestTheme& theme = bench::largestTheme();
+    Editor editor(theme.project);
+    editor.pages().setCurrentIndex(0);
+    auto& name = editor.control<QLineEdit>("Edit1");
+    name.setFocus();
+    name.end(false);
+    Editor::paint();
+    for (auto _ : state) {
+        sendKey(name, Qt::Key_A, QStringLiteral("a"));
+        Editor::paint();
+        sendKey(name, Qt::Key_Backspace);
+        Editor::paint();
+    }
+    state.counters["backgrounds"] = double(editor.form.document().Backgrounds.size());
+}
+BENCHMARK(BM_TypeNameInLargest)->Unit(benchmark::kMicrosecond);
+
+// Delete of the first background of the largest theme, with the grid shown,
+// then Undo: each step keeps a copy of the list. The resident memory each
+// step adds is taken over the stack's 100 steps.
+void BM_DeleteAndUndoInLargest(benchmark::State& state)
+{
+    bench::LargestTheme& theme = bench::largestTheme();
+    Editor editor(theme.project);
+    editor.pages().setCurrentIndex(1);
+    Editor::paint();
+    BackgroundsPage& page = editor.form.backgroundsPage();
+    for (auto _ : state) {
+        page.Button4Click();
+        Editor::paint();
+        editor.form.Undo1Click();
+        Editor::paint();
+    }
+    // After the timed loop, which has ended.
+    const double before = residentKilobytes();
+    for (int i = 0; i < 100; ++i)
+        page.Button4Click();
+    state.counters["kB_per_step"] = (residentKilobytes() - before) / 100;
+    state.counters["backgrounds"] = double(editor.form.document().Backgrounds.size());
+}
+BENCHMARK(BM_DeleteAndUndoInLargest)->Unit(benchmark::kMillisecond);
 
 // The theme preview of the largest theme: built, read back and laid out,
 // with the paint that follows.

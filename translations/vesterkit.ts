@@ -11,10 +11,6 @@
 <context>
     <name>vk::BackgroundsPage</name>
     <message>
-        <source>Colors:</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>Dither</source>
         <translation type="unfinished"></translation>
     </message>
@@ -64,6 +60,38 @@
     </message>
     <message>
         <source>all</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Colors:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Backgrounds</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Each row a background: its picture, set, page, first and last hour</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Change background colors</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Change dithering</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Add background</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Edit background</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Delete background</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -132,6 +160,17 @@ without a window, with vesterkit-build.</source>
     </message>
 </context>
 <context>
+    <name>vk::FieldLabels</name>
+    <message>
+        <source>no valid color</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>red %1, green %2, blue %3 (%4)</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>vk::ImportDatabase</name>
     <message>
         <source>The theme would write %1, outside the folder %2; nothing was written.</source>
@@ -180,35 +219,83 @@ There is NO WARRANTY, to the extent permitted by law.
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Colors:</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>T:</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>B:</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Font:</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Size:</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Move:</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>Select font bmp</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
         <source>Save as</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Colors:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;T:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;B:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Digit color</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Digit background color</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Fo&amp;nt:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Size:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Move:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Move left or right</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Move up or down</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Change font</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Change size</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Move digits</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Change digit color</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Change digit background</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Change digit colors</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Load digits</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Clear digits</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -442,6 +529,30 @@ There is NO WARRANTY, to the extent permitted by law.
         <source>No symbols</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>Transparent color</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Choose the transparent color among the strip&apos;s own colors</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Choose the transparent color</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Change transparency</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The strip, %1 by %2 pixels; a click in it takes the color under the pointer as the transparent color</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Pick transparent color</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>vk::SymbolsPage</name>
@@ -466,11 +577,31 @@ There is NO WARRANTY, to the extent permitted by law.
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Colors:</source>
+        <source>Select symbol bmp</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Select symbol bmp</source>
+        <source>&amp;Colors:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Load symbols</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Default symbols</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Clear symbols</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Exchange symbol color</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Change symbol colors</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -560,14 +691,6 @@ There is NO WARRANTY, to the extent permitted by law.
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Name:</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Info:</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>Default text color</source>
         <translation type="unfinished"></translation>
     </message>
@@ -585,10 +708,6 @@ There is NO WARRANTY, to the extent permitted by law.
     </message>
     <message>
         <source>Text</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Handera high resolution theme</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
@@ -647,6 +766,74 @@ There is NO WARRANTY, to the extent permitted by law.
         <source>Orvella theme database (*.pdb)</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>Pages</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Undo %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Undo</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Redo %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Redo</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Edit</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Name:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Change name</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Info:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Change info</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Normal back color</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Selected back color</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Normal text color</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Selected text color</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Handera high resolution theme</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Change default text color</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Change Handera resolution</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>vk::Tbackdialog</name>
@@ -655,15 +842,7 @@ There is NO WARRANTY, to the extent permitted by law.
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Filename:</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>Display on</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Set:</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
@@ -676,10 +855,6 @@ There is NO WARRANTY, to the extent permitted by law.
     </message>
     <message>
         <source>both</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Page:</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
@@ -700,10 +875,6 @@ There is NO WARRANTY, to the extent permitted by law.
     </message>
     <message>
         <source>In the time between</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>and</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
@@ -748,6 +919,42 @@ There is NO WARRANTY, to the extent permitted by law.
     </message>
     <message>
         <source>Windows Bitmaps (*.bmp)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Filename:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Browse for the picture</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Set:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Page:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>a&amp;nd</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>First hour</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Last hour</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>No picture</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The picture, %1 by %2 pixels, in the colors of the theme&apos;s backgrounds</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

@@ -11,10 +11,6 @@
 <context>
     <name>vk::BackgroundsPage</name>
     <message>
-        <source>Colors:</source>
-        <translation>Farben:</translation>
-    </message>
-    <message>
         <source>Dither</source>
         <translation>Rastern</translation>
     </message>
@@ -65,6 +61,38 @@
     <message>
         <source>all</source>
         <translation>alle</translation>
+    </message>
+    <message>
+        <source>&amp;Colors:</source>
+        <translation>&amp;Farben:</translation>
+    </message>
+    <message>
+        <source>Backgrounds</source>
+        <translation>Hintergründe</translation>
+    </message>
+    <message>
+        <source>Each row a background: its picture, set, page, first and last hour</source>
+        <translation>Jede Zeile ein Hintergrund: sein Bild, Satz, Seite, erste und letzte Stunde</translation>
+    </message>
+    <message>
+        <source>Change background colors</source>
+        <translation>Farben der Hintergründe ändern</translation>
+    </message>
+    <message>
+        <source>Change dithering</source>
+        <translation>Rastern ändern</translation>
+    </message>
+    <message>
+        <source>Add background</source>
+        <translation>Hintergrund hinzufügen</translation>
+    </message>
+    <message>
+        <source>Edit background</source>
+        <translation>Hintergrund bearbeiten</translation>
+    </message>
+    <message>
+        <source>Delete background</source>
+        <translation>Hintergrund löschen</translation>
     </message>
 </context>
 <context>
@@ -135,6 +163,17 @@ Fenster kompilieren, mit vesterkit-build.</translation>
     </message>
 </context>
 <context>
+    <name>vk::FieldLabels</name>
+    <message>
+        <source>no valid color</source>
+        <translation>keine gültige Farbe</translation>
+    </message>
+    <message>
+        <source>red %1, green %2, blue %3 (%4)</source>
+        <translation>Rot %1, Grün %2, Blau %3 (%4)</translation>
+    </message>
+</context>
+<context>
     <name>vk::ImportDatabase</name>
     <message>
         <source>The theme would write %1, outside the folder %2; nothing was written.</source>
@@ -187,36 +226,84 @@ Es gibt KEINE GARANTIE, soweit gesetzlich zulässig.
         <translation>Leeren</translation>
     </message>
     <message>
-        <source>Colors:</source>
-        <translation>Farben:</translation>
-    </message>
-    <message>
-        <source>T:</source>
-        <translation>T:</translation>
-    </message>
-    <message>
-        <source>B:</source>
-        <translation>H:</translation>
-    </message>
-    <message>
-        <source>Font:</source>
-        <translation>Schrift:</translation>
-    </message>
-    <message>
-        <source>Size:</source>
-        <translation>Größe:</translation>
-    </message>
-    <message>
-        <source>Move:</source>
-        <translation>Versatz:</translation>
-    </message>
-    <message>
         <source>Select font bmp</source>
         <translation>Ziffern-Bitmap wählen</translation>
     </message>
     <message>
         <source>Save as</source>
         <translation>Speichern unter</translation>
+    </message>
+    <message>
+        <source>&amp;Colors:</source>
+        <translation>&amp;Farben:</translation>
+    </message>
+    <message>
+        <source>&amp;T:</source>
+        <translation>&amp;T:</translation>
+    </message>
+    <message>
+        <source>&amp;B:</source>
+        <translation>&amp;H:</translation>
+    </message>
+    <message>
+        <source>Digit color</source>
+        <translation>Farbe der Ziffern</translation>
+    </message>
+    <message>
+        <source>Digit background color</source>
+        <translation>Hintergrundfarbe der Ziffern</translation>
+    </message>
+    <message>
+        <source>Fo&amp;nt:</source>
+        <translation>&amp;Schrift:</translation>
+    </message>
+    <message>
+        <source>&amp;Size:</source>
+        <translation>&amp;Größe:</translation>
+    </message>
+    <message>
+        <source>&amp;Move:</source>
+        <translation>&amp;Versatz:</translation>
+    </message>
+    <message>
+        <source>Move left or right</source>
+        <translation>Versatz nach links oder rechts</translation>
+    </message>
+    <message>
+        <source>Move up or down</source>
+        <translation>Versatz nach oben oder unten</translation>
+    </message>
+    <message>
+        <source>Change font</source>
+        <translation>Schrift ändern</translation>
+    </message>
+    <message>
+        <source>Change size</source>
+        <translation>Größe ändern</translation>
+    </message>
+    <message>
+        <source>Move digits</source>
+        <translation>Ziffern versetzen</translation>
+    </message>
+    <message>
+        <source>Change digit color</source>
+        <translation>Farbe der Ziffern ändern</translation>
+    </message>
+    <message>
+        <source>Change digit background</source>
+        <translation>Hintergrund der Ziffern ändern</translation>
+    </message>
+    <message>
+        <source>Change digit colors</source>
+        <translation>Farben der Ziffern ändern</translation>
+    </message>
+    <message>
+        <source>Load digits</source>
+        <translation>Ziffern laden</translation>
+    </message>
+    <message>
+        <source>Clear digits</source>
+        <translation>Ziffern leeren</translation>
     </message>
 </context>
 <context>
@@ -449,6 +536,30 @@ Es gibt KEINE GARANTIE, soweit gesetzlich zulässig.
         <source>No symbols</source>
         <translation>Keine Symbole</translation>
     </message>
+    <message>
+        <source>Transparent color</source>
+        <translation>Transparente Farbe</translation>
+    </message>
+    <message>
+        <source>Choose the transparent color among the strip&apos;s own colors</source>
+        <translation>Die transparente Farbe unter den Farben des Streifens wählen</translation>
+    </message>
+    <message>
+        <source>Choose the transparent color</source>
+        <translation>Transparente Farbe wählen</translation>
+    </message>
+    <message>
+        <source>Change transparency</source>
+        <translation>Transparenz ändern</translation>
+    </message>
+    <message>
+        <source>The strip, %1 by %2 pixels; a click in it takes the color under the pointer as the transparent color</source>
+        <translation>Der Streifen, %1 mal %2 Pixel; ein Klick hinein nimmt die Farbe unter dem Zeiger als transparente Farbe</translation>
+    </message>
+    <message>
+        <source>Pick transparent color</source>
+        <translation>Transparente Farbe wählen</translation>
+    </message>
 </context>
 <context>
     <name>vk::SymbolsPage</name>
@@ -473,12 +584,32 @@ Es gibt KEINE GARANTIE, soweit gesetzlich zulässig.
         <translation>Leeren</translation>
     </message>
     <message>
-        <source>Colors:</source>
-        <translation>Farben:</translation>
-    </message>
-    <message>
         <source>Select symbol bmp</source>
         <translation>Symbol-Bitmap wählen</translation>
+    </message>
+    <message>
+        <source>&amp;Colors:</source>
+        <translation>&amp;Farben:</translation>
+    </message>
+    <message>
+        <source>Load symbols</source>
+        <translation>Symbole laden</translation>
+    </message>
+    <message>
+        <source>Default symbols</source>
+        <translation>Standardsymbole</translation>
+    </message>
+    <message>
+        <source>Clear symbols</source>
+        <translation>Symbole leeren</translation>
+    </message>
+    <message>
+        <source>Exchange symbol color</source>
+        <translation>Farbe der Symbole tauschen</translation>
+    </message>
+    <message>
+        <source>Change symbol colors</source>
+        <translation>Farben der Symbole ändern</translation>
     </message>
 </context>
 <context>
@@ -567,14 +698,6 @@ Es gibt KEINE GARANTIE, soweit gesetzlich zulässig.
         <translation>&amp;Über</translation>
     </message>
     <message>
-        <source>Name:</source>
-        <translation>Name:</translation>
-    </message>
-    <message>
-        <source>Info:</source>
-        <translation>Info:</translation>
-    </message>
-    <message>
         <source>Default text color</source>
         <translation>Standard-Textfarbe</translation>
     </message>
@@ -593,10 +716,6 @@ Es gibt KEINE GARANTIE, soweit gesetzlich zulässig.
     <message>
         <source>Text</source>
         <translation>Text</translation>
-    </message>
-    <message>
-        <source>Handera high resolution theme</source>
-        <translation>Handera-Thema mit hoher Auflösung</translation>
     </message>
     <message>
         <source>Are you sure to start a new theme?</source>
@@ -654,6 +773,74 @@ Es gibt KEINE GARANTIE, soweit gesetzlich zulässig.
         <source>Orvella theme database (*.pdb)</source>
         <translation>Orvella-Themendatenbank (*.pdb)</translation>
     </message>
+    <message>
+        <source>Pages</source>
+        <translation>Seiten</translation>
+    </message>
+    <message>
+        <source>&amp;Undo %1</source>
+        <translation>&amp;Rückgängig: %1</translation>
+    </message>
+    <message>
+        <source>&amp;Undo</source>
+        <translation>&amp;Rückgängig</translation>
+    </message>
+    <message>
+        <source>&amp;Redo %1</source>
+        <translation>&amp;Wiederholen: %1</translation>
+    </message>
+    <message>
+        <source>&amp;Redo</source>
+        <translation>&amp;Wiederholen</translation>
+    </message>
+    <message>
+        <source>&amp;Edit</source>
+        <translation>&amp;Bearbeiten</translation>
+    </message>
+    <message>
+        <source>&amp;Name:</source>
+        <translation>&amp;Name:</translation>
+    </message>
+    <message>
+        <source>Change name</source>
+        <translation>Name ändern</translation>
+    </message>
+    <message>
+        <source>&amp;Info:</source>
+        <translation>&amp;Info:</translation>
+    </message>
+    <message>
+        <source>Change info</source>
+        <translation>Info ändern</translation>
+    </message>
+    <message>
+        <source>Normal back color</source>
+        <translation>Normale Hintergrundfarbe</translation>
+    </message>
+    <message>
+        <source>Selected back color</source>
+        <translation>Ausgewählte Hintergrundfarbe</translation>
+    </message>
+    <message>
+        <source>Normal text color</source>
+        <translation>Normale Textfarbe</translation>
+    </message>
+    <message>
+        <source>Selected text color</source>
+        <translation>Ausgewählte Textfarbe</translation>
+    </message>
+    <message>
+        <source>&amp;Handera high resolution theme</source>
+        <translation>&amp;Handera-Thema mit hoher Auflösung</translation>
+    </message>
+    <message>
+        <source>Change default text color</source>
+        <translation>Standard-Textfarbe ändern</translation>
+    </message>
+    <message>
+        <source>Change Handera resolution</source>
+        <translation>Handera-Auflösung ändern</translation>
+    </message>
 </context>
 <context>
     <name>vk::Tbackdialog</name>
@@ -662,16 +849,8 @@ Es gibt KEINE GARANTIE, soweit gesetzlich zulässig.
         <translation>Hintergrundeinstellungen</translation>
     </message>
     <message>
-        <source>Filename:</source>
-        <translation>Dateiname:</translation>
-    </message>
-    <message>
         <source>Display on</source>
         <translation>Anzeigen auf</translation>
-    </message>
-    <message>
-        <source>Set:</source>
-        <translation>Satz:</translation>
     </message>
     <message>
         <source>1</source>
@@ -684,10 +863,6 @@ Es gibt KEINE GARANTIE, soweit gesetzlich zulässig.
     <message>
         <source>both</source>
         <translation>beide</translation>
-    </message>
-    <message>
-        <source>Page:</source>
-        <translation>Seite:</translation>
     </message>
     <message>
         <source>3</source>
@@ -708,10 +883,6 @@ Es gibt KEINE GARANTIE, soweit gesetzlich zulässig.
     <message>
         <source>In the time between</source>
         <translation>In der Zeit zwischen</translation>
-    </message>
-    <message>
-        <source>and</source>
-        <translation>und</translation>
     </message>
     <message>
         <source>Preview</source>
@@ -756,6 +927,42 @@ Es gibt KEINE GARANTIE, soweit gesetzlich zulässig.
     <message>
         <source>Windows Bitmaps (*.bmp)</source>
         <translation>Windows-Bitmaps (*.bmp)</translation>
+    </message>
+    <message>
+        <source>&amp;Filename:</source>
+        <translation>&amp;Dateiname:</translation>
+    </message>
+    <message>
+        <source>Browse for the picture</source>
+        <translation>Bild suchen</translation>
+    </message>
+    <message>
+        <source>&amp;Set:</source>
+        <translation>&amp;Satz:</translation>
+    </message>
+    <message>
+        <source>&amp;Page:</source>
+        <translation>S&amp;eite:</translation>
+    </message>
+    <message>
+        <source>a&amp;nd</source>
+        <translation>u&amp;nd</translation>
+    </message>
+    <message>
+        <source>First hour</source>
+        <translation>Erste Stunde</translation>
+    </message>
+    <message>
+        <source>Last hour</source>
+        <translation>Letzte Stunde</translation>
+    </message>
+    <message>
+        <source>No picture</source>
+        <translation>Kein Bild</translation>
+    </message>
+    <message>
+        <source>The picture, %1 by %2 pixels, in the colors of the theme&apos;s backgrounds</source>
+        <translation>Das Bild, %1 mal %2 Pixel, in den Farben der Hintergründe des Themas</translation>
     </message>
 </context>
 <context>

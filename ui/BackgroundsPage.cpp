@@ -4,9 +4,11 @@
 #include "document/ThemeDocument.h"
 #include "platform/PathParts.h"
 #include "ui/Dialogs.h"
+#include "ui/FieldLabels.h"
 #include "ui/TFilenameEdit.h"
 #include "ui/Tbackdialog.h"
 #include "ui/TextFit.h"
+#include "ui/ThemeEdits.h"
 #include "ui/WindowPlacement.h"
 
 #include <QCheckBox>
@@ -47,9 +49,11 @@ void takeListValue(const QComboBox* list, std::uint8_t& field)
 
 } // namespace
 
-BackgroundsPage::BackgroundsPage(TThemeDocument& doc, Dialogs& dialogs, QWidget* parent)
+BackgroundsPage::BackgroundsPage(TThemeDocument& doc, Dialogs& dialogs, ThemeEdits* edits,
+                                 QWidget* parent)
     : QWidget(parent), m_doc(doc), m_dialogs(dialogs),
-      m_dialog(std::make_unique<Tbackdialog>(dialogs))
+      m_ownEdits(edits ? nullptr : std::make_unique<ThemeEdits>(doc)),
+      m_edits(edits ? *edits : *m_ownEdits), m_dialog(std::make_unique<Tbackdialog>(dialogs))
 {
     makeControls();
     makeGrid();
@@ -66,14 +70,16 @@ BackgroundsPage::BackgroundsPage(TThemeDocument& doc, Dialogs& dialogs, QWidget*
 
 void BackgroundsPage::makeControls()
 {
-    auto* colorsLabel = new QLabel(tr("Colors:"), this);
-    colorsLabel->move(8, 12);
-    colorsLabel->adjustSize();
-    ComboBox1 = new QComboBox(this);
+    ComboBox1 = new ChoiceList(this);
     ComboBox1->setObjectName(QStringLiteral("ComboBox1"));
     ComboBox1->addItems(depthListItems(kDepth4Gray));
+    auto* colorsLabel = new QLabel(tr("&Colors:"), this);
+    colorsLabel->move(8, 12);
+    // Sized once it has its buddy: only then is the '&' a mnemonic and not a
+    // character.
+    labelField(colorsLabel, ComboBox1);
+    colorsLabel->adjustSize();
     ComboBox1->setGeometry(rightOf(colorsLabel, 64), 8, 145, 24);
-    colorsLabel->setBuddy(ComboBox1);
     backdither = new QCheckBox(tr("Dither"), this);
     backdither->setObjectName(QStringLiteral("backdither"));
     backdither->setToolTip(tr("Reduce the background pictures to their colors by error "
@@ -117,6 +123,9 @@ void BackgroundsPage::makeGrid()
     backGrid->setSelectionMode(QAbstractItemView::SingleSelection);
     backGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     backGrid->setTabKeyNavigation(false);
+    backGrid->setAccessibleName(tr("Backgrounds"));
+    backGrid->setAccessibleDescription(
+        tr("Each row a background: its picture, set, page, first and last hour"));
 }
 
 void BackgroundsPage::makeButtons()
@@ -160,7 +169,7 @@ Tbackdialog& BackgroundsPage::backdialog()
     return *m_dialog;
 }
 
-void BackgroundsPage::showDocument()
+void BackgroundsPage::showDocument(bool keepSelection)
 {
     {
         const QSignalBlocker blocker(ComboBox1);
@@ -171,19 +180,19 @@ void BackgroundsPage::showDocument()
     RefreshBackgroundGrid();
     // A theme shown anew starts on its first entry, so that Edit and Delete
     // act on it.
-    if (!m_doc.Backgrounds.isEmpty())
+    if (!m_doc.Backgrounds.isEmpty() && (!keepSelection || selectedEntry() < 0))
         backGrid->selectRow(0);
 }
 
 void BackgroundsPage::ComboBox1Change(int index)
 {
     if (index >= 0)
-        m_doc.BackDepth = index;
+        m_edits.record(tr("Change background colors"), [&] { m_doc.BackDepth = index; });
 }
 
 void BackgroundsPage::backditherClick(bool checked)
 {
-    m_doc.BackDither = checked;
+    m_edits.record(tr("Change dithering"), [&] { m_doc.BackDither = checked; });
 }
 
 int BackgroundsPage::selectedEntry() const
@@ -277,24 +286,27 @@ void BackgroundsPage::Button2Click()
     addBackground();
 }
 
-void BackgroundsPage::addBackground(const std::optional<QString>& file)
+bool BackgroundsPage::addBackground(const QString& picture)
 {
     Tbackdialog& dialog = *m_dialog;
-    // Without a file, the file name is kept from the dialog's last use.
-    if (file)
-        dialog.FilenameEdit1->setText(*file);
+    // Without a picture, the file name is kept from the dialog's last use.
+    if (!picture.isEmpty())
+        dialog.FilenameEdit1->setText(picture);
     dialog.ComboBox1->setCurrentIndex(2); // both sets
     dialog.ComboBox2->setCurrentIndex(4); // all pages
     dialog.ComboBox3->setCurrentIndex(0);
     dialog.ComboBox4->setCurrentIndex(24);
     prepareDialog();
     if (showDialog() != QDialog::Accepted)
-        return;
-    m_doc.Backgrounds.append(BackgroundData{});
-    const int index = int(m_doc.Backgrounds.size()) - 1;
-    StoreBackgroundEntry(index);
+        return false;
+    const int index = int(m_doc.Backgrounds.size());
+    m_edits.record(tr("Add background"), [&] {
+        m_doc.Backgrounds.append(BackgroundData{});
+        StoreBackgroundEntry(index);
+    });
     RefreshBackgroundGrid();
     backGrid->selectRow(index);
+    return true;
 }
 
 void BackgroundsPage::Button3Click()
@@ -312,7 +324,7 @@ void BackgroundsPage::Button3Click()
     prepareDialog();
     if (showDialog() != QDialog::Accepted)
         return;
-    StoreBackgroundEntry(index);
+    m_edits.record(tr("Edit background"), [&] { StoreBackgroundEntry(index); });
     RefreshBackgroundGrid();
 }
 
@@ -321,7 +333,7 @@ void BackgroundsPage::Button4Click()
     const int index = selectedEntry();
     if (index < 0)
         return;
-    m_doc.Backgrounds.removeAt(index);
+    m_edits.record(tr("Delete background"), [&] { m_doc.Backgrounds.removeAt(index); });
     RefreshBackgroundGrid();
 }
 

@@ -19,6 +19,7 @@ namespace vk
 class Dialogs;
 class TThemeDocument;
 class Tbackdialog;
+class ThemeEdits;
 
 // The "Backgrounds" tab: the colour depth of every background picture and the
 // list of background entries, which are added, edited and deleted through the
@@ -27,26 +28,30 @@ class BackgroundsPage : public QWidget
 {
     Q_OBJECT
 public:
-    BackgroundsPage(TThemeDocument& doc, Dialogs& dialogs, QWidget* parent = nullptr);
+    // Every change is a step in `edits`; without them the page keeps a
+    // history of its own.
+    BackgroundsPage(TThemeDocument& doc, Dialogs& dialogs, ThemeEdits* edits = nullptr,
+                    QWidget* parent = nullptr);
     ~BackgroundsPage() override;
 
     // Shows the document's fields: the depth list (without running its change
-    // handler) and the grid.
-    void showDocument();
+    // handler) and the grid, on its first entry; or, with `keepSelection`
+    // (a step undone or redone), on the entry selected before.
+    void showDocument(bool keepSelection = false);
     // Refills backGrid from the document's Backgrounds.
     void RefreshBackgroundGrid();
 
     // The background dialog, created with the page and kept for its life.
     Tbackdialog& backdialog();
 
-    // Add: opens the background dialog with the presets of a new entry and
-    // `file` in its file-name field (without it, the name of the dialog's last
-    // use), and appends the entry when the dialog is confirmed.
-    void addBackground(const std::optional<QString>& file = std::nullopt);
-
     // Copies the dialog's five values into Backgrounds[index]. A drop-down
     // with no item chosen leaves its value as it was.
     void StoreBackgroundEntry(int index);
+
+    // Add: the background dialog with the presets of a new entry and
+    // `picture` in its file-name field (empty: the name of its last use);
+    // with Ok, the entry is appended and selected, one step. Whether it was.
+    bool addBackground(const QString& picture = QString());
 
     // Controls.
     QComboBox* ComboBox1 = nullptr;  // "Colors:", item index = BackDepth
@@ -76,6 +81,8 @@ private:
 
     TThemeDocument& m_doc;
     Dialogs& m_dialogs;
+    std::unique_ptr<ThemeEdits> m_ownEdits;
+    ThemeEdits& m_edits;
     // No child of the page, so that its controls, named like the page's own,
     // are not found among the window's; it is placed over the window when shown.
     std::unique_ptr<Tbackdialog> m_dialog;

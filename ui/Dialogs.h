@@ -36,9 +36,9 @@ public:
     virtual std::optional<QString> openFile(QWidget* parent, const FileDialogRequest& request) = 0;
     virtual std::optional<QString> saveFile(QWidget* parent, const FileDialogRequest& request) = 0;
 
-    // The shared colour dialog. It is not preset: it opens on the colour last
-    // chosen in it, black at first. Empty when the user cancelled.
-    virtual std::optional<WinColor> chooseColor(QWidget* parent) = 0;
+    // The shared colour dialog, opened on `initial` (the colour of the swatch
+    // it is asked for). Empty when the user cancelled.
+    virtual std::optional<WinColor> chooseColor(QWidget* parent, WinColor initial) = 0;
 
     // A question with OK and Cancel; true only for OK.
     virtual bool confirm(QWidget* parent, const QString& text) = 0;

@@ -6,8 +6,10 @@
 #include "platform/PictureFile.h"
 #include "ui/ColorPanel.h"
 #include "ui/Dialogs.h"
+#include "ui/FieldLabels.h"
 #include "ui/RunCommand.h"
 #include "ui/StripControls.h"
+#include "ui/ThemeEdits.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -61,7 +63,7 @@ QPixmap arrowIcon(Qt::Orientation orientation)
 QLabel* fieldLabel(const QString& text, QWidget* buddy, QWidget* parent, int width = 0)
 {
     auto* label = new QLabel(text, parent);
-    label->setBuddy(buddy);
+    labelField(label, buddy);
     // The labels of a column are as wide as the page's geometry has them,
     // or as their text needs with a larger desktop font.
     if (width > 0)
@@ -97,14 +99,18 @@ QSpinBox* spinField(const char* name, int minimum, int maximum, QWidget* parent)
 
 } // namespace
 
-NumbersPage::NumbersPage(TThemeDocument& doc, Dialogs& dialogs, QWidget* parent)
-    : QWidget(parent), m_doc(doc), m_dialogs(dialogs)
+NumbersPage::NumbersPage(TThemeDocument& doc, Dialogs& dialogs, ThemeEdits* edits, QWidget* parent)
+    : QWidget(parent), m_doc(doc), m_dialogs(dialogs),
+      m_ownEdits(edits ? nullptr : std::make_unique<ThemeEdits>(doc)),
+      m_edits(edits ? *edits : *m_ownEdits)
 {
     makeControls();
     layOut();
     connectControls();
     showDocument();
 }
+
+NumbersPage::~NumbersPage() = default;
 
 void NumbersPage::makeControls()
 {
@@ -116,7 +122,7 @@ void NumbersPage::makeControls()
     // names a project stores, each shown in its own face. Only a font the
     // user picks counts (see connectControls()); showDocument() shows the
     // document's font, or none.
-    FontComboBox1 = new QComboBox(this);
+    FontComboBox1 = new ChoiceList(this);
     FontComboBox1->setObjectName(QStringLiteral("FontComboBox1"));
     FontComboBox1->setEditable(false);
     for (const QString& family : installedScalableFamilies()) {
@@ -133,12 +139,12 @@ void NumbersPage::makeControls()
     Image5 = arrowLabel("Image5", Qt::Vertical, this);
 
     m_strip =
-        new StripView(m_doc,
+        new StripView(m_doc, m_edits,
                       {&TThemeDocument::NumbersImage, &TThemeDocument::NumbersDepth,
                        &TThemeDocument::NumbersTransparent, &TThemeDocument::NumbersTransColor,
                        &TThemeDocument::NumbersImagePresent},
                       {"usetrans", "Panel1", "Label11", "Image1", "Label10", "numbershandheld",
-                       QT_TRANSLATE_NOOP("vk::StripControls", "No numbers")},
+                       "numberspick", QT_TRANSLATE_NOOP("vk::StripControls", "No numbers")},
                       ComboBox2, this);
     m_strip->mouseDown = [this](QPoint at) { Image1MouseDown(at); };
 
@@ -150,25 +156,31 @@ void NumbersPage::makeControls()
 void NumbersPage::layOut()
 {
     auto* colorsRow = new QHBoxLayout;
-    colorsRow->addWidget(fieldLabel(tr("Colors:"), ComboBox2, this, kLabelWidth));
+    colorsRow->addWidget(fieldLabel(tr("&Colors:"), ComboBox2, this, kLabelWidth));
     colorsRow->addWidget(ComboBox2);
     colorsRow->addSpacing(16);
-    colorsRow->addWidget(new QLabel(tr("T:"), this));
+    colorsRow->addWidget(fieldLabel(tr("&T:"), Panel2, this));
     colorsRow->addWidget(Panel2);
     colorsRow->addSpacing(8);
-    colorsRow->addWidget(new QLabel(tr("B:"), this));
+    colorsRow->addWidget(fieldLabel(tr("&B:"), Panel3, this));
     colorsRow->addWidget(Panel3);
+    // "T" and "B" say little to a screen reader.
+    Panel2->setAccessibleName(tr("Digit color"));
+    Panel3->setAccessibleName(tr("Digit background color"));
     colorsRow->addStretch();
 
     auto* fontRow = new QHBoxLayout;
-    fontRow->addWidget(fieldLabel(tr("Font:"), FontComboBox1, this, kLabelWidth));
+    fontRow->addWidget(fieldLabel(tr("Fo&nt:"), FontComboBox1, this, kLabelWidth));
     fontRow->addWidget(FontComboBox1, 1);
 
     auto* sizeRow = new QHBoxLayout;
-    sizeRow->addWidget(fieldLabel(tr("Size:"), SpinEdit1, this, kLabelWidth));
+    sizeRow->addWidget(fieldLabel(tr("&Size:"), SpinEdit1, this, kLabelWidth));
     sizeRow->addWidget(SpinEdit1);
     sizeRow->addSpacing(16);
-    sizeRow->addWidget(fieldLabel(tr("Move:"), SpinEdit2, this));
+    sizeRow->addWidget(fieldLabel(tr("&Move:"), SpinEdit2, this));
+    // The arrows say which way each field moves the digits.
+    SpinEdit2->setAccessibleName(tr("Move left or right"));
+    SpinEdit3->setAccessibleName(tr("Move up or down"));
     sizeRow->addWidget(Image4);
     sizeRow->addWidget(SpinEdit2);
     sizeRow->addSpacing(8);
@@ -238,8 +250,10 @@ void NumbersPage::FontComboBox1Change()
         return;
     }
     runCommand(m_dialogs, this, [&] {
-        m_doc.NumbersFont = font;
-        m_doc.RenderNumbersImage();
+        m_edits.record(tr("Change font"), [&] {
+            m_doc.NumbersFont = font;
+            m_doc.RenderNumbersImage();
+        });
     });
     setSpinFieldsEnabled(true);
     m_strip->showPreview();
@@ -247,36 +261,48 @@ void NumbersPage::FontComboBox1Change()
 
 void NumbersPage::SpinEdit1Change(QSpinBox* sender)
 {
+    // Typing "120", or holding an arrow key, is one step while the field
+    // keeps the focus.
     runCommand(m_dialogs, this, [&] {
-        if (sender == SpinEdit1)
-            m_doc.NumbersSize = sender->value();
-        else if (sender == SpinEdit2)
-            m_doc.NumbersXMove = sender->value();
-        else
-            m_doc.NumbersYMove = sender->value();
-        m_doc.RenderNumbersImage();
+        m_edits.recordTyping(sender, sender == SpinEdit1 ? tr("Change size") : tr("Move digits"),
+                             [&] {
+                                 if (sender == SpinEdit1)
+                                     m_doc.NumbersSize = sender->value();
+                                 else if (sender == SpinEdit2)
+                                     m_doc.NumbersXMove = sender->value();
+                                 else
+                                     m_doc.NumbersYMove = sender->value();
+                                 m_doc.RenderNumbersImage();
+                             });
     });
     m_strip->showPreview();
 }
 
 void NumbersPage::Panel2Click(ColorPanel* panel, WinColor TThemeDocument::*field)
 {
-    const std::optional<WinColor> color = m_dialogs.chooseColor(this);
+    const std::optional<WinColor> color = m_dialogs.chooseColor(this, m_doc.*field);
     if (!color)
         return;
-    m_doc.*field = *color;
-    panel->setColor(*color);
-    runCommand(m_dialogs, this, [&] { m_doc.RenderNumbersImage(); });
+    runCommand(m_dialogs, this, [&] {
+        m_edits.record(panel == Panel2 ? tr("Change digit color") : tr("Change digit background"),
+                       [&] {
+                           m_doc.*field = *color;
+                           m_doc.RenderNumbersImage();
+                       });
+    });
+    panel->setColor(m_doc.*field);
     m_strip->showPreview();
 }
 
 void NumbersPage::ComboBox2Change()
 {
-    m_doc.NumbersDepth = ComboBox2->currentIndex() - 1;
-    // The clock draws one-bit digits in colours of its own: choosing that
-    // depth drops the transparent colour.
-    if (m_doc.NumbersDepth == kDepth1Bit)
-        m_doc.NumbersTransparent = false;
+    m_edits.record(tr("Change digit colors"), [this] {
+        m_doc.NumbersDepth = ComboBox2->currentIndex() - 1;
+        // The clock draws one-bit digits in colours of its own: choosing that
+        // depth drops the transparent colour.
+        if (m_doc.NumbersDepth == kDepth1Bit)
+            m_doc.NumbersTransparent = false;
+    });
     m_strip->showTransparency();
     m_strip->showPreview();
 }
@@ -293,7 +319,9 @@ void NumbersPage::loadbuttonClick()
     const std::optional<QString> path = m_dialogs.openFile(this, request);
     if (!path)
         return;
-    if (!runCommand(m_dialogs, this, [&] { m_doc.LoadNumbersImage(*path); }))
+    if (!runCommand(m_dialogs, this, [&] {
+            m_edits.record(tr("Load digits"), [&] { m_doc.LoadNumbersImage(*path); });
+        }))
         return;
     showFont();
     m_strip->showPreview();
@@ -312,7 +340,7 @@ void NumbersPage::Button10Click()
 
 void NumbersPage::Button1Click()
 {
-    m_doc.ClearNumbers();
+    m_edits.record(tr("Clear digits"), [this] { m_doc.ClearNumbers(); });
     showFont();
     m_strip->showPreview();
 }

@@ -6,6 +6,8 @@
 #include <QString>
 #include <QWidget>
 
+#include <memory>
+
 class QCheckBox;
 class QComboBox;
 class QGroupBox;
@@ -20,6 +22,7 @@ class StripView;
 class ColorPanel;
 class Dialogs;
 class TThemeDocument;
+class ThemeEdits;
 
 // The "Numbers" tab: the digit strip of the theme, drawn from a scalable font
 // with a size, an offset and two colours, or loaded from a picture file; and
@@ -28,7 +31,11 @@ class NumbersPage : public QWidget
 {
     Q_OBJECT
 public:
-    NumbersPage(TThemeDocument& doc, Dialogs& dialogs, QWidget* parent = nullptr);
+    // Every change is a step in `edits`; without them the page keeps a
+    // history of its own.
+    NumbersPage(TThemeDocument& doc, Dialogs& dialogs, ThemeEdits* edits = nullptr,
+                QWidget* parent = nullptr);
+    ~NumbersPage() override;
 
     // Shows every field of the document in the controls. It runs no handler and
     // draws nothing: the strip stays the one the document holds.
@@ -56,6 +63,8 @@ private:
 
     TThemeDocument& m_doc;
     Dialogs& m_dialogs;
+    std::unique_ptr<ThemeEdits> m_ownEdits;
+    ThemeEdits& m_edits;
     // The font name the drop-down last showed. The spin fields follow a change
     // of it: enabled when a font is chosen, disabled when it becomes empty, and
     // left as they are while it stays empty (so they start enabled).

@@ -94,9 +94,12 @@ std::optional<QString> QtDialogs::saveFile(QWidget* parent, const FileDialogRequ
     return runFileDialog(parent, request, true);
 }
 
-std::optional<WinColor> QtDialogs::chooseColor(QWidget* parent)
+std::optional<WinColor> QtDialogs::chooseColor(QWidget* parent, WinColor initial)
 {
-    const QColor chosen = QColorDialog::getColor(QColor::fromRgb(toQRgb(m_lastColor)), parent);
+    // A colour from a hand-edited project may be no colour at all; the
+    // dialog then opens on the one last chosen.
+    const WinColor start = initial > kWhite ? m_lastColor : initial;
+    const QColor chosen = QColorDialog::getColor(QColor::fromRgb(toQRgb(start)), parent);
     if (!chosen.isValid())
         return std::nullopt;
     m_lastColor = fromQRgb(chosen.rgb());

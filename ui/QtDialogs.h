@@ -21,7 +21,7 @@ public:
 
     std::optional<QString> openFile(QWidget* parent, const FileDialogRequest& request) override;
     std::optional<QString> saveFile(QWidget* parent, const FileDialogRequest& request) override;
-    std::optional<WinColor> chooseColor(QWidget* parent) override;
+    std::optional<WinColor> chooseColor(QWidget* parent, WinColor initial) override;
     bool confirm(QWidget* parent, const QString& text) override;
     SaveChoice askSave(QWidget* parent, const QString& text) override;
     void information(QWidget* parent, const QString& text) override;

@@ -7,6 +7,9 @@
 #include "platform/PictureFile.h"
 #include "ui/Checkerboard.h"
 #include "ui/ColorPanel.h"
+#include "ui/FieldLabels.h"
+#include "ui/TextFit.h"
+#include "ui/ThemeEdits.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -14,11 +17,17 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QHash>
 #include <QLabel>
+#include <QMenu>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QPixmap>
 #include <QPushButton>
 #include <QSignalBlocker>
+#include <QToolButton>
+
+#include <algorithm>
 
 namespace vk
 {
@@ -42,7 +51,7 @@ QPushButton* makeButton(const char* name, const QString& text, QWidget* parent)
 
 QComboBox* makeStripDepthList(const char* name, QWidget* parent)
 {
-    auto* list = new QComboBox(parent);
+    auto* list = new ChoiceList(parent);
     list->setObjectName(QLatin1String(name));
     list->addItems(depthListItems(kDepth1Bit));
     return list;
@@ -135,9 +144,36 @@ void showTransparencyControls(int depth, bool transparent, QCheckBox* check, QWi
     hint->setVisible(!clockColors);
 }
 
-StripView::StripView(TThemeDocument& doc, const StripFields& fields, const StripViewNames& names,
-                     QComboBox* depthList, QWidget* page)
-    : QObject(page), depthList(depthList), m_doc(doc), m_fields(fields)
+QList<WinColor> stripColors(const QImage& strip, int limit)
+{
+    const QImage pixels = strip.convertToFormat(QImage::Format_RGB32);
+    QHash<QRgb, int> counts;
+    for (int y = 0; y < pixels.height(); ++y) {
+        const auto* row = reinterpret_cast<const QRgb*>(pixels.constScanLine(y));
+        for (int x = 0; x < pixels.width(); ++x)
+            ++counts[row[x] & 0xFFFFFF];
+    }
+    QList<std::pair<int, QRgb>> ranked;
+    ranked.reserve(counts.size());
+    for (auto it = counts.cbegin(); it != counts.cend(); ++it)
+        ranked.append({it.value(), it.key()});
+    // The most frequent first; among equals, the lower value, so that the
+    // order does not depend on the table's.
+    std::sort(ranked.begin(), ranked.end(), [](const auto& a, const auto& b) {
+        return a.first != b.first ? a.first > b.first : a.second < b.second;
+    });
+    QList<WinColor> colors;
+    for (const auto& [count, rgb] : ranked) {
+        if (colors.size() >= limit)
+            break;
+        colors.append(fromQRgb(rgb | 0xFF000000));
+    }
+    return colors;
+}
+
+StripView::StripView(TThemeDocument& doc, ThemeEdits& edits, const StripFields& fields,
+                     const StripViewNames& names, QComboBox* depthList, QWidget* page)
+    : QObject(page), depthList(depthList), m_doc(doc), m_edits(edits), m_fields(fields)
 {
     check = new QCheckBox(Texts::tr("Transparent color:"), page);
     check->setObjectName(QLatin1String(names.check));
@@ -145,6 +181,25 @@ StripView::StripView(TThemeDocument& doc, const StripFields& fields, const Strip
     swatch->setObjectName(QLatin1String(names.swatch));
     swatch->setFixedSize(41, 17);
     swatch->setColor(kWhite);
+    // It only shows the colour: a click in the preview or the button beside
+    // it chooses one.
+    swatch->setClickable(false);
+    swatch->setAccessibleName(Texts::tr("Transparent color"));
+    pick = new QToolButton(page);
+    pick->setObjectName(QLatin1String(names.pick));
+    pick->setArrowType(Qt::DownArrow);
+    pick->setPopupMode(QToolButton::InstantPopup);
+    // An arrow as small as a drop-down list's, on a button beside the swatch
+    // at 21 x 19, or as large as the style draws it.
+    pick->setIconSize(QSize(12, 12));
+    pick->setFixedSize(sizeForText(pick, QSize(21, 19)));
+    pick->setToolTip(Texts::tr("Choose the transparent color among the strip's own colors"));
+    pick->setAccessibleName(Texts::tr("Choose the transparent color"));
+    pick->setAccessibleDescription(pick->toolTip());
+    m_colorMenu = new QMenu(pick);
+    m_colorMenu->setObjectName(QStringLiteral("stripColors"));
+    pick->setMenu(m_colorMenu);
+    connect(m_colorMenu, &QMenu::aboutToShow, this, &StripView::fillColorMenu);
     hint = new QLabel(Texts::tr("(Click in preview to change)"), page);
     hint->setObjectName(QLatin1String(names.hint));
 
@@ -157,12 +212,14 @@ StripView::StripView(TThemeDocument& doc, const StripFields& fields, const Strip
     previewLayout->setContentsMargins(8, 4, 8, 4);
     previewLayout->addWidget(none, 0, 0, Qt::AlignLeft | Qt::AlignTop);
     previewLayout->addWidget(picture, 0, 0, Qt::AlignLeft | Qt::AlignTop);
+    picture->setAccessibleName(Texts::tr("Preview"));
     handheld = makeHandheldViewBox(names.handheld, page);
 
     // Code that shows the document blocks the check box's signals, so they
     // carry only what the user does.
     connect(check, &QCheckBox::toggled, this, [this] {
-        m_doc.*m_fields.transparent = check->isChecked();
+        m_edits.record(Texts::tr("Change transparency"),
+                       [this] { m_doc.*m_fields.transparent = check->isChecked(); });
         showPreview();
     });
     connect(handheld, &QCheckBox::toggled, this, [this] { showPreview(); });
@@ -173,6 +230,8 @@ QHBoxLayout* StripView::makeTransparencyRow() const
     auto* row = new QHBoxLayout;
     row->addWidget(check);
     row->addWidget(swatch);
+    row->addSpacing(2);
+    row->addWidget(pick);
     row->addWidget(hint);
     row->addStretch();
     return row;
@@ -194,6 +253,7 @@ void StripView::showTransparency()
     swatch->setColor(m_doc.*m_fields.transColor);
     showTransparencyControls(m_doc.*m_fields.depth, m_doc.*m_fields.transparent, check, swatch,
                              hint);
+    pick->setVisible(m_doc.*m_fields.depth != kDepth1Bit);
 }
 
 void StripView::showPreview()
@@ -209,6 +269,14 @@ void StripView::showPreview()
                                          m_doc.*m_fields.transColor)
                          : strip,
                      present);
+    const bool shown = present && !strip.isNull();
+    pick->setEnabled(shown);
+    picture->setAccessibleDescription(
+        shown ? Texts::tr("The strip, %1 by %2 pixels; a click in it takes the color under "
+                          "the pointer as the transparent color")
+                    .arg(strip.width())
+                    .arg(strip.height())
+              : none->text());
 }
 
 void StripView::pickTransparentColor(QPoint at)
@@ -217,9 +285,36 @@ void StripView::pickTransparentColor(QPoint at)
     const WinColor color = pixelAt(m_doc.*m_fields.image, at.x(), at.y());
     if (color == kNoColor)
         return;
-    m_doc.*m_fields.transColor = color;
+    setTransparentColor(color);
+}
+
+void StripView::setTransparentColor(WinColor color)
+{
+    m_edits.record(Texts::tr("Pick transparent color"),
+                   [&] { m_doc.*m_fields.transColor = color; });
     swatch->setColor(color);
     showPreview();
+}
+
+void StripView::fillColorMenu()
+{
+    m_colorMenu->clear();
+    // Sixteen are plenty: the colour to leave out is the background's, which
+    // is among the most frequent of any strip.
+    constexpr int kOffered = 16;
+    for (const WinColor color : stripColors(m_doc.*m_fields.image, kOffered)) {
+        QPixmap face(16, 16);
+        face.fill(QColor::fromRgb(toQRgb(color)));
+        {
+            QPainter painter(&face);
+            painter.setPen(Qt::gray);
+            painter.drawRect(0, 0, 15, 15);
+        }
+        QAction* action = m_colorMenu->addAction(QIcon(face), colorDescription(color));
+        action->setCheckable(true);
+        action->setChecked(color == m_doc.*m_fields.transColor);
+        connect(action, &QAction::triggered, this, [this, color] { setTransparentColor(color); });
+    }
 }
 
 bool StripView::eventFilter(QObject* watched, QEvent* event)

@@ -5,6 +5,7 @@
 #include "ui/Dialogs.h"
 
 #include <QImage>
+#include <QList>
 #include <QObject>
 #include <QPoint>
 
@@ -15,7 +16,9 @@ class QComboBox;
 class QGroupBox;
 class QHBoxLayout;
 class QLabel;
+class QMenu;
 class QPushButton;
+class QToolButton;
 class QWidget;
 
 namespace vk
@@ -23,6 +26,7 @@ namespace vk
 
 class ColorPanel;
 class TThemeDocument;
+class ThemeEdits;
 
 // A push button of a page, named for tests to find.
 QPushButton* makeButton(const char* name, const QString& text, QWidget* parent);
@@ -88,33 +92,39 @@ struct StripViewNames {
     const char* picture;  // "Image1"
     const char* none;     // "Label10"
     const char* handheld; // "numbershandheld"
+    const char* pick;     // "numberspick", the button that offers the strip's colours
     const char* noneText; // "No numbers", untranslated (context vk::StripControls)
 };
+
+// The colours of a strip, the most frequent first, at most `limit` of them.
+QList<WinColor> stripColors(const QImage& strip, int limit);
 
 // What the Numbers and Symbols pages have alike: the transparency check box
 // with its swatch and hint, the preview, in which a mouse button pressed
 // takes the pixel's colour as the transparent colour, and "Show as the
-// handheld gets it". The check box and the preview change the document;
-// showing changes nothing.
+// handheld gets it". The check box, the preview and the button that offers
+// the strip's own colours as the transparent colour change the document, each
+// change a step in `edits`; showing changes nothing.
 class StripView : public QObject
 {
     Q_OBJECT
 public:
     // `depthList` is the page's makeStripDepthList; the view shows the
     // depth in it.
-    StripView(TThemeDocument& doc, const StripFields& fields, const StripViewNames& names,
-              QComboBox* depthList, QWidget* page);
+    StripView(TThemeDocument& doc, ThemeEdits& edits, const StripFields& fields,
+              const StripViewNames& names, QComboBox* depthList, QWidget* page);
 
     QComboBox* depthList = nullptr;
     QCheckBox* check = nullptr;
     ColorPanel* swatch = nullptr;
+    QToolButton* pick = nullptr; // a menu of the strip's colours
     QLabel* hint = nullptr;
     QGroupBox* group = nullptr;
     QLabel* picture = nullptr;
     QLabel* none = nullptr;
     QCheckBox* handheld = nullptr;
 
-    // The check box, the swatch and the hint in a row.
+    // The check box, the swatch, the colour button and the hint in a row.
     QHBoxLayout* makeTransparencyRow() const;
 
     // The page's handler of a mouse button pressed in the preview, with the
@@ -131,13 +141,19 @@ public:
     // Takes the colour of the strip's pixel at `at` as the transparent
     // colour; a position outside the strip changes nothing.
     void pickTransparentColor(QPoint at);
+    // Takes `color` as the transparent colour, one step.
+    void setTransparentColor(WinColor color);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void fillColorMenu();
+
     TThemeDocument& m_doc;
+    ThemeEdits& m_edits;
     StripFields m_fields;
+    QMenu* m_colorMenu = nullptr;
 };
 
 } // namespace vk

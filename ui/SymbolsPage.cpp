@@ -4,8 +4,10 @@
 #include "document/ThemeDocument.h"
 #include "ui/ColorPanel.h"
 #include "ui/Dialogs.h"
+#include "ui/FieldLabels.h"
 #include "ui/RunCommand.h"
 #include "ui/StripControls.h"
+#include "ui/ThemeEdits.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -17,13 +19,16 @@
 #include <QPixmap>
 #include <QPushButton>
 #include <QSignalBlocker>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace vk
 {
 
-SymbolsPage::SymbolsPage(TThemeDocument& doc, Dialogs& dialogs, QWidget* parent)
-    : QWidget(parent), m_doc(doc), m_dialogs(dialogs)
+SymbolsPage::SymbolsPage(TThemeDocument& doc, Dialogs& dialogs, ThemeEdits* edits, QWidget* parent)
+    : QWidget(parent), m_doc(doc), m_dialogs(dialogs),
+      m_ownEdits(edits ? nullptr : std::make_unique<ThemeEdits>(doc)),
+      m_edits(edits ? *edits : *m_ownEdits)
 {
     makeControls();
     layOut();
@@ -31,16 +36,18 @@ SymbolsPage::SymbolsPage(TThemeDocument& doc, Dialogs& dialogs, QWidget* parent)
     showDocument();
 }
 
+SymbolsPage::~SymbolsPage() = default;
+
 void SymbolsPage::makeControls()
 {
     ComboBox3 = makeStripDepthList("ComboBox3", this);
     m_strip =
-        new StripView(m_doc,
+        new StripView(m_doc, m_edits,
                       {&TThemeDocument::SymbolsImage, &TThemeDocument::SymbolsDepth,
                        &TThemeDocument::SymbolsTransparent, &TThemeDocument::SymbolsTransColor,
                        &TThemeDocument::HasSymbols},
                       {"symtrans", "Panel4", "Label15", "Image2", "Label17", "symbolshandheld",
-                       QT_TRANSLATE_NOOP("vk::StripControls", "No symbols")},
+                       "symbolspick", QT_TRANSLATE_NOOP("vk::StripControls", "No symbols")},
                       ComboBox3, this);
     m_strip->mouseDown = [this](QPoint at) { Image2MouseDown(at); };
 
@@ -49,8 +56,12 @@ void SymbolsPage::makeControls()
     Label7->setObjectName(QStringLiteral("Label7"));
     // The hint is longer than the page is wide beside the button.
     Label7->setWordWrap(true);
-    // Keyboard focus goes from the check box to the exchange, as the rows lie.
-    setTabOrder(m_strip->check, Button8);
+    Button8->setAccessibleDescription(Label7->text());
+    // Keyboard focus goes from the transparency row to the exchange, as the
+    // rows lie, then on to the preview's check box.
+    setTabOrder(m_strip->check, m_strip->pick);
+    setTabOrder(m_strip->pick, Button8);
+    setTabOrder(Button8, m_strip->handheld);
 
     Button5 = makeButton("Button5", tr("Load Image"), this);
     Button6 = makeButton("Button6", tr("Default"), this);
@@ -60,8 +71,8 @@ void SymbolsPage::makeControls()
 void SymbolsPage::layOut()
 {
     auto* colorsRow = new QHBoxLayout;
-    auto* colorsLabel = new QLabel(tr("Colors:"), this);
-    colorsLabel->setBuddy(ComboBox3);
+    auto* colorsLabel = new QLabel(tr("&Colors:"), this);
+    labelField(colorsLabel, ComboBox3);
     colorsRow->addWidget(colorsLabel);
     colorsRow->addWidget(ComboBox3);
     colorsRow->addStretch();
@@ -110,38 +121,48 @@ void SymbolsPage::Button5Click()
     const std::optional<QString> path = m_dialogs.openFile(this, request);
     if (!path)
         return;
-    if (!runCommand(m_dialogs, this, [&] { m_doc.LoadSymbolsImage(*path); }))
+    if (!runCommand(m_dialogs, this, [&] {
+            m_edits.record(tr("Load symbols"), [&] { m_doc.LoadSymbolsImage(*path); });
+        }))
         return;
     showDocument();
 }
 
 void SymbolsPage::Button6Click()
 {
-    runCommand(m_dialogs, this, [&] { m_doc.SetDefaultSymbols(); });
+    runCommand(m_dialogs, this,
+               [&] { m_edits.record(tr("Default symbols"), [&] { m_doc.SetDefaultSymbols(); }); });
     showDocument();
 }
 
 void SymbolsPage::Button7Click()
 {
-    m_doc.ClearSymbols();
+    m_edits.record(tr("Clear symbols"), [this] { m_doc.ClearSymbols(); });
     m_strip->showPreview();
 }
 
 void SymbolsPage::Button8Click()
 {
-    const std::optional<WinColor> color = m_dialogs.chooseColor(this);
+    // The colour that goes is the transparent one: the dialog starts there.
+    const std::optional<WinColor> color = m_dialogs.chooseColor(this, m_doc.SymbolsTransColor);
     if (!color)
         return;
-    runCommand(m_dialogs, this, [&] { m_doc.ExchangeSymbolsColor(*color); });
+    runCommand(m_dialogs, this, [&] {
+        m_edits.record(tr("Exchange symbol color"), [&] { m_doc.ExchangeSymbolsColor(*color); });
+    });
     m_strip->showPreview();
 }
 
 void SymbolsPage::ComboBox3Change()
 {
-    m_doc.SymbolsDepth = ComboBox3->currentIndex() - 1;
     // At one bit per pixel this also drops the transparent colour and turns
     // the strip black and white; other depths keep its pixels.
-    runCommand(m_dialogs, this, [&] { m_doc.ApplySymbolsDepth(); });
+    runCommand(m_dialogs, this, [&] {
+        m_edits.record(tr("Change symbol colors"), [&] {
+            m_doc.SymbolsDepth = ComboBox3->currentIndex() - 1;
+            m_doc.ApplySymbolsDepth();
+        });
+    });
     m_strip->showTransparency();
     m_strip->showPreview();
 }

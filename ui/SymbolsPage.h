@@ -3,6 +3,8 @@
 
 #include <QWidget>
 
+#include <memory>
+
 class QCheckBox;
 class QComboBox;
 class QGroupBox;
@@ -15,6 +17,7 @@ namespace vk
 class StripView;
 class Dialogs;
 class TThemeDocument;
+class ThemeEdits;
 
 // The "Symbols" tab: the symbols strip of the theme, the built-in picture or
 // one loaded from a file, with its colour depth and transparent colour, and the
@@ -23,7 +26,11 @@ class SymbolsPage : public QWidget
 {
     Q_OBJECT
 public:
-    SymbolsPage(TThemeDocument& doc, Dialogs& dialogs, QWidget* parent = nullptr);
+    // Every change is a step in `edits`; without them the page keeps a
+    // history of its own.
+    SymbolsPage(TThemeDocument& doc, Dialogs& dialogs, ThemeEdits* edits = nullptr,
+                QWidget* parent = nullptr);
+    ~SymbolsPage() override;
 
     // Shows every field of the document in the controls; the transparency
     // controls follow the depth. It runs no handler and leaves the strip alone.
@@ -44,6 +51,8 @@ private:
 
     TThemeDocument& m_doc;
     Dialogs& m_dialogs;
+    std::unique_ptr<ThemeEdits> m_ownEdits;
+    ThemeEdits& m_edits;
 
     QComboBox* ComboBox3 = nullptr;
     // symtrans, Panel4, Label15, the preview Image2 (Label17 when there are

@@ -9,6 +9,7 @@
 #include "platform/PictureFile.h"
 #include "platform/WinColor.h"
 #include "ui/Dialogs.h"
+#include "ui/FieldLabels.h"
 #include "ui/RunCommand.h"
 #include "ui/TFilenameEdit.h"
 #include "ui/TextFit.h"
@@ -21,6 +22,8 @@
 #include <QPixmap>
 #include <QPushButton>
 #include <QToolButton>
+
+#include <exception>
 
 namespace vk
 {
@@ -36,17 +39,21 @@ constexpr int kGroupTitleHeight = 18;
 
 QComboBox* makeList(QWidget* parent, const QString& name, const QStringList& items)
 {
-    auto* list = new QComboBox(parent);
+    auto* list = new ChoiceList(parent);
     list->setObjectName(name);
     list->setEditable(false);
     list->addItems(items);
     return list;
 }
 
-QLabel* makeLabel(QWidget* parent, const QString& text, QPoint at)
+// A label at `at`, the buddy of `field` where it has one. It is sized once
+// it has its buddy: only then is the '&' a mnemonic and not a character.
+QLabel* makeLabel(QWidget* parent, const QString& text, QPoint at, QWidget* field = nullptr)
 {
     auto* label = new QLabel(text, parent);
     label->move(at);
+    if (field)
+        labelField(label, field);
     label->adjustSize();
     return label;
 }
@@ -91,14 +98,16 @@ Tbackdialog::Tbackdialog(Dialogs& dialogs, QWidget* parent) : QDialog(parent), m
 
 void Tbackdialog::makeFileRow()
 {
-    auto* fileLabel = makeLabel(this, tr("Filename:"), {8, 12});
     FilenameEdit1 = new TFilenameEdit(m_dialogs, this);
     FilenameEdit1->setObjectName(QStringLiteral("FilenameEdit1"));
     FilenameEdit1->setFilter(pictureFileFilter());
+    auto* fileLabel = makeLabel(this, tr("&Filename:"), {8, 12}, FilenameEdit1->lineEdit());
     const int left = rightOf(fileLabel, 72);
     FilenameEdit1->setGeometry(left, 8, kClientWidth - 8 - left,
                                std::max(23, FilenameEdit1->sizeHint().height()));
-    fileLabel->setBuddy(FilenameEdit1);
+    FilenameEdit1->browseButton()->setAccessibleName(tr("Browse for the picture"));
+    connect(FilenameEdit1->lineEdit(), &QLineEdit::textEdited, this,
+            &Tbackdialog::FilenameEdit1Change);
     FilenameEdit1->afterDialog = [this](const QString& name, bool& action) {
         FilenameEdit1AfterDialog(name, action);
     };
@@ -109,13 +118,11 @@ void Tbackdialog::makeDisplayGroup()
     auto* displayGroup = new QGroupBox(tr("Display on"), this);
     displayGroup->setObjectName(QStringLiteral("GroupBox1"));
     displayGroup->setGeometry(8, 40, 160, 88);
-    auto* setLabel = makeLabel(displayGroup, tr("Set:"), {10, 29});
     ComboBox1 = makeList(displayGroup, QStringLiteral("ComboBox1"), {tr("1"), tr("2"), tr("both")});
-    setLabel->setBuddy(ComboBox1);
-    auto* pageLabel = makeLabel(displayGroup, tr("Page:"), {10, 59});
+    auto* setLabel = makeLabel(displayGroup, tr("&Set:"), {10, 29}, ComboBox1);
     ComboBox2 = makeList(displayGroup, QStringLiteral("ComboBox2"),
                          {tr("1"), tr("2"), tr("3"), tr("4"), tr("all")});
-    pageLabel->setBuddy(ComboBox2);
+    auto* pageLabel = makeLabel(displayGroup, tr("&Page:"), {10, 59}, ComboBox2);
     // The lists at x 56, 94 wide, or right of the longer label.
     const int left = std::max(rightOf(setLabel, 56), rightOf(pageLabel, 56));
     ComboBox1->setGeometry(left, 24, 150 - left, 24);
@@ -132,11 +139,14 @@ void Tbackdialog::makeTimeGroup()
     timeGroup->setGeometry(8, 136, 160, 112);
     ComboBox3 = makeList(timeGroup, QStringLiteral("ComboBox3"), hours);
     ComboBox3->setGeometry(10, 24, 80, 24);
-    auto* andLabel = makeLabel(timeGroup, tr("and"), {10, 59});
-    andLabel->setObjectName(QStringLiteral("Label4"));
     ComboBox4 = makeList(timeGroup, QStringLiteral("ComboBox4"), hours);
+    auto* andLabel = makeLabel(timeGroup, tr("a&nd"), {10, 59}, ComboBox4);
+    andLabel->setObjectName(QStringLiteral("Label4"));
     ComboBox4->setGeometry(10, std::max(78, andLabel->geometry().bottom() + 1), 80, 24);
-    andLabel->setBuddy(ComboBox4);
+    // The group's title and "and" make a sentence, no names: the lists'
+    // own names replace what the label gave them.
+    nameField(ComboBox3, tr("First hour"));
+    nameField(ComboBox4, tr("Last hour"));
 }
 
 void Tbackdialog::makePreview()
@@ -149,6 +159,7 @@ void Tbackdialog::makePreview()
     Image1->setScaledContents(false);
     Image1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     Image1->setGeometry(4, kGroupTitleHeight, 0, 0);
+    Image1->setAccessibleName(tr("Preview"));
     Label5 = new QLabel(tr("Calculating preview..."), m_previewGroup);
     Label5->setObjectName(QStringLiteral("Label5"));
     Label5->setAlignment(Qt::AlignCenter);
@@ -184,6 +195,7 @@ void Tbackdialog::clearPreview()
     m_preview = QImage();
     Image1->setPixmap(QPixmap());
     Image1->resize(0, 0);
+    Image1->setAccessibleDescription(tr("No picture"));
 }
 
 void Tbackdialog::setPreview(const QImage& picture)
@@ -196,6 +208,10 @@ void Tbackdialog::setPreview(const QImage& picture)
     Image1->setGeometry(4 + std::max(0, (roomWidth - picture.width()) / 2),
                         kGroupTitleHeight + std::max(0, (roomHeight - picture.height()) / 2),
                         picture.width(), picture.height());
+    Image1->setAccessibleDescription(
+        tr("The picture, %1 by %2 pixels, in the colors of the theme's backgrounds")
+            .arg(picture.width())
+            .arg(picture.height()));
 }
 
 QImage Tbackdialog::readRequiredPicture(const QString& name)
@@ -228,18 +244,43 @@ void Tbackdialog::FilenameEdit1AfterDialog(const QString& name, bool& action)
         return;
     }
 
+    if (!showReduced(picture))
+        action = false;
+}
+
+bool Tbackdialog::showReduced(QImage picture)
+{
     // The note must be seen while the pixels are reduced.
     Label5->show();
     repaint();
     const bool reduced = runCommand(
         m_dialogs, this, [&] { picture = reducedPicture(picture, PreviewDepth, PreviewDither); });
     Label5->hide();
-    if (!reduced) {
-        action = false;
-        return;
-    }
+    if (!reduced)
+        return false;
     setPreview(picture);
     Image1->show();
+    return true;
+}
+
+void Tbackdialog::FilenameEdit1Change(const QString& name)
+{
+    QImage picture;
+    if (pictureFileExists(name)) {
+        // A name typed halfway may name anything: what cannot be read shows
+        // no picture, and no message while the user types.
+        try {
+            picture = loadPictureFile(name);
+        } catch (const std::exception&) {
+            picture = QImage();
+        }
+    }
+    if (picture.width() != RequiredWidth || picture.height() != RequiredHeight) {
+        Image1->hide();
+        clearPreview();
+        return;
+    }
+    showReduced(picture);
 }
 
 QString Tbackdialog::fittedName(const QString& picture) const
@@ -289,6 +330,10 @@ void Tbackdialog::FitButtonClick()
 
 void Tbackdialog::FormShow()
 {
+    // Every showing starts on the file name, all of it selected, so that a
+    // name typed replaces it.
+    FilenameEdit1->lineEdit()->setFocus(Qt::OtherFocusReason);
+    FilenameEdit1->lineEdit()->selectAll();
     const QString name = FilenameEdit1->text();
     if (pictureFileExists(name)) {
         // The field keeps its text whatever the check finds.

@@ -64,8 +64,13 @@ public:
     // The name "Fit..." offers for a picture: the project's folder (or the
     // picture's), the picture's name and the size, "<name>-160x124.bmp".
     QString fittedName(const QString& picture) const;
-    // Runs each time the dialog is shown.
+    // Runs each time the dialog is shown: the preview of the named picture,
+    // and the focus on the file name.
     void FormShow();
+    // A name typed into the field: the preview shows the picture as soon as
+    // the name is that of a readable picture of the required size, and
+    // nothing otherwise. Says nothing about what is wrong; Ok does.
+    void FilenameEdit1Change(const QString& name);
     // Runs when the dialog is about to close with `result`; refuses "Ok"
     // while the field names no usable picture.
     void FormCloseQuery(int result, bool& canClose);
@@ -82,6 +87,9 @@ private:
 
     void clearPreview();
     void setPreview(const QImage& picture);
+    // Reduces `picture` to the preview depth and shows it; false when that
+    // failed (the error shown).
+    bool showReduced(QImage picture);
     // The picture file `name` as it must be: readable and of the required
     // size. Shows what is wrong and returns a null picture otherwise.
     QImage readRequiredPicture(const QString& name);

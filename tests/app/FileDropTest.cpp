@@ -12,6 +12,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDragEnterEvent>
+#include <QLineEdit>
 #include <QMimeData>
 #include <QTabWidget>
 #include <QTemporaryDir>
@@ -120,8 +121,11 @@ TEST_F(FileDropTest, PicturesElsewhereAreNotTaken)
 
 TEST_F(FileDropTest, AProjectOpensAfterTheQuestionAboutUnsavedWork)
 {
-    form.document().Name = "Unsaved";
-    form.updateModified();
+    // A change the window sees, as typed into the Name field.
+    auto* name = form.findChild<QLineEdit*>("Edit1");
+    ASSERT_NE(name, nullptr);
+    name->selectAll();
+    QTest::keyClicks(name, "Unsaved");
     const QString project = dir.filePath("harbour.ovt");
 
     dialogs.saveReplies = {Dialogs::SaveChoice::Cancel};

@@ -239,8 +239,11 @@ TEST_F(ImportDatabaseTest, TheReadersNotesAreShownInOneMessage)
 
 TEST_F(ImportDatabaseTest, UnsavedWorkIsAskedAboutFirst)
 {
-    form.document().Name = "Changed";
-    form.updateModified();
+    // A change the window sees, as typed into the Name field.
+    auto* name = form.findChild<QLineEdit*>("Edit1");
+    ASSERT_NE(name, nullptr);
+    name->selectAll();
+    QTest::keyClicks(name, "Changed");
     ASSERT_TRUE(form.isThemeModified());
     dialogs.saveReplies = {Dialogs::SaveChoice::Cancel};
     importThroughMenu(database, dir.filePath("Harbour"));
@@ -265,8 +268,11 @@ TEST_F(ImportDatabaseTest, CancellingTheFolderWritesNothing)
 #ifdef Q_OS_UNIX
 TEST_F(ImportDatabaseTest, AFailedWriteLeavesNoFolderAndTheThemeOpen)
 {
-    form.document().Name = "Kept";
-    form.updateModified();
+    // A change the window sees, as typed into the Name field.
+    auto* name = form.findChild<QLineEdit*>("Edit1");
+    ASSERT_NE(name, nullptr);
+    name->selectAll();
+    QTest::keyClicks(name, "Kept");
     dialogs.saveReplies = {Dialogs::SaveChoice::Discard};
     const QStringList before = entries(dir.path());
     {

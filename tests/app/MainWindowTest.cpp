@@ -215,7 +215,7 @@ TEST_F(MainWindowTest, OpenReplacesTheThemeAndShowsIt)
     SaveProject(other, path("harbour.ovt"));
 
     doc.Backgrounds.append(BackgroundData{0, 0, 1, 2, "/old.bmp"});
-    doc.Name = "Old";
+    QTest::keyClicks(control<QLineEdit>("Edit1"), "Old"); // a change the window sees
     control<QTabWidget>("PageControl1")->setCurrentIndex(1);
     dialogs.fileReplies = {path("harbour.ovt")};
     dialogs.saveReplies = {Dialogs::SaveChoice::Discard}; // the old theme was never saved

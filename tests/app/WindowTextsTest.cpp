@@ -179,16 +179,18 @@ TEST(WindowTitle, NamesTheProjectFileOrTheProgramAlone)
     const auto shown = [&form] { return form.windowHandle()->title(); };
     EXPECT_EQ(shown(), "Orvella Vesterkit");
 
-    form.document().Name = "Harbour";
-    form.updateModified();
+    auto* name = form.findChild<QLineEdit*>("Edit1");
+    auto* info = form.findChild<QLineEdit*>("Edit2");
+    ASSERT_NE(name, nullptr);
+    ASSERT_NE(info, nullptr);
+    QTest::keyClicks(name, "Harbour"); // a change the window sees
     EXPECT_EQ(shown(), "Orvella Vesterkit*");
 
     dialogs.fileReplies = {dir.filePath("harbour.ovt")};
     ASSERT_TRUE(form.Saveas1Click());
     EXPECT_EQ(form.windowTitle(), "harbour.ovt[*] \u2014 Orvella Vesterkit");
     EXPECT_EQ(shown(), "harbour.ovt \u2014 Orvella Vesterkit");
-    form.document().Description = "changed";
-    form.updateModified();
+    QTest::keyClicks(info, "changed");
     EXPECT_EQ(shown(), "harbour.ovt* \u2014 Orvella Vesterkit");
 
     // A file name with Qt's mark in it is shown as it is.

@@ -26,6 +26,7 @@ public:
 
     QList<FileDialogRequest> fileRequests;
     int colorRequests = 0;
+    QList<WinColor> colorInitials; // the colour each colour dialog opened on
     QStringList confirmations;
     QStringList saveQuestions;
     QStringList informations;
@@ -39,9 +40,10 @@ public:
     {
         return nextFile(request);
     }
-    std::optional<WinColor> chooseColor(QWidget*) override
+    std::optional<WinColor> chooseColor(QWidget*, WinColor initial) override
     {
         ++colorRequests;
+        colorInitials.append(initial);
         if (colorReplies.empty())
             return std::nullopt;
         const auto reply = colorReplies.front();

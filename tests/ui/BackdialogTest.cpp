@@ -109,7 +109,8 @@ TEST_F(BackdialogTest, FormHasItsControlsAndTexts)
     QStringList labels;
     for (const QLabel* label : dialog.findChildren<QLabel*>())
         labels << label->text();
-    for (const char* text : {"Filename:", "Set:", "Page:", "and"})
+    // With the mnemonics that lead to their fields.
+    for (const char* text : {"&Filename:", "&Set:", "&Page:", "a&nd"})
         EXPECT_TRUE(labels.contains(text)) << text;
 }
 
@@ -534,4 +535,65 @@ TEST_F(BackdialogTest, PreviewStaysPixelExactAtTwiceTheResolution)
         for (int x = 0; x < screen.width(); ++x)
             blended += screen.pixel(x, y) != shown.pixel(x / 2, y / 2);
     EXPECT_EQ(blended, 0);
+}
+
+TEST_F(BackdialogTest, EveryShowingStartsOnTheWholeFileName)
+{
+    const QString old = writePicture("old.bmp", {160, 124});
+    dialog.FilenameEdit1->setText(old);
+    for (int showing = 0; showing < 2; ++showing) {
+        dialog.show();
+        EXPECT_EQ(dialog.focusWidget(), dialog.FilenameEdit1->lineEdit()) << showing;
+        EXPECT_EQ(dialog.FilenameEdit1->lineEdit()->selectedText(), old) << showing;
+        // The user moves on to an hour list before the dialog closes.
+        dialog.ComboBox3->setFocus();
+        dialog.hide();
+    }
+
+    // So a name typed at once replaces the old one, and Return takes it.
+    const QString typed = writePicture("typed.bmp", {160, 124}, qRgb(0, 0, 0));
+    dialog.show();
+    dialog.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+    ASSERT_EQ(QApplication::focusWidget(), dialog.FilenameEdit1->lineEdit());
+    QTest::keyClicks(QApplication::focusWidget(), typed);
+    EXPECT_EQ(dialog.FilenameEdit1->text(), typed);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    EXPECT_FALSE(dialog.isVisible());
+}
+
+TEST_F(BackdialogTest, PreviewFollowsATypedName)
+{
+    const QString good = writePicture("sea.bmp", {160, 124}, qRgb(100, 100, 100));
+    const QString wrongSize = writePicture("big.bmp", {240, 186});
+    const QString damaged = dir.filePath("damaged.bmp");
+    ASSERT_TRUE(test::writeAll(damaged, test::readAll(good).left(60)));
+    dialog.PreviewDepth = kDepth4Gray;
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+    QLineEdit* field = dialog.FilenameEdit1->lineEdit();
+
+    // Halfway through the name there is nothing to show ...
+    QTest::keyClicks(field, good.left(good.size() - 4));
+    EXPECT_TRUE(shownPicture().isNull());
+    EXPECT_FALSE(dialog.Image1->isVisible());
+    // ... and the picture as soon as the name is whole, reduced as the
+    // build will (gray 100 is the handheld's 85, the nearest of four grays).
+    QTest::keyClicks(field, ".bmp");
+    ASSERT_EQ(shownPicture().size(), QSize(160, 124));
+    EXPECT_EQ(shownPicture().pixel(10, 10), qRgb(85, 85, 85));
+    EXPECT_TRUE(dialog.Image1->isVisible());
+
+    // A name typed on beyond it, a picture of the wrong size and a damaged
+    // file show nothing, and nothing is said while the user types.
+    QTest::keyClicks(field, "x");
+    EXPECT_TRUE(shownPicture().isNull());
+    for (const QString& name : {wrongSize, damaged}) {
+        field->selectAll();
+        QTest::keyClicks(field, name);
+        EXPECT_TRUE(shownPicture().isNull()) << name.toStdString();
+    }
+    EXPECT_TRUE(dialogs.errors.isEmpty());
+    EXPECT_TRUE(dialogs.informations.isEmpty());
 }

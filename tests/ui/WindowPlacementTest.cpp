@@ -110,7 +110,7 @@ TEST_F(WindowPlacementOnScreen, TheMessageBoxesAndFileDialogsOpenInsideTheScreen
     request.title = QStringLiteral("Open");
     real.openFile(&owner, request);
     closeWhenShown();
-    real.chooseColor(&owner);
+    real.chooseColor(&owner, 0x00FFFFFF);
     ASSERT_EQ(frames.size(), 4);
     for (const QRect& frame : frames)
         EXPECT_TRUE(available.contains(frame)) << ::testing::PrintToString(frame);
