@@ -11,6 +11,7 @@
 #include "ui/Dialogs.h"
 #include "ui/RunCommand.h"
 
+#include <QAction>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
@@ -289,6 +290,11 @@ ThemePreview::ThemePreview(const TThemeDocument& doc, Dialogs& dialogs, QWidget*
         m_view->viewport()->update();
     });
     connect(m_export, &QPushButton::clicked, this, &ThemePreview::exportPicture);
+    // F5 here too builds again, as it does in the editor.
+    auto* refresh = new QAction(this);
+    refresh->setShortcut(QKeySequence(Qt::Key_F5));
+    connect(refresh, &QAction::triggered, this, &ThemePreview::refreshNow);
+    addAction(refresh);
 
     m_worker.setMaxThreadCount(1);
     m_follow = new QTimer(this);

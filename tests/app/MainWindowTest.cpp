@@ -416,9 +416,15 @@ TEST_F(MainWindowTest, F5ShowsTheThemePreviewOfTheDocument)
     EXPECT_EQ(preview->database(), buildThemeInMemory(doc));
     EXPECT_EQ(preview->builds(), 1); // once, not again for the key
 
-    // F5 with the window on screen builds again at once.
+    // F5 with the window on screen builds again at once, in the editor and
+    // in the preview.
+    QApplication::setActiveWindow(&form);
     QTest::keyClick(&form, Qt::Key_F5);
     EXPECT_EQ(preview->builds(), 2);
+    ASSERT_TRUE(rebuilt.wait(20000));
+    QApplication::setActiveWindow(preview);
+    QTest::keyClick(preview, Qt::Key_F5);
+    EXPECT_EQ(preview->builds(), 3);
     ASSERT_TRUE(rebuilt.wait(20000));
 
     // A new theme on the editor's side is followed; F5 again keeps the window.
