@@ -61,7 +61,7 @@ struct BuildStopped final : std::exception {
 };
 
 // How many watches are added in one turn of the event loop.
-constexpr int kWatchBatch = 500;
+constexpr int kWatchBatch = 200;
 
 PreviewRow heading(const QString& text)
 {
@@ -96,11 +96,9 @@ void addBackgrounds(const ThemeDatabase& theme, QList<PreviewRow>& rows)
                                        .arg(e.EndHour);
     rows.reserve(rows.size() + theme.Pictures.size());
     for (const ThemeImage& image : theme.Pictures) {
-        const QString caption = ThemePreview::tr("Record %1, %2")
-                                    .arg(image.Record)
-                                    .arg(depthName(image.Bitmap.depth)) +
-                                QLatin1Char('\n') +
-                                usesOf.value(image.Record).join(QLatin1Char('\n'));
+        const QString caption =
+            ThemePreview::tr("Record %1, %2").arg(image.Record).arg(depthName(image.Bitmap.depth)) +
+            QLatin1Char('\n') + usesOf.value(image.Record).join(QLatin1Char('\n'));
         rows.append(PreviewRow{PreviewRow::Background,
                                caption,
                                {image.Record},
@@ -185,8 +183,8 @@ void runBuild(const TThemeDocument& doc, const QString& folder, ProgressSink& pr
     }
     result.folders = QStringList(folders.begin(), folders.end());
     try {
-        auto file = std::make_shared<QTemporaryFile>(QDir(folder).filePath(
-            QStringLiteral("theme-XXXXXX.pdb")));
+        auto file = std::make_shared<QTemporaryFile>(
+            QDir(folder).filePath(QStringLiteral("theme-XXXXXX.pdb")));
         if (folder.isEmpty() || !file->open())
             throw UserError(ThemePreview::tr("Cannot create a file for the preview in %1")
                                 .arg(QDir::tempPath()));
@@ -195,10 +193,10 @@ void runBuild(const TThemeDocument& doc, const QString& folder, ProgressSink& pr
         if (!file->flush())
             throw UserError(ThemePreview::tr("Cannot write the theme database"));
         const QString name = ThemePreview::tr("the theme");
-        // Every record is read and checked, and only the strips' small
-        // pictures are kept: a background is decoded again when shown.
-        ThemeDatabase theme = readThemeDatabase(readPalmDatabaseIndex(file->fileName()), name,
-                                                /*keepBackgrounds=*/false);
+        // The layout is read and checked; a background is decoded by the
+        // reader's decoder when its row is shown.
+        ThemeDatabase theme =
+            readThemeDatabaseLayout(readPalmDatabaseIndex(file->fileName()), name);
         PreviewContent& content = result.content;
         content.bytes = file->size();
         content.records = int(theme.Database.Records.size());
@@ -222,8 +220,8 @@ void runBuild(const TThemeDocument& doc, const QString& folder, ProgressSink& pr
 
 ThemePreview::ThemePreview(const TThemeDocument& doc, Dialogs& dialogs, QWidget* parent)
     : QWidget(parent, Qt::Window), m_doc(doc), m_dialogs(dialogs),
-      m_files(std::make_unique<QTemporaryDir>(QDir::temp().filePath(
-          QStringLiteral("vesterkit-preview-XXXXXX"))))
+      m_files(std::make_unique<QTemporaryDir>(
+          QDir::temp().filePath(QStringLiteral("vesterkit-preview-XXXXXX"))))
 {
     setObjectName(QStringLiteral("ThemePreview"));
     setWindowTitle(tr("Theme preview"));
@@ -315,7 +313,7 @@ ThemePreview::~ThemePreview()
     if (m_running)
         m_running->stop = true;
     m_worker.waitForDone();
-    m_model->setContent(PreviewContent()); // its file goes before its folder
+    (void)m_model->setContent(PreviewContent()); // its file goes before its folder
 }
 
 int ThemePreview::zoom() const
@@ -442,7 +440,7 @@ void ThemePreview::finishBuild(const std::shared_ptr<Result>& result)
         m_errorLabel->setText(m_error);
         m_errorLabel->show();
         m_view->hide();
-        m_model->setContent(PreviewContent());
+        release(m_model->setContent(PreviewContent()));
         m_export->setEnabled(false);
     } else {
         m_summary->setText(tr("%1 bytes, %2 records")
@@ -450,11 +448,20 @@ void ThemePreview::finishBuild(const std::shared_ptr<Result>& result)
                                .arg(result->content.records));
         m_errorLabel->hide();
         m_errorLabel->clear();
-        m_model->setContent(std::move(result->content));
+        release(m_model->setContent(std::move(result->content)));
         m_view->show();
         m_export->setEnabled(true);
     }
     emit rebuilt();
+}
+
+void ThemePreview::release(PreviewContent old)
+{
+    // Removing the file of a large database takes a while: not here.
+    if (!old.file)
+        return;
+    auto held = std::make_shared<PreviewContent>(std::move(old));
+    m_worker.start([held = std::move(held)]() mutable { held.reset(); });
 }
 
 QList<int> ThemePreview::shownRecords() const
@@ -481,8 +488,8 @@ void ThemePreview::watch(const QStringList& files, const QStringList& folders)
 {
     const QStringList watchedFiles = m_watcher->files();
     const QStringList watchedFolders = m_watcher->directories();
-    const QSet<QString> wanted = QSet<QString>(files.begin(), files.end()) +
-                                 QSet<QString>(folders.begin(), folders.end());
+    const QSet<QString> wanted =
+        QSet<QString>(files.begin(), files.end()) + QSet<QString>(folders.begin(), folders.end());
     QStringList gone;
     for (const QStringList* list : {&watchedFiles, &watchedFolders})
         for (const QString& path : *list)
@@ -562,9 +569,11 @@ QImage ThemePreview::picture() const
             ++backgrounds;
         else
             fixed += m_delegate->rowSize(row, option).height();
-    const PreviewRow leftOut{
-        PreviewRow::Note, tr("... and %n more backgrounds, not in this picture", nullptr, 0),
-        {}, {}, {}};
+    const PreviewRow leftOut{PreviewRow::Note,
+                             tr("... and %n more backgrounds, not in this picture", nullptr, 0),
+                             {},
+                             {},
+                             {}};
     const int leftOutHeight = m_delegate->rowSize(leftOut, option).height();
     int room = kMostPictureHeight - fixed;
     int taken = 0;
@@ -587,11 +596,12 @@ QImage ThemePreview::picture() const
             if (seen++ < taken)
                 rows.append(row);
             else if (seen == taken + 1)
-                rows.append(PreviewRow{
-                    PreviewRow::Note,
-                    tr("... and %n more backgrounds, not in this picture", nullptr,
-                       backgrounds - taken),
-                    {}, {}, {}});
+                rows.append(PreviewRow{PreviewRow::Note,
+                                       tr("... and %n more backgrounds, not in this picture",
+                                          nullptr, backgrounds - taken),
+                                       {},
+                                       {},
+                                       {}});
             continue;
         }
         rows.append(row);
@@ -627,7 +637,8 @@ void ThemePreview::exportPicture()
     // The theme's name as a file name, beside the project when it has one.
     QString name = projectFileName(m_doc.Name);
     name = name.left(name.size() - 4) + QStringLiteral(".png");
-    request.fileName = m_doc.FileName.isEmpty() ? name : QFileInfo(m_doc.FileName).dir().filePath(name);
+    request.fileName =
+        m_doc.FileName.isEmpty() ? name : QFileInfo(m_doc.FileName).dir().filePath(name);
     const std::optional<QString> path = m_dialogs.saveFile(this, request);
     if (!path)
         return;

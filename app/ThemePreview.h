@@ -106,13 +106,13 @@ protected:
     void hideEvent(QHideEvent* event) override;
 
 private:
-
     // Starts a build of the document as it is now; one already running is
     // told to stop and its result dropped.
     void startBuild();
     void finishBuild(const std::shared_ptr<Result>& result);
     void followDocument();
     void showProgress();
+    void release(PreviewContent old);
     void watch(const QStringList& files, const QStringList& folders);
     void addWatchesLater();
     bool sameAsBuilt();

@@ -71,7 +71,7 @@ QVariant PreviewModel::data(const QModelIndex& index, int role) const
     }
 }
 
-void PreviewModel::setContent(PreviewContent content)
+PreviewContent PreviewModel::setContent(PreviewContent content)
 {
     const auto sameShape = [&] {
         if (content.rows.size() != m_content.rows.size())
@@ -86,17 +86,18 @@ void PreviewModel::setContent(PreviewContent content)
     }();
     if (sameShape && !content.rows.isEmpty()) {
         // The view keeps its layout and place; every row is painted anew.
-        m_content = std::move(content);
+        std::swap(m_content, content);
         m_cache.clear();
         m_decoded = 0;
         emit dataChanged(index(0), index(int(m_content.rows.size()) - 1));
-        return;
+        return content;
     }
     beginResetModel();
-    m_content = std::move(content);
+    std::swap(m_content, content);
     m_cache.clear();
     m_decoded = 0;
     endResetModel();
+    return content;
 }
 
 QImage PreviewModel::picture(int record) const
@@ -234,10 +235,9 @@ void PreviewDelegate::paintRow(QPainter* painter, const QStyleOptionViewItem& op
         for (qsizetype i = 0; i < rects.size(); ++i)
             painter->drawImage(rects[i], m_model.picture(row.records[i]));
         const QSize pictures = picturesSize(row, m_zoom);
-        const QRect caption =
-            row.kind == PreviewRow::Background
-                ? inner.adjusted(pictures.width() + kCaptionGap, 0, 0, 0)
-                : inner.adjusted(0, pictures.height() + kMargin, 0, 0);
+        const QRect caption = row.kind == PreviewRow::Background
+                                  ? inner.adjusted(pictures.width() + kCaptionGap, 0, 0, 0)
+                                  : inner.adjusted(0, pictures.height() + kMargin, 0, 0);
         drawText(painter, caption, row.text, option.font, option.palette);
         break;
     }

@@ -30,9 +30,9 @@ QImage withCheckerboard(const DecodedBitmap& bitmap);
 struct PreviewRow {
     enum Kind { Heading, Note, Background, Strip };
     Kind kind = Note;
-    QString text;       // the heading, the note, or the caption
-    QList<int> records; // the picture records shown, left to right
-    QList<QSize> sizes; // each record's picture size
+    QString text;        // the heading, the note, or the caption
+    QList<int> records;  // the picture records shown, left to right
+    QList<QSize> sizes;  // each record's picture size
     QList<QString> tips; // each record's tool tip
 };
 
@@ -61,9 +61,10 @@ public:
     int rowCount(const QModelIndex& parent = QModelIndex()) const override;
     QVariant data(const QModelIndex& index, int role) const override;
 
-    // Replaces what the rows show. When the rows keep their number and
-    // sizes the view keeps its place; otherwise the model is reset.
-    void setContent(PreviewContent content);
+    // Replaces what the rows show and returns what they showed. When the
+    // rows keep their number and sizes the view keeps its place; otherwise
+    // the model is reset.
+    [[nodiscard]] PreviewContent setContent(PreviewContent content);
     const PreviewContent& content() const { return m_content; }
     const PreviewRow& row(int i) const { return m_content.rows[i]; }
 

@@ -194,8 +194,8 @@ template <typename Done> bool turnUntil(const Done& done, double& longest, doubl
     while (Clock::now() < end) {
         const auto start = Clock::now();
         const bool worked = dispatcher->processEvents(QEventLoop::AllEvents);
-        longest = std::max(
-            longest, std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+        longest = std::max(longest,
+                           std::chrono::duration<double, std::milli>(Clock::now() - start).count());
         if (done(worked))
             return true;
         if (!worked)
@@ -240,8 +240,7 @@ void BM_PreviewLargest(benchmark::State& state)
         const auto start = Clock::now();
         editor.form.Previewtheme1Click(); // F5
         const bool painted = turnUntil(
-            [&](bool) { return rebuilt > 0 && preview->model().decodedPictures() > 0; },
-            longest);
+            [&](bool) { return rebuilt > 0 && preview->model().decodedPictures() > 0; }, longest);
         firstRows = std::min(
             firstRows, std::chrono::duration<double, std::milli>(Clock::now() - start).count());
         int quiet = 0;

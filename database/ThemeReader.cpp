@@ -260,13 +260,35 @@ void checkDeclaredSizes(const PalmDatabase& database, int pictureEnd, int first,
                               fileName);
 }
 
+// What is done with the background pictures.
+enum class Backgrounds { Keep, Drop, HeadersOnly };
+
+// A background picture as its header declares it, without its pixels.
+ThemeImage declaredRecord(const PalmDatabase& db, int record, const QString& fileName)
+{
+    const QByteArray data = recordBytes(db, record, kBitmapHeaderSize);
+    if (data.size() < kBitmapHeaderSize)
+        return decodeRecord(db, record, Texts::tr("background picture"), fileName); // refuses
+    const PalmBitmapHeader h = readBitmapHeader(data);
+    ThemeImage image{record, {}};
+    image.Bitmap.size = QSize(h.width, h.height);
+    image.Bitmap.depth = depthOfPixelSize(h.pixelSize);
+    image.Bitmap.transparent = (h.flags & kHasTransparency) != 0;
+    image.Bitmap.transparentIndex = h.transparentIndex;
+    return image;
+}
+
 void decodePictures(const PalmDatabase& database, int pictureEnd, ThemeDatabase& theme,
-                    const QString& fileName, bool keepBackgrounds)
+                    const QString& fileName, Backgrounds backgrounds)
 {
     checkDeclaredSizes(database, pictureEnd, theme.FirstDigitRecord, fileName);
     for (int r = kFirstPictureRecord; r < pictureEnd; ++r) {
+        if (backgrounds == Backgrounds::HeadersOnly) {
+            theme.Pictures.append(declaredRecord(database, r, fileName));
+            continue;
+        }
         theme.Pictures.append(decodeRecord(database, r, Texts::tr("background picture"), fileName));
-        if (!keepBackgrounds)
+        if (backgrounds == Backgrounds::Drop)
             theme.Pictures.back().Bitmap.picture = QImage();
     }
     const int first = theme.FirstDigitRecord;
@@ -553,8 +575,11 @@ void noteForeignHeader(const PalmDatabase& db, QStringList& notes)
 
 } // namespace
 
-ThemeDatabase readThemeDatabase(const PalmDatabase& database, const QString& fileName,
-                                bool keepBackgrounds)
+namespace
+{
+
+ThemeDatabase readTheme(const PalmDatabase& database, const QString& fileName,
+                        Backgrounds backgrounds)
 {
     checkTypeAndCreator(database, fileName);
     const int count = int(database.Records.size());
@@ -578,8 +603,21 @@ ThemeDatabase readThemeDatabase(const PalmDatabase& database, const QString& fil
     const qsizetype zero = text.indexOf('\0');
     theme.Description = fromWindows1252(zero < 0 ? text : text.left(zero));
 
-    decodePictures(database, pictureEnd, theme, fileName, keepBackgrounds);
+    decodePictures(database, pictureEnd, theme, fileName, backgrounds);
     return theme;
+}
+
+} // namespace
+
+ThemeDatabase readThemeDatabase(const PalmDatabase& database, const QString& fileName,
+                                bool keepBackgrounds)
+{
+    return readTheme(database, fileName, keepBackgrounds ? Backgrounds::Keep : Backgrounds::Drop);
+}
+
+ThemeDatabase readThemeDatabaseLayout(const PalmDatabase& database, const QString& fileName)
+{
+    return readTheme(database, fileName, Backgrounds::HeadersOnly);
 }
 
 ThemeDatabase readThemeDatabaseFile(const QString& path, bool keepBackgrounds)

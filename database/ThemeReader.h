@@ -50,6 +50,12 @@ struct ThemeDatabase {
 // such a theme can be described and checked, not extracted.
 ThemeDatabase readThemeDatabase(const PalmDatabase& database, const QString& fileName,
                                 bool keepBackgrounds = true);
+// The same checks of the database's layout, without decoding the background
+// pictures: each background's ThemeImage has the size, depth and
+// transparency its header declares (and no picture), to be decoded when it
+// is needed. The digits and symbols are decoded as by readThemeDatabase. For
+// a database whose pictures are known to be sound, such as one just built.
+ThemeDatabase readThemeDatabaseLayout(const PalmDatabase& database, const QString& fileName);
 // readPalmDatabaseFile, then readThemeDatabase; without `keepBackgrounds`
 // readPalmDatabaseIndex instead, so that only one record's bytes are held at
 // a time.

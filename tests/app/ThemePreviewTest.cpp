@@ -211,9 +211,9 @@ TEST_F(ThemePreviewTest, MakesOnlyTheRowsOnScreen)
     const QImage screen = painted();
     const QRect at = pictureRects(last).front();
     ASSERT_TRUE(screen.rect().contains(at.center()));
-    EXPECT_EQ(screen.pixel(at.center()),
-              preview.model().picture(preview.shownRecords().back()).pixel(at.width() / 4,
-                                                                           at.height() / 4));
+    EXPECT_EQ(screen.pixel(at.center()), preview.model()
+                                             .picture(preview.shownRecords().back())
+                                             .pixel(at.width() / 4, at.height() / 4));
     EXPECT_LT(preview.model().decodedPictures(), 2 * onScreen + 2);
 }
 
@@ -271,16 +271,16 @@ TEST_F(ThemePreviewTest, FollowsTheBackgroundFilesWithoutLookingAtThem)
     EXPECT_FALSE(preview.findChild<QPushButton*>("ExportPicture")->isEnabled());
 
     // The picture appears on the disk: the watch on its folder tells.
-    ASSERT_TRUE(rebuiltAfter(
-        preview, [&] { writePicture("later.bmp", test::gradientPicture(160, 124)); }));
+    ASSERT_TRUE(
+        rebuiltAfter(preview, [&] { writePicture("later.bmp", test::gradientPicture(160, 124)); }));
     EXPECT_TRUE(preview.errorText().isEmpty());
     EXPECT_EQ(preview.shownRecords().size(), 1);
     EXPECT_FALSE(error->isVisible());
     const QByteArray gradient = preview.database();
 
     // Saved over in place: the watch on the file tells.
-    ASSERT_TRUE(rebuiltAfter(
-        preview, [&] { writePicture("later.bmp", test::photoLikePicture(160, 124)); }));
+    ASSERT_TRUE(rebuiltAfter(preview,
+                             [&] { writePicture("later.bmp", test::photoLikePicture(160, 124)); }));
     EXPECT_NE(preview.database(), gradient);
     EXPECT_EQ(preview.database(), buildThemeInMemory(doc));
     EXPECT_GE(preview.watchedPaths(), 2); // the file and its folder
