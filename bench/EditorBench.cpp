@@ -25,12 +25,15 @@
 #include <QTemporaryDir>
 #include <QTextStream>
 #include <QThread>
+#include <QTimer>
+#include <QEventLoop>
 
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <ctime>
 
 namespace
 {
@@ -272,6 +275,45 @@ BENCHMARK(BM_PreviewLargest)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
     ->Iterations(3);
+
+// The preview of the largest theme left on screen: the whole program's
+// processor time over 5 s of its event loop with nothing changing, as a
+// share of one core (idle_core_percent). Every background file and its
+// folder are watched meanwhile (watched_paths).
+void BM_PreviewIdle(benchmark::State& state)
+{
+    bench::LargestTheme& theme = bench::largestTheme();
+    Editor editor(theme.project);
+    editor.form.Previewtheme1Click();
+    ThemePreview* preview = editor.form.themePreview();
+    double ignored = 0;
+    int quiet = 0;
+    turnUntil(
+        [&](bool worked) {
+            quiet = worked || preview->building() ? 0 : quiet + 1;
+            return quiet >= 100;
+        },
+        ignored);
+    const auto cpuSeconds = [] {
+        timespec t{};
+        clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+        return double(t.tv_sec) + double(t.tv_nsec) / 1e9;
+    };
+    double share = 0;
+    const int builds = preview->builds();
+    for (auto _ : state) {
+        const double before = cpuSeconds();
+        QEventLoop loop;
+        QTimer::singleShot(5000, &loop, &QEventLoop::quit);
+        loop.exec();
+        share = (cpuSeconds() - before) / 5.0 * 100;
+    }
+    if (preview->builds() != builds)
+        state.SkipWithError("the preview built again with nothing changed");
+    state.counters["idle_core_percent"] = share;
+    state.counters["watched_paths"] = preview->watchedPaths();
+}
+BENCHMARK(BM_PreviewIdle)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 
 // What vesterkit-build does with the same theme: every progress text a line,
 // flushed at once (to a discarding file here).
