@@ -18,6 +18,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QDialog>
+#include <QEventLoop>
 #include <QFile>
 #include <QImage>
 #include <QSpinBox>
@@ -26,7 +27,6 @@
 #include <QTextStream>
 #include <QThread>
 #include <QTimer>
-#include <QEventLoop>
 
 #include <benchmark/benchmark.h>
 

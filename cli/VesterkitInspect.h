@@ -30,7 +30,7 @@ public:
 
 private:
     void describe(const ThemeDatabase& theme, QTextStream& out) const;
-    void extract(const ThemeDatabase& theme, QTextStream& out, QTextStream& err) const;
+    void extract(ThemeDatabase& theme, QTextStream& out, QTextStream& err) const;
 };
 
 // The readable description of a theme database that vesterkit-inspect

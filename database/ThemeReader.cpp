@@ -263,16 +263,27 @@ void checkDeclaredSizes(const PalmDatabase& database, int pictureEnd, int first,
 // What is done with the background pictures.
 enum class Backgrounds { Keep, Drop, HeadersOnly };
 
-// A background picture as its header declares it, without its pixels.
+// A background picture as its header declares it, without its pixels. A
+// header the decoder would refuse is decoded, for the decoder's refusal.
 ThemeImage declaredRecord(const PalmDatabase& db, int record, const QString& fileName)
 {
-    const QByteArray data = recordBytes(db, record, kBitmapHeaderSize);
+    const QByteArray data = recordBytes(db, record, kBitmapHeaderSize + kDirectInfoSize);
     if (data.size() < kBitmapHeaderSize)
-        return decodeRecord(db, record, Texts::tr("background picture"), fileName); // refuses
+        return decodeRecord(db, record, Texts::tr("background picture"), fileName);
     const PalmBitmapHeader h = readBitmapHeader(data);
+    const int depth = depthOfPixelSize(h.pixelSize);
+    const bool direct565 = h.redBits == 5 && h.greenBits == 6 && h.blueBits == 5;
+    const bool readable = h.version == kBitmapVersion && depth >= -1 &&
+                          (h.flags & ~(kHasTransparency | kDirectColor)) == 0 &&
+                          h.directColor() == (depth == 3) && h.nextDepthOffset == 0 &&
+                          h.width > 0 && h.height > 0 && (depth != 3 || direct565) &&
+                          h.rowBytes == palmRowBytes(h.width, depth) &&
+                          db.Records[record].Size >= h.dataOffset() + qint64(h.rowBytes) * h.height;
+    if (!readable)
+        return decodeRecord(db, record, Texts::tr("background picture"), fileName);
     ThemeImage image{record, {}};
     image.Bitmap.size = QSize(h.width, h.height);
-    image.Bitmap.depth = depthOfPixelSize(h.pixelSize);
+    image.Bitmap.depth = depth;
     image.Bitmap.transparent = (h.flags & kHasTransparency) != 0;
     image.Bitmap.transparentIndex = h.transparentIndex;
     return image;
@@ -427,7 +438,8 @@ void takeBackgrounds(const ThemeDatabase& theme, const ProjectFolder& folder, Th
     for (int n = 0; n < recordsInUse.size(); ++n) {
         const int record = recordsInUse[n];
         project.Pictures.append({folder.file(QStringLiteral("background-%1.bmp").arg(n + 1)),
-                                 theme.Pictures[record - kFirstPictureRecord].Bitmap.picture});
+                                 theme.Pictures[record - kFirstPictureRecord].Bitmap.picture,
+                                 record});
         inOrder = inOrder && record == kFirstPictureRecord + n;
     }
     if (!inOrder)
@@ -655,6 +667,15 @@ ThemeProject makeThemeProject(const ThemeDatabase& theme, const QString& folder)
 
     project.ProjectPath = files.file(projectFileName(doc.Name));
     return project;
+}
+
+QImage decodeBackground(ThemeDatabase& theme, int record, const QString& fileName)
+{
+    ThemeImage& image = theme.Pictures[record - kFirstPictureRecord];
+    image = decodeRecord(theme.Database, record, Texts::tr("background picture"), fileName);
+    QImage picture = image.Bitmap.picture;
+    image.Bitmap.picture = QImage();
+    return picture;
 }
 
 QString projectFileName(const QString& themeName)

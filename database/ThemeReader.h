@@ -61,11 +61,22 @@ ThemeDatabase readThemeDatabaseLayout(const PalmDatabase& database, const QStrin
 // a time.
 ThemeDatabase readThemeDatabaseFile(const QString& path, bool keepBackgrounds = true);
 
-// A picture an extracted project needs, and where it goes.
+// A picture an extracted project needs, and where it goes. A background of
+// a theme read without its pictures has none here but the record to decode
+// it from when it is written (decodeBackground).
 struct ExtractedPicture {
     QString Path;
     QImage Picture;
+    int Record = -1; // the background picture record it shows, or -1
 };
+
+// Decodes background picture record `record` of `theme` (read by
+// readThemeDatabaseLayout, or without its backgrounds) and keeps in its
+// ThemeImage what decoding finds, but not the picture, so that
+// makeThemeProject's notes are those of the theme read whole. Refuses a
+// record that does not decode as readThemeDatabase refuses it, naming
+// `fileName`. Returns the picture.
+QImage decodeBackground(ThemeDatabase& theme, int record, const QString& fileName);
 
 // What an editable project made from a theme database consists of.
 struct ThemeProject {

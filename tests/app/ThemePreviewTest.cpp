@@ -198,14 +198,16 @@ TEST_F(ThemePreviewTest, MakesOnlyTheRowsOnScreen)
     manyBackgrounds(300);
     ASSERT_TRUE(showAndWait());
     ASSERT_EQ(preview.shownRecords().size(), 300);
-    QTRY_VERIFY(preview.model().decodedPictures() > 0); // painted
+    ASSERT_TRUE(QTest::qWaitFor([&] { return preview.model().decodedPictures() > 0; },
+                                kBuildTimeout)); // painted
     (void)painted();
     const int onScreen = preview.model().decodedPictures();
     EXPECT_LT(onScreen, 10) << "only the rows on screen are decoded";
 
     // The last row, scrolled to, is decoded when it is painted.
     QScrollBar* bar = preview.view()->verticalScrollBar();
-    QTRY_VERIFY(bar->maximum() > 300 * 124); // every row laid out
+    // Every row laid out.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return bar->maximum() > 300 * 124; }, kBuildTimeout));
     const int last = firstRowOf(PreviewRow::Heading) + 300;
     preview.view()->scrollTo(preview.model().index(last));
     const QImage screen = painted();
@@ -227,7 +229,8 @@ TEST_F(ThemePreviewTest, FollowsADepthChangeInTheSameView)
     const QByteArray before = preview.database();
     const QImage pictureBefore = preview.model().picture(3);
     QListView* view = preview.view();
-    QTRY_VERIFY(view->verticalScrollBar()->maximum() > 1000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return view->verticalScrollBar()->maximum() > 1000; },
+                                kBuildTimeout));
     view->verticalScrollBar()->setValue(1000);
 
     // 4 grays on the page: the preview builds again without being asked,
@@ -312,7 +315,7 @@ TEST_F(ThemePreviewTest, BuildsInTheBackgroundAndCanCloseMeanwhile)
     const QByteArray first = window->database();
 
     doc.BackDither = true;
-    QTRY_VERIFY(window->building());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window->building(); }, kBuildTimeout));
     // Going away while the build runs stops it and leaves nothing behind.
     delete window;
 
