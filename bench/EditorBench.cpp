@@ -6,6 +6,7 @@
 // theme on the largest theme beside the same build as the compiler runs it.
 
 #include "LargestTheme.h"
+#include "ProcessMemory.h"
 
 #include "app/TForm1.h"
 #include "app/ThemePreview.h"
@@ -168,23 +169,12 @@ void BM_OpenLargestProject(benchmark::State& state)
 }
 BENCHMARK(BM_OpenLargestProject)->Unit(benchmark::kMillisecond);
 
-// Resident size in MB from /proc/self/status: "VmHWM:" (the peak) or
-// "VmRSS:"; and a new start of the peak from the present size.
+// Resident size in MB: "VmHWM:" (the peak) or "VmRSS:".
 double statusMegabytes(const char* field)
 {
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray& line : status.readAll().split('\n'))
-        if (line.startsWith(field))
-            return line.mid(int(qstrlen(field))).trimmed().split(' ').front().toDouble() / 1024;
-    return -1;
+    return bench::statusKilobytes(field) / 1024;
 }
-bool resetPeak()
-{
-    QFile clear(QStringLiteral("/proc/self/clear_refs"));
-    return clear.open(QIODevice::WriteOnly) && clear.write("5") == 1;
-}
+using bench::resetPeak;
 
 // The event loop, turn by turn, until `done` holds after a turn; the
 // longest turn (the longest time the window did not take input) goes into
