@@ -53,10 +53,11 @@ void checkInsideFolder(const ThemeProject& project, const QString& folder)
 
 // Writes the project into the folder `folder`, just made and still empty,
 // which is removed again when a file cannot be written.
-void writeIntoNewFolder(const ThemeProject& project, const QString& folder)
+void writeIntoNewFolder(ThemeDatabase& theme, const ThemeProject& project, const QString& folder,
+                        const QString& databasePath)
 {
     try {
-        writeThemeProject(project);
+        writeThemeProject(theme, project, databasePath);
     } catch (...) {
         QDir().rmdir(folder); // empty again: no file was put in place
         throw;
@@ -110,7 +111,7 @@ QString proposedImportFolder(const QString& databasePath, const QString& themeNa
 std::optional<ImportedProject> importThemeDatabase(Dialogs& dialogs, QWidget* parent,
                                                    const QString& databasePath)
 {
-    const ThemeDatabase theme = readThemeDatabaseFile(databasePath);
+    ThemeDatabase theme = readThemeDatabaseFile(databasePath);
     // A database a project cannot express is refused before a folder is
     // asked for.
     const QString themeName = makeThemeProject(theme, QString()).Document.Name;
@@ -136,7 +137,7 @@ std::optional<ImportedProject> importThemeDatabase(Dialogs& dialogs, QWidget* pa
             proposed = proposedImportFolder(folder, themeName);
             continue;
         }
-        writeIntoNewFolder(project, folder);
+        writeIntoNewFolder(theme, project, folder, databasePath);
         return ImportedProject{project.ProjectPath, project.Notes};
     }
 }

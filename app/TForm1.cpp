@@ -790,9 +790,8 @@ void TForm1::Previewtheme1Click()
     if (!m_preview) {
         // A window of its own beside the editor's; it follows the document
         // while it is shown.
-        m_preview = new ThemePreview(m_document, this);
-        const QRect frame = frameGeometry();
-        m_preview->move(frame.right() + 8, frame.top());
+        m_preview = new ThemePreview(m_document, m_dialogs, this);
+        m_preview->placeBeside(*this);
     }
     // Shown anew, the window builds the theme when it changed since the last
     // time; already on screen, it builds it again at once.

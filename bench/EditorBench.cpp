@@ -7,6 +7,7 @@
 // theme on the largest theme beside the same build as the compiler runs it.
 
 #include "LargestTheme.h"
+#include "ProcessMemory.h"
 
 #include "app/TForm1.h"
 #include "app/ThemePreview.h"
@@ -15,9 +16,11 @@
 #include "ui/Dialogs.h"
 #include "ui/Tbackdialog.h"
 
+#include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QCheckBox>
 #include <QDialog>
+#include <QEventLoop>
 #include <QFile>
 #include <QImage>
 #include <QKeyEvent>
@@ -26,12 +29,15 @@
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTextStream>
+#include <QThread>
+#include <QTimer>
 
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <ctime>
 
 namespace
 {
@@ -166,16 +172,6 @@ void BM_OpenLargestProject(benchmark::State& state)
 }
 BENCHMARK(BM_OpenLargestProject)->Unit(benchmark::kMillisecond);
 
-// The resident memory of the process, in kilobytes.
-double residentKilobytes()
-{
-    QFile statm(QStringLiteral("/proc/self/statm"));
-    if (!statm.open(QIODevice::ReadOnly))
-        return 0;
-    const QList<QByteArray> fields = statm.readAll().split(' ');
-    return fields.size() > 1 ? fields[1].toDouble() * 4 : 0;
-}
-
 void sendKey(QWidget& target, int key, const QString& text = QString())
 {
     QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
@@ -222,28 +218,149 @@ void BM_DeleteAndUndoInLargest(benchmark::State& state)
         Editor::paint();
     }
     // After the timed loop, which has ended.
-    const double before = residentKilobytes();
+    const double before = bench::statusKilobytes("VmRSS:");
     for (int i = 0; i < 100; ++i)
         page.Button4Click();
-    state.counters["kB_per_step"] = (residentKilobytes() - before) / 100;
+    state.counters["kB_per_step"] = (bench::statusKilobytes("VmRSS:") - before) / 100;
     state.counters["backgrounds"] = double(editor.form.document().Backgrounds.size());
 }
 BENCHMARK(BM_DeleteAndUndoInLargest)->Unit(benchmark::kMillisecond);
 
-// The theme preview of the largest theme: built, read back and laid out,
-// with the paint that follows.
+// Resident size in MB: "VmHWM:" (the peak) or "VmRSS:".
+double statusMegabytes(const char* field)
+{
+    return bench::statusKilobytes(field) / 1024;
+}
+using bench::resetPeak;
+
+// The event loop, turn by turn, until `done` holds after a turn; the
+// longest turn (the longest time the window did not take input) goes into
+// `longest`, in milliseconds. Returns false after `seconds` without `done`.
+template <typename Done> bool turnUntil(const Done& done, double& longest, double seconds = 600)
+{
+    using Clock = std::chrono::steady_clock;
+    auto* dispatcher = QAbstractEventDispatcher::instance();
+    const auto end = Clock::now() + std::chrono::duration<double>(seconds);
+    while (Clock::now() < end) {
+        const auto start = Clock::now();
+        const bool worked = dispatcher->processEvents(QEventLoop::AllEvents);
+        longest = std::max(longest,
+                           std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+        if (done(worked))
+            return true;
+        if (!worked)
+            QThread::usleep(200); // the build's thread posts its result
+    }
+    return false;
+}
+
+// F5 as the user presses it on a large theme: the editor holds the theme
+// and the preview window is on screen (its first build is not counted);
+// each iteration presses F5 and turns the event loop until the first rows
+// are painted (first_rows_ms) and until nothing is left to do (the
+// iteration's time; the view lays its rows out a batch a turn). Counters:
+// the longest turn of the event loop meanwhile (longest_turn_ms: no input
+// is taken for that long) and the peak resident size of the whole program
+// during the iteration (peak_MB). Arguments: high resolution, and how many
+// of the theme's backgrounds (0: all 10,922).
 void BM_PreviewLargest(benchmark::State& state)
 {
-    bench::LargestTheme& theme = bench::largestTheme();
-    for (auto _ : state) {
-        ThemePreview preview(theme.doc);
-        preview.refreshNow();
-        preview.show();
-        Editor::paint();
-        benchmark::DoNotOptimize(preview.shownPictures().size());
+    bench::LargestTheme& theme = bench::largestTheme(state.range(0) != 0);
+    Editor editor(theme.project);
+    if (state.range(1) > 0)
+        editor.form.document().Backgrounds.resize(state.range(1));
+    editor.form.Previewtheme1Click();
+    ThemePreview* preview = editor.form.themePreview();
+    double longest = 0, ignored = 0, firstRows = 1e9, peak = 0, before = 0;
+    const auto idle = [&](bool worked) { return !worked && !preview->building(); };
+    if (!turnUntil(idle, ignored)) {
+        state.SkipWithError("the first build did not end");
+        return;
     }
+    for (auto _ : state) {
+        using Clock = std::chrono::steady_clock;
+        before = statusMegabytes("VmRSS:");
+        if (!resetPeak()) {
+            state.SkipWithError("the peak resident size cannot be reset here");
+            break;
+        }
+        int rebuilt = 0;
+        const QMetaObject::Connection counting =
+            QObject::connect(preview, &ThemePreview::rebuilt, [&rebuilt] { ++rebuilt; });
+        const auto start = Clock::now();
+        editor.form.Previewtheme1Click(); // F5
+        const bool painted = turnUntil(
+            [&](bool) { return rebuilt > 0 && preview->model().decodedPictures() > 0; }, longest);
+        firstRows = std::min(
+            firstRows, std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+        int quiet = 0;
+        const bool settled = turnUntil(
+            [&](bool worked) {
+                quiet = worked ? 0 : quiet + 1;
+                return quiet >= 3;
+            },
+            longest);
+        peak = std::max(peak, statusMegabytes("VmHWM:"));
+        QObject::disconnect(counting);
+        if (!painted || !settled || !preview->errorText().isEmpty()) {
+            state.SkipWithError("the preview did not show the theme");
+            break;
+        }
+    }
+    state.counters["first_rows_ms"] = firstRows;
+    state.counters["longest_turn_ms"] = longest;
+    state.counters["peak_MB"] = peak;
+    state.counters["rss_before_MB"] = before;
+    state.counters["backgrounds"] = double(editor.form.document().Backgrounds.size());
 }
-BENCHMARK(BM_PreviewLargest)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
+BENCHMARK(BM_PreviewLargest)
+    ->ArgNames({"high", "backgrounds"})
+    ->Args({1, 0})
+    ->Args({0, 0})
+    ->Args({0, 1000})
+    ->Args({0, 4000})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(3);
+
+// The preview of the largest theme left on screen: the whole program's
+// processor time over 5 s of its event loop with nothing changing, as a
+// share of one core (idle_core_percent). Every background file and its
+// folder are watched meanwhile (watched_paths).
+void BM_PreviewIdle(benchmark::State& state)
+{
+    bench::LargestTheme& theme = bench::largestTheme();
+    Editor editor(theme.project);
+    editor.form.Previewtheme1Click();
+    ThemePreview* preview = editor.form.themePreview();
+    double ignored = 0;
+    int quiet = 0;
+    turnUntil(
+        [&](bool worked) {
+            quiet = worked || preview->building() ? 0 : quiet + 1;
+            return quiet >= 100;
+        },
+        ignored);
+    const auto cpuSeconds = [] {
+        timespec t{};
+        clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+        return double(t.tv_sec) + double(t.tv_nsec) / 1e9;
+    };
+    double share = 0;
+    const int builds = preview->builds();
+    for (auto _ : state) {
+        const double before = cpuSeconds();
+        QEventLoop loop;
+        QTimer::singleShot(5000, &loop, &QEventLoop::quit);
+        loop.exec();
+        share = (cpuSeconds() - before) / 5.0 * 100;
+    }
+    if (preview->builds() != builds)
+        state.SkipWithError("the preview built again with nothing changed");
+    state.counters["idle_core_percent"] = share;
+    state.counters["watched_paths"] = preview->watchedPaths();
+}
+BENCHMARK(BM_PreviewIdle)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 
 // What vesterkit-build does with the same theme: every progress text a line,
 // flushed at once (to a discarding file here).

@@ -11,8 +11,10 @@
 namespace vk::bench
 {
 
-LargestTheme::LargestTheme()
+LargestTheme::LargestTheme(bool highResolution)
 {
+    if (highResolution)
+        doc.SetHighResolution(true);
     std::mt19937 random(1);
     QImage picture(doc.backgroundSize(), QImage::Format_Mono);
     for (int i = 0; i < kMaxBackgrounds; ++i) {
@@ -41,8 +43,12 @@ LargestTheme::LargestTheme()
     SaveProject(doc, project);
 }
 
-LargestTheme& largestTheme()
+LargestTheme& largestTheme(bool highResolution)
 {
+    if (highResolution) {
+        static LargestTheme high(true);
+        return high;
+    }
     static LargestTheme theme;
     return theme;
 }

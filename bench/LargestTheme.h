@@ -8,20 +8,21 @@
 namespace vk::bench
 {
 
-// The largest theme: 10,922 standard-resolution backgrounds, each its own
-// picture file (one bit per pixel, so that the files take 28 MB on disk; each
-// is read and encoded whole all the same), with digits and symbols, and its
-// project file.
+// The largest theme: 10,922 backgrounds, each its own picture file (one bit
+// per pixel, so that the files take 28 MB on disk at standard resolution,
+// 63 MB at high resolution; each is read and encoded whole all the same),
+// with digits and symbols, and its project file.
 struct LargestTheme {
     QTemporaryDir dir;
     TThemeDocument doc;
     QString project;
     QString output;
 
-    LargestTheme();
+    explicit LargestTheme(bool highResolution = false);
 };
 
-// Made at first use, for the life of the program.
-LargestTheme& largestTheme();
+// Made at first use, for the life of the program: the standard-resolution
+// theme, or the high-resolution one.
+LargestTheme& largestTheme(bool highResolution = false);
 
 } // namespace vk::bench

@@ -6,6 +6,7 @@
 // theme of a few large photographs.
 
 #include "LargestTheme.h"
+#include "ProcessMemory.h"
 
 #include "database/ThemeBuild.h"
 #include "database/ThemeReader.h"
@@ -22,24 +23,8 @@ namespace
 
 using namespace vk;
 
-// Resident size in kB from /proc/self/status: "VmHWM" (the peak) or "VmRSS".
-double statusKilobytes(const char* field)
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray& line : status.readAll().split('\n'))
-        if (line.startsWith(field))
-            return line.mid(int(qstrlen(field)) + 1).trimmed().split(' ').front().toDouble();
-    return -1;
-}
-
-// Makes the peak start again from the present size.
-bool resetPeak()
-{
-    QFile clear(QStringLiteral("/proc/self/clear_refs"));
-    return clear.open(QIODevice::WriteOnly) && clear.write("5") == 1;
-}
+using bench::resetPeak;
+using bench::statusKilobytes;
 
 // Runs `work` once per iteration and reports the resident size before it
 // and the peak during it.

@@ -212,11 +212,18 @@ int runTool(CommandLineTool& tool, int argc, char** argv)
     }
 
     // Qt sees only the program name, so that no argument of ours is taken for
-    // one of its own options.
+    // one of its own options. Pictures need no more than a core application;
+    // fonts need a GUI application, which loads a platform plug-in.
     prepareHeadlessQt();
     static int qtArgc = 1;
     static char* qtArgv[] = {argv[0], nullptr};
-    QGuiApplication app(qtArgc, qtArgv);
+    // The application is not taken down when the tool ends: the process's
+    // end frees everything, and Qt's font database, going away, would first
+    // set up the system's whole font configuration (several milliseconds,
+    // most of a small build) when no font was ever used.
+    [[maybe_unused]] static QCoreApplication* const app =
+        tool.needsFonts() ? new QGuiApplication(qtArgc, qtArgv)
+                          : new QCoreApplication(qtArgc, qtArgv);
     const int status = runGuarded(tool.program(), err, [&] { tool.run(out, err); });
     return finish(tool.program(), status, out, err);
 }

@@ -42,6 +42,10 @@ public:
     // Does the work: results to `out`, progress and notes to `err`. Throws
     // when it fails.
     virtual void run(QTextStream& out, QTextStream& err) = 0;
+    // Whether run() may draw text. Only then does the frame set up what
+    // fonts need (the system's font configuration, a platform plug-in); a
+    // tool that only reads and writes pictures goes without.
+    virtual bool needsFonts() const { return true; }
 
 private:
     ToolDescription m_description;

@@ -6,6 +6,7 @@
 #include "document/ThemeDocument.h"
 #include "platform/FailureText.h"
 #include "platform/PathParts.h"
+#include "platform/ProfileFile.h"
 #include "platform/UserError.h"
 
 #include <QCoreApplication>
@@ -120,6 +121,25 @@ void VesterkitBuild::runOne(const QString& project, const QString& label, QTextS
     // one of its pictures.
     CreateThemeDatabase(document, target, sink);
     out << themeSavedMessage(document.Name, target) << '\n';
+}
+
+bool VesterkitBuild::needsFonts() const
+{
+    // Digits are drawn from a font when the project has digits and no strip
+    // file for them (as the project reader decides). A project that cannot
+    // be read here is given fonts; its run says what is wrong with it.
+    for (const QString& project : projects) {
+        try {
+            ProfileFile ini(project);
+            if (!ini.load() ||
+                (ini.readBool(QStringLiteral("theme"), QStringLiteral("numbers"), false) &&
+                 ini.readString(QStringLiteral("numbers"), QStringLiteral("imagefile")).isEmpty()))
+                return true;
+        } catch (const std::exception&) {
+            return true;
+        }
+    }
+    return false;
 }
 
 void VesterkitBuild::run(QTextStream& out, QTextStream& err)

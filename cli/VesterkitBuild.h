@@ -21,6 +21,8 @@ public:
 
     QString takeArguments(const ParsedCommandLine& parsed) override;
     void run(QTextStream& out, QTextStream& err) override;
+    // Only a project whose digits are drawn from a font needs fonts.
+    bool needsFonts() const override;
 
     QStringList projects; // the project files to compile, in the order given
     QString output;       // the database to write; empty for the project's path with ".pdb"

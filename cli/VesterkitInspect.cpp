@@ -16,6 +16,8 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QSet>
+#include <QThread>
 #include <QTimeZone>
 
 namespace vk
@@ -127,13 +129,27 @@ QString imageLine(const ThemeDatabase& theme, const ThemeImage& image, const QSt
 }
 
 // Writes every file of the project, or none when one of them is in the way.
-QStringList writeProject(const ThemeProject& project, const QString& folder, bool force)
+// Each background picture is decoded from its record of `theme` (named
+// `fileName`) as its file is written and let go before the next; what
+// decoding finds goes into `theme`. A folder made here is removed again when
+// nothing could be written.
+QStringList writeProject(ThemeDatabase& theme, const QString& fileName, const ThemeProject& project,
+                         const QString& folder, bool force)
 {
     const QFileInfo folderInfo(folder);
     if (folderInfo.exists() && !folderInfo.isDir())
         throw UserError(Texts::tr("%1 is not a folder").arg(folder));
     if (!folderInfo.exists() && !QDir().mkpath(folder))
         throw UserError(Texts::tr("Cannot create folder %1").arg(folder));
+    struct MadeFolder {
+        QString path;
+        bool keep = false;
+        ~MadeFolder()
+        {
+            if (!keep && !path.isEmpty())
+                QDir().rmdir(path); // only when empty
+        }
+    } made{folderInfo.exists() ? QString() : folder};
 
     QStringList files;
     for (const ExtractedPicture& picture : project.Pictures)
@@ -153,20 +169,8 @@ QStringList writeProject(const ThemeProject& project, const QString& folder, boo
                     .arg(file));
     }
 
-    // All files or none: each is written beside its old self first, and only
-    // when all are complete do they replace the old ones, the project file
-    // last. The project file is written anew: an old file's keys would
-    // otherwise stay beside the extracted ones.
-    QList<FileWrite> writes;
-    for (const ExtractedPicture& picture : project.Pictures)
-        writes.append({picture.Path, [&picture](QIODevice& file) {
-                           return writePicture(picture.Picture, file);
-                       }});
-    const QByteArray projectBytes = newProjectFileContents(project.Document, project.ProjectPath);
-    writes.append({project.ProjectPath, [&projectBytes](QIODevice& file) {
-                       return file.write(projectBytes) == projectBytes.size();
-                   }});
-    writeFilesSafely(writes);
+    writeThemeProject(theme, project, fileName);
+    made.keep = true;
     return files;
 }
 
@@ -402,14 +406,18 @@ QString VesterkitInspect::takeArguments(const ParsedCommandLine& parsed)
 
 void VesterkitInspect::run(QTextStream& out, QTextStream& err)
 {
-    // Only an extraction needs the background pictures themselves.
-    const ThemeDatabase theme = readThemeDatabaseFile(database, !extractFolder.isEmpty());
+    // Records are read from the file one at a time. An extraction decodes
+    // each background picture when it writes its file.
+    if (!extractFolder.isEmpty()) {
+        ThemeDatabase theme = readThemeDatabaseLayout(readPalmDatabaseIndex(database), database);
+        extract(theme, out, err);
+        return;
+    }
+    const ThemeDatabase theme = readThemeDatabaseFile(database, false);
     if (json)
         out << QString::fromUtf8(QJsonDocument(themeJson(theme, database)).toJson());
-    else if (extractFolder.isEmpty())
-        describe(theme, out);
     else
-        extract(theme, out, err);
+        describe(theme, out);
 }
 
 void VesterkitInspect::describe(const ThemeDatabase& theme, QTextStream& out) const
@@ -426,10 +434,13 @@ void VesterkitInspect::describe(const ThemeDatabase& theme, QTextStream& out) co
     }
 }
 
-void VesterkitInspect::extract(const ThemeDatabase& theme, QTextStream& out, QTextStream& err) const
+void VesterkitInspect::extract(ThemeDatabase& theme, QTextStream& out, QTextStream& err) const
 {
-    const ThemeProject project = makeThemeProject(theme, extractFolder);
-    const QStringList files = writeProject(project, extractFolder, force);
+    // What a project cannot hold shows in the layout already; the notes
+    // need what decoding the pictures found.
+    ThemeProject project = makeThemeProject(theme, extractFolder);
+    const QStringList files = writeProject(theme, database, project, extractFolder, force);
+    project.Notes = makeThemeProject(theme, extractFolder).Notes;
     for (const QString& note : project.Notes)
         err << program() << ": " << Texts::tr("note: %1").arg(note) << '\n';
     for (const QString& file : files)

@@ -22,6 +22,8 @@ public:
 
     QString takeArguments(const ParsedCommandLine& parsed) override;
     void run(QTextStream& out, QTextStream& err) override;
+    // Reading and extracting a database draws no text.
+    bool needsFonts() const override { return false; }
 
     QString database;      // the theme database to read
     QString extractFolder; // where to write an editable project; empty to print only
@@ -30,7 +32,7 @@ public:
 
 private:
     void describe(const ThemeDatabase& theme, QTextStream& out) const;
-    void extract(const ThemeDatabase& theme, QTextStream& out, QTextStream& err) const;
+    void extract(ThemeDatabase& theme, QTextStream& out, QTextStream& err) const;
 };
 
 // The readable description of a theme database that vesterkit-inspect

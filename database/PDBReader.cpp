@@ -11,6 +11,7 @@
 #include <QFileInfo>
 
 #include <algorithm>
+#include <mutex>
 
 namespace vk
 {
@@ -141,6 +142,9 @@ PalmDatabase readIndex(const QByteArray& head, qint64 size, const QString& fileN
 // Reads `count` bytes at `offset` of the database's file.
 QByteArray readSource(const PalmDatabase& db, qint64 offset, qint64 count)
 {
+    // One reader at a time: the file has one position.
+    static std::mutex reading;
+    const std::lock_guard lock(reading);
     QFile& file = *db.Source;
     QByteArray bytes(qsizetype(count), Qt::Uninitialized);
     if (!file.seek(offset) || file.read(bytes.data(), count) != count)

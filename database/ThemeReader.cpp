@@ -14,6 +14,8 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QHash>
+#include <QSet>
+#include <QThread>
 
 #include <algorithm>
 #include <cstring>
@@ -263,13 +265,46 @@ void checkDeclaredSizes(const PalmDatabase& database, int pictureEnd, int first,
                               fileName);
 }
 
+// What is done with the background pictures.
+enum class Backgrounds { Keep, Drop, HeadersOnly };
+
+// A background picture as its header declares it, without its pixels. A
+// header the decoder would refuse is decoded, for the decoder's refusal.
+ThemeImage declaredRecord(const PalmDatabase& db, int record, const QString& fileName)
+{
+    const QByteArray data = recordBytes(db, record, kBitmapHeaderSize + kDirectInfoSize);
+    if (data.size() < kBitmapHeaderSize)
+        return decodeRecord(db, record, Texts::tr("background picture"), fileName);
+    const PalmBitmapHeader h = readBitmapHeader(data);
+    const int depth = depthOfPixelSize(h.pixelSize);
+    const bool direct565 = h.redBits == 5 && h.greenBits == 6 && h.blueBits == 5;
+    const bool readable = h.version == kBitmapVersion && depth >= -1 &&
+                          (h.flags & ~(kHasTransparency | kDirectColor)) == 0 &&
+                          h.directColor() == (depth == 3) && h.nextDepthOffset == 0 &&
+                          h.width > 0 && h.height > 0 && (depth != 3 || direct565) &&
+                          h.rowBytes == palmRowBytes(h.width, depth) &&
+                          db.Records[record].Size >= h.dataOffset() + qint64(h.rowBytes) * h.height;
+    if (!readable)
+        return decodeRecord(db, record, Texts::tr("background picture"), fileName);
+    ThemeImage image{record, {}};
+    image.Bitmap.size = QSize(h.width, h.height);
+    image.Bitmap.depth = depth;
+    image.Bitmap.transparent = (h.flags & kHasTransparency) != 0;
+    image.Bitmap.transparentIndex = h.transparentIndex;
+    return image;
+}
+
 void decodePictures(const PalmDatabase& database, int pictureEnd, ThemeDatabase& theme,
-                    const QString& fileName, bool keepBackgrounds)
+                    const QString& fileName, Backgrounds backgrounds)
 {
     checkDeclaredSizes(database, pictureEnd, theme.FirstDigitRecord, fileName);
     for (int r = kFirstPictureRecord; r < pictureEnd; ++r) {
+        if (backgrounds == Backgrounds::HeadersOnly) {
+            theme.Pictures.append(declaredRecord(database, r, fileName));
+            continue;
+        }
         theme.Pictures.append(decodeRecord(database, r, Texts::tr("background picture"), fileName));
-        if (!keepBackgrounds)
+        if (backgrounds == Backgrounds::Drop)
             theme.Pictures.back().Bitmap.picture = QImage();
     }
     const int first = theme.FirstDigitRecord;
@@ -408,7 +443,8 @@ void takeBackgrounds(const ThemeDatabase& theme, const ProjectFolder& folder, Th
     for (int n = 0; n < recordsInUse.size(); ++n) {
         const int record = recordsInUse[n];
         project.Pictures.append({folder.file(QStringLiteral("background-%1.bmp").arg(n + 1)),
-                                 theme.Pictures[record - kFirstPictureRecord].Bitmap.picture});
+                                 theme.Pictures[record - kFirstPictureRecord].Bitmap.picture,
+                                 record});
         inOrder = inOrder && record == kFirstPictureRecord + n;
     }
     if (!inOrder)
@@ -556,8 +592,11 @@ void noteForeignHeader(const PalmDatabase& db, QStringList& notes)
 
 } // namespace
 
-ThemeDatabase readThemeDatabase(const PalmDatabase& database, const QString& fileName,
-                                bool keepBackgrounds)
+namespace
+{
+
+ThemeDatabase readTheme(const PalmDatabase& database, const QString& fileName,
+                        Backgrounds backgrounds)
 {
     checkTypeAndCreator(database, fileName);
     const int count = int(database.Records.size());
@@ -581,8 +620,21 @@ ThemeDatabase readThemeDatabase(const PalmDatabase& database, const QString& fil
     const qsizetype zero = text.indexOf('\0');
     theme.Description = fromWindows1252(zero < 0 ? text : text.left(zero));
 
-    decodePictures(database, pictureEnd, theme, fileName, keepBackgrounds);
+    decodePictures(database, pictureEnd, theme, fileName, backgrounds);
     return theme;
+}
+
+} // namespace
+
+ThemeDatabase readThemeDatabase(const PalmDatabase& database, const QString& fileName,
+                                bool keepBackgrounds)
+{
+    return readTheme(database, fileName, keepBackgrounds ? Backgrounds::Keep : Backgrounds::Drop);
+}
+
+ThemeDatabase readThemeDatabaseLayout(const PalmDatabase& database, const QString& fileName)
+{
+    return readTheme(database, fileName, Backgrounds::HeadersOnly);
 }
 
 ThemeDatabase readThemeDatabaseFile(const QString& path, bool keepBackgrounds)
@@ -622,20 +674,46 @@ ThemeProject makeThemeProject(const ThemeDatabase& theme, const QString& folder)
     return project;
 }
 
-void writeThemeProject(const ThemeProject& project)
+QImage decodeBackground(ThemeDatabase& theme, int record, const QString& fileName)
 {
-    // Each file is written beside its old self first, and only when all are
-    // complete do they replace the old ones, the project file last.
+    ThemeImage& image = theme.Pictures[record - kFirstPictureRecord];
+    image = decodeRecord(theme.Database, record, Texts::tr("background picture"), fileName);
+    QImage picture = image.Bitmap.picture;
+    image.Bitmap.picture = QImage();
+    return picture;
+}
+
+void writeThemeProject(ThemeDatabase& theme, const ThemeProject& project, const QString& fileName)
+{
+    // A picture record no background uses is decoded all the same: it is
+    // checked as every record is, and noted.
+    QSet<int> written;
+    for (const ExtractedPicture& picture : project.Pictures)
+        written.insert(picture.Record);
+    for (const ThemeImage& image : theme.Pictures)
+        if (!written.contains(image.Record) && image.Bitmap.picture.isNull())
+            (void)decodeBackground(theme, image.Record, fileName);
+
+    // All files or none: each is written beside its old self first, and only
+    // when all are complete do they replace the old ones, the project file
+    // last. The project file is written anew: an old file's keys would
+    // otherwise stay beside the extracted ones.
     QList<FileWrite> writes;
     for (const ExtractedPicture& picture : project.Pictures)
-        writes.append({picture.Path, [&picture](QIODevice& file) {
-                           return writePicture(picture.Picture, file);
+        writes.append({picture.Path, [&](QIODevice& file) {
+                           return writePicture(
+                               picture.Picture.isNull() && picture.Record >= 0
+                                   ? decodeBackground(theme, picture.Record, fileName)
+                                   : picture.Picture,
+                               file);
                        }});
     const QByteArray projectBytes = newProjectFileContents(project.Document, project.ProjectPath);
     writes.append({project.ProjectPath, [&projectBytes](QIODevice& file) {
                        return file.write(projectBytes) == projectBytes.size();
                    }});
-    writeFilesSafely(writes);
+    // The pictures are decoded and written on several threads at once.
+    (void)theme.Pictures.data(); // the list is not shared while they run
+    writeFilesSafely(writes, std::min(QThread::idealThreadCount(), 8));
 }
 
 QString projectFileName(const QString& themeName)

@@ -50,16 +50,33 @@ struct ThemeDatabase {
 // such a theme can be described and checked, not extracted.
 ThemeDatabase readThemeDatabase(const PalmDatabase& database, const QString& fileName,
                                 bool keepBackgrounds = true);
+// The same checks of the database's layout, without decoding the background
+// pictures: each background's ThemeImage has the size, depth and
+// transparency its header declares (and no picture), to be decoded when it
+// is needed. The digits and symbols are decoded as by readThemeDatabase. For
+// a database whose pictures are known to be sound, such as one just built.
+ThemeDatabase readThemeDatabaseLayout(const PalmDatabase& database, const QString& fileName);
 // readPalmDatabaseFile, then readThemeDatabase; without `keepBackgrounds`
 // readPalmDatabaseIndex instead, so that only one record's bytes are held at
 // a time.
 ThemeDatabase readThemeDatabaseFile(const QString& path, bool keepBackgrounds = true);
 
-// A picture an extracted project needs, and where it goes.
+// A picture an extracted project needs, and where it goes. A background of
+// a theme read without its pictures has none here but the record to decode
+// it from when it is written (decodeBackground).
 struct ExtractedPicture {
     QString Path;
     QImage Picture;
+    int Record = -1; // the background picture record it shows, or -1
 };
+
+// Decodes background picture record `record` of `theme` (read by
+// readThemeDatabaseLayout, or without its backgrounds) and keeps in its
+// ThemeImage what decoding finds, but not the picture, so that
+// makeThemeProject's notes are those of the theme read whole. Refuses a
+// record that does not decode as readThemeDatabase refuses it, naming
+// `fileName`. Returns the picture.
+QImage decodeBackground(ThemeDatabase& theme, int record, const QString& fileName);
 
 // What an editable project made from a theme database consists of.
 struct ThemeProject {
@@ -82,11 +99,15 @@ struct ThemeProject {
 // strip with different depths or transparent colours.
 ThemeProject makeThemeProject(const ThemeDatabase& theme, const QString& folder);
 
-// Writes the project file and every picture of `project`, all of them or, on
-// a failure, none (each file as it was); the project file is written anew,
-// as a new file. Throws UserError "Cannot create file <path>". The folder
-// must exist; what is in the way is the caller's to check.
-void writeThemeProject(const ThemeProject& project);
+// Writes the project file and every picture of `project`, made from `theme`
+// (read from the file `fileName`), all of them or, on a failure, none (each
+// file as it was); the project file is written anew, as a new file. A
+// background that `theme` holds without its picture is decoded from its
+// record as its file is written and let go before the next (decodeBackground),
+// so that writing takes the memory of a few pictures, not of all of them.
+// Throws UserError "Cannot create file <path>". The folder must exist; what is
+// in the way is the caller's to check.
+void writeThemeProject(ThemeDatabase& theme, const ThemeProject& project, const QString& fileName);
 
 // The file name of the project for a theme: the name with only letters,
 // digits, blanks and a few safe marks kept (others become "_"), no leading

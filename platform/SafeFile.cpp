@@ -4,15 +4,25 @@
 #include "platform/UserError.h"
 
 #include <QCoreApplication>
+#include <QFile>
+#include <QFileInfo>
+#include <QRandomGenerator>
+#include <QStringList>
 
+#include <atomic>
+#include <exception>
 #include <memory>
+#include <thread>
 #include <vector>
 
 #ifdef __linux__
 #include <fcntl.h>
 #endif
 #ifdef Q_OS_UNIX
-#include <sys/resource.h>
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #endif
 
 #include <algorithm>
@@ -26,25 +36,10 @@ namespace
 // The size of the pieces the temporary file is written in.
 constexpr qint64 kWritePiece = 1 << 20;
 
-// Lets the program hold `count` files open beside those it holds anyway, as
-// far as the system allows: a desktop session often starts programs with a
-// limit of 1,024, which a theme of more pictures than that would pass.
-void allowOpenFiles(qsizetype count)
-{
-#ifdef Q_OS_UNIX
-    constexpr rlim_t kOwnFiles = 64;
-    rlimit limit{};
-    if (getrlimit(RLIMIT_NOFILE, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY)
-        return;
-    const rlim_t wanted = rlim_t(count) + kOwnFiles;
-    if (limit.rlim_cur >= wanted)
-        return;
-    limit.rlim_cur = limit.rlim_max == RLIM_INFINITY ? wanted : std::min(wanted, limit.rlim_max);
-    setrlimit(RLIMIT_NOFILE, &limit);
-#else
-    (void)count;
+#ifndef Q_OS_UNIX
+// Lets the program hold `count` files open beside those it holds anyway.
+void allowOpenFiles(qsizetype) {}
 #endif
-}
 
 } // namespace
 
@@ -160,7 +155,158 @@ void writeFileSafely(const QString& path, const std::function<bool(QIODevice&)>&
     file.commit(opened && write(file.device()));
 }
 
-void writeFilesSafely(const QList<FileWrite>& files)
+#ifdef Q_OS_UNIX
+
+namespace
+{
+
+[[noreturn]] void cannotCreate(const QString& path)
+{
+    throw UserError(QCoreApplication::translate("vk::SafeFile", "Cannot create file %1").arg(path));
+}
+
+// A new file beside `path` under a name of its own, open for writing, with
+// the permissions a new file at `path` gets (those of the file it will
+// replace, if there is one). Its name goes into `name`.
+int createBeside(const QString& path, QString& name)
+{
+    const QByteArray place = QFile::encodeName(path);
+    struct stat old {
+    };
+    const bool replaces = ::stat(place.constData(), &old) == 0;
+    for (int attempt = 0; attempt < 16; ++attempt) {
+        name = path + QStringLiteral(".%1.new").arg(QRandomGenerator::global()->generate(), 8, 16,
+                                                    QLatin1Char('0'));
+        const int fd = ::open(QFile::encodeName(name).constData(),
+                              O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd >= 0) {
+            if (replaces)
+                (void)::fchmod(fd, old.st_mode & 07777);
+            return fd;
+        }
+        if (errno != EEXIST)
+            break;
+    }
+    name.clear();
+    return -1;
+}
+
+// Makes every file written so far in the file system that holds `folder`
+// durable: one sync for all of them, not one for each.
+bool syncFileSystemOf(const QString& folder)
+{
+    const int fd =
+        ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+#ifdef __linux__
+    const bool synced = ::syncfs(fd) == 0;
+#else
+    ::sync();
+    const bool synced = true;
+#endif
+    ::close(fd);
+    return synced;
+}
+
+// Makes the names given in `folder` durable.
+void syncFolder(const QString& folder)
+{
+    const int fd =
+        ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return;
+    (void)::fsync(fd);
+    ::close(fd);
+}
+
+} // namespace
+
+void writeFilesSafely(const QList<FileWrite>& files, int threads)
+{
+    // Each file is written beside its place and closed; nothing of it is
+    // held once it is written. The new files are removed unless all of
+    // them were put in place.
+    const std::size_t count = std::size_t(files.size());
+    std::vector<QString> written(count);
+    struct Removal {
+        std::vector<QString>& files;
+        ~Removal()
+        {
+            for (const QString& file : files)
+                if (!file.isEmpty())
+                    QFile::remove(file);
+        }
+    } removal{written};
+    const auto writeOne = [&](std::size_t i) {
+        const FileWrite& file = files[qsizetype(i)];
+        QString name;
+        const int fd = createBeside(file.path, name);
+        if (fd < 0)
+            cannotCreate(file.path);
+        written[i] = name;
+        QFile out;
+        if (!out.open(fd, QIODevice::WriteOnly, QFileDevice::AutoCloseHandle)) {
+            ::close(fd);
+            cannotCreate(file.path);
+        }
+        if (!file.write(out) || !out.flush())
+            cannotCreate(file.path);
+#ifdef __linux__
+        // The disk starts on it while the next file is made.
+        ::sync_file_range(fd, 0, 0, SYNC_FILE_RANGE_WRITE);
+#endif
+        out.close();
+    };
+    // The files are taken in their order by each thread in turn; after a
+    // failure no more are started.
+    std::vector<std::exception_ptr> failures(count);
+    std::atomic<std::size_t> next{0};
+    std::atomic_bool failed{false};
+    const auto work = [&] {
+        for (std::size_t i; !failed && (i = next++) < count;) {
+            try {
+                writeOne(i);
+            } catch (...) {
+                failures[i] = std::current_exception();
+                failed = true;
+            }
+        }
+    };
+    std::vector<std::thread> helpers;
+    const std::size_t most = std::min<std::size_t>(std::size_t(std::max(threads, 1)), count);
+    for (std::size_t t = 1; t < most; ++t)
+        helpers.emplace_back(work);
+    work();
+    for (std::thread& helper : helpers)
+        helper.join();
+    for (const std::exception_ptr& failure : failures)
+        if (failure)
+            std::rethrow_exception(failure); // the first file that failed, in their order
+
+    QStringList folders;
+    for (const FileWrite& file : files) {
+        const QString folder = QFileInfo(file.path).absolutePath();
+        if (!folders.contains(folder))
+            folders.append(folder);
+    }
+    // Every new file is on the disk before any replaces an old one.
+    for (const QString& folder : folders)
+        if (!syncFileSystemOf(folder))
+            cannotCreate(files.front().path);
+    for (std::size_t i = 0; i < count; ++i) {
+        if (::rename(QFile::encodeName(written[i]).constData(),
+                     QFile::encodeName(files[qsizetype(i)].path).constData()) != 0)
+            cannotCreate(files[qsizetype(i)].path);
+        written[i].clear();
+    }
+    for (const QString& folder : folders)
+        syncFolder(folder);
+}
+
+#else
+
+void writeFilesSafely(const QList<FileWrite>& files, int)
 {
     // Every temporary file stays open until all are complete.
     allowOpenFiles(files.size());
@@ -177,5 +323,7 @@ void writeFilesSafely(const QList<FileWrite>& files)
     for (const auto& safe : written)
         safe->commit(true);
 }
+
+#endif
 
 } // namespace vk

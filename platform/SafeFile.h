@@ -58,12 +58,16 @@ struct FileWrite {
 };
 
 // Writes a set of files that belong together (a project and its pictures):
-// every file is written to its temporary file first, and only when all of
-// them are complete are they put in place, in the order given. Every file of
-// the set is open until then; the program's limit of open files is raised
-// for them as far as the system allows. A failure
-// while writing leaves every old file exactly as it was and throws UserError
-// "Cannot create file <path>" for the first file that failed.
-void writeFilesSafely(const QList<FileWrite>& files);
+// every file is written beside its place under a new name first and closed,
+// so that nothing of it is held while the next one is made; only when all
+// of them are complete and on the disk (one sync of the file system that
+// holds them, not one per file) do they replace the old ones, in the order
+// given, and the folder's new names are made durable. A failure while
+// writing leaves every old file exactly as it was, removes the new ones and
+// throws UserError "Cannot create file <path>" for the first file that
+// failed; an exception thrown by a `write` is passed on the same way. With
+// `threads` above 1, up to that many files are written at once, each
+// `write` on a thread of its own beside the others.
+void writeFilesSafely(const QList<FileWrite>& files, int threads = 1);
 
 } // namespace vk

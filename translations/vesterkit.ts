@@ -1087,10 +1087,6 @@ There is NO WARRANTY, to the extent permitted by law.
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Zoom:</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>%1×</source>
         <translation type="unfinished"></translation>
     </message>
@@ -1140,6 +1136,44 @@ There is NO WARRANTY, to the extent permitted by law.
     </message>
     <message>
         <source>Symbols</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Cannot create a file for the preview in %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Cannot write the theme database</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Zoom:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Export picture...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Building the theme...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Building the theme: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message numerus="yes">
+        <source>... and %n more backgrounds, not in this picture</source>
+        <translation type="unfinished">
+            <numerusform></numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Export picture</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>PNG picture (*.png)</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

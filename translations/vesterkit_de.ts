@@ -1094,10 +1094,6 @@ Es gibt KEINE GARANTIE, soweit gesetzlich zulässig.
         <translation>Themenvorschau</translation>
     </message>
     <message>
-        <source>Zoom:</source>
-        <translation>Zoom:</translation>
-    </message>
-    <message>
         <source>%1×</source>
         <translation>%1×</translation>
     </message>
@@ -1148,6 +1144,45 @@ Es gibt KEINE GARANTIE, soweit gesetzlich zulässig.
     <message>
         <source>Symbols</source>
         <translation>Symbole</translation>
+    </message>
+    <message>
+        <source>Cannot create a file for the preview in %1</source>
+        <translation>In %1 kann keine Datei für die Vorschau angelegt werden</translation>
+    </message>
+    <message>
+        <source>Cannot write the theme database</source>
+        <translation>Die Themendatenbank kann nicht geschrieben werden</translation>
+    </message>
+    <message>
+        <source>&amp;Zoom:</source>
+        <translation>&amp;Zoom:</translation>
+    </message>
+    <message>
+        <source>&amp;Export picture...</source>
+        <translation>Bild &amp;exportieren...</translation>
+    </message>
+    <message>
+        <source>Building the theme...</source>
+        <translation>Das Thema wird erstellt...</translation>
+    </message>
+    <message>
+        <source>Building the theme: %1</source>
+        <translation>Das Thema wird erstellt: %1</translation>
+    </message>
+    <message numerus="yes">
+        <source>... and %n more backgrounds, not in this picture</source>
+        <translation>
+            <numerusform>... und %n weiterer Hintergrund, nicht in diesem Bild</numerusform>
+            <numerusform>... und %n weitere Hintergründe, nicht in diesem Bild</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Export picture</source>
+        <translation>Bild exportieren</translation>
+    </message>
+    <message>
+        <source>PNG picture (*.png)</source>
+        <translation>PNG-Bild (*.png)</translation>
     </message>
 </context>
 <context>

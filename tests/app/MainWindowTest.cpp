@@ -15,6 +15,7 @@
 #include <QFile>
 #include <QImage>
 #include <QLineEdit>
+#include <QSignalSpy>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -409,13 +410,22 @@ TEST_F(MainWindowTest, F5ShowsTheThemePreviewOfTheDocument)
     ASSERT_NE(preview, nullptr);
     EXPECT_TRUE(preview->isVisible());
     EXPECT_FALSE(preview->isModal());
-    ASSERT_EQ(preview->shownPictures().size(), 1);
+    QSignalSpy rebuilt(preview, &ThemePreview::rebuilt);
+    ASSERT_TRUE(rebuilt.wait(20000));
+    ASSERT_EQ(preview->shownRecords().size(), 1);
     EXPECT_EQ(preview->database(), buildThemeInMemory(doc));
     EXPECT_EQ(preview->builds(), 1); // once, not again for the key
 
-    // F5 with the window on screen builds again at once.
+    // F5 with the window on screen builds again at once, in the editor and
+    // in the preview.
+    QApplication::setActiveWindow(&form);
     QTest::keyClick(&form, Qt::Key_F5);
     EXPECT_EQ(preview->builds(), 2);
+    ASSERT_TRUE(rebuilt.wait(20000));
+    QApplication::setActiveWindow(preview);
+    QTest::keyClick(preview, Qt::Key_F5);
+    EXPECT_EQ(preview->builds(), 3);
+    ASSERT_TRUE(rebuilt.wait(20000));
 
     // A new theme on the editor's side is followed; F5 again keeps the window.
     doc.Backgrounds.clear();
@@ -423,7 +433,8 @@ TEST_F(MainWindowTest, F5ShowsTheThemePreviewOfTheDocument)
     form.findChild<QAction*>("Previewtheme1")->trigger();
     EXPECT_EQ(form.themePreview(), preview);
     EXPECT_TRUE(preview->isVisible());
-    EXPECT_TRUE(preview->shownPictures().isEmpty());
+    ASSERT_TRUE(rebuilt.wait(20000));
+    EXPECT_TRUE(preview->shownRecords().isEmpty());
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"sea.bmp"});
 }
 

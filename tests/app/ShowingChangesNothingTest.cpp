@@ -18,6 +18,7 @@
 #include <QFile>
 #include <QImage>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -120,9 +121,13 @@ TEST_P(ShowingChangesNothingTest, LookingAtEveryPageLeavesTheThemeAsItsFile)
     form.Previewtheme1Click();
     auto* preview = form.findChild<ThemePreview*>();
     ASSERT_NE(preview, nullptr);
+    if (preview->building()) {
+        QSignalSpy rebuilt(preview, &ThemePreview::rebuilt);
+        ASSERT_TRUE(rebuilt.wait(20000));
+    }
     EXPECT_EQ(preview->errorText().isEmpty(), GetParam().builds)
         << preview->errorText().toStdString();
-    EXPECT_EQ(preview->shownPictures().isEmpty(), !GetParam().builds);
+    EXPECT_EQ(preview->shownRecords().isEmpty(), !GetParam().builds);
     expectUnmodified("preview", true);
 
     // The background dialog, opened on the first background and left with

@@ -5,6 +5,7 @@
 #include "database/ThemeBuild.h"
 #include "database/ThemeReader.h"
 #include "document/ThemeDocument.h"
+#include "imaging/ColorDepth.h"
 #include "imaging/PalmPalette.h"
 #include "support/FakeDialogs.h"
 #include "support/TestPictures.h"
@@ -15,6 +16,11 @@
 #include <QComboBox>
 #include <QDir>
 #include <QLabel>
+#include <QListView>
+#include <QPushButton>
+#include <QScreen>
+#include <QScrollBar>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -23,10 +29,13 @@ using namespace vk;
 namespace
 {
 
+constexpr int kBuildTimeout = 20000;
+
 struct ThemePreviewTest : ::testing::Test {
     QTemporaryDir dir;
     TThemeDocument doc;
-    ThemePreview preview{doc};
+    test::FakeDialogs dialogs;
+    ThemePreview preview{doc, dialogs};
 
     QString writePicture(const QString& name, const QImage& picture)
     {
@@ -57,11 +66,53 @@ struct ThemePreviewTest : ::testing::Test {
         doc.SymbolsDepth = kDepth65k;
     }
 
+    // `count` distinct small backgrounds.
+    void manyBackgrounds(int count)
+    {
+        for (int i = 0; i < count; ++i)
+            doc.Backgrounds.append(
+                {2, 4, 0, 24,
+                 writePicture(QString("p%1.bmp").arg(i), test::gradientPicture(160 + i % 7, 124))});
+    }
+
     // What the database reader makes of a build of the document.
     ThemeDatabase readBack() const
     {
         const QByteArray bytes = buildThemeInMemory(doc);
         return readThemeDatabase(readPalmDatabase(bytes, "theme"), "theme");
+    }
+
+    // Shows the window (or does `action`) and waits until a build's result
+    // is on screen.
+    static bool rebuiltAfter(ThemePreview& window, const std::function<void()>& action)
+    {
+        QSignalSpy rebuilt(&window, &ThemePreview::rebuilt);
+        action();
+        return rebuilt.wait(kBuildTimeout);
+    }
+    bool showAndWait()
+    {
+        return rebuiltAfter(preview, [this] { preview.show(); });
+    }
+
+    // The view as painted now.
+    QImage painted() const
+    {
+        return preview.view()->viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    }
+    // Where the view paints the pictures of row `row`.
+    QList<QRect> pictureRects(int row) const
+    {
+        auto* delegate = static_cast<PreviewDelegate*>(preview.view()->itemDelegate());
+        return delegate->pictureRects(preview.model().row(row),
+                                      preview.view()->visualRect(preview.model().index(row)));
+    }
+    int firstRowOf(PreviewRow::Kind kind) const
+    {
+        for (int i = 0; i < preview.model().rowCount(); ++i)
+            if (preview.model().row(i).kind == kind)
+                return i;
+        return -1;
     }
 };
 
@@ -71,33 +122,37 @@ TEST_F(ThemePreviewTest, ShowsEveryPictureRecordAsTheReaderDecodesIt)
 {
     fillTheme();
     const QStringList filesBefore = QDir(dir.path()).entryList(QDir::Files);
-    preview.show();
+    // The first showing builds in the background too.
+    ASSERT_TRUE(showAndWait());
     EXPECT_EQ(preview.windowTitle(), "Theme preview");
     EXPECT_TRUE(preview.errorText().isEmpty()) << preview.errorText().toStdString();
+    EXPECT_FALSE(preview.findChild<QLabel*>("ProgressLabel")->isVisible());
 
     const ThemeDatabase theme = readBack();
     QList<ThemeImage> records = theme.Pictures + theme.Digits + theme.Symbols;
     ASSERT_EQ(records.size(), 2 + 10 + 6);
-    ASSERT_EQ(preview.shownPictures().size(), records.size());
+    // The strips as they look: the symbols' two wide cells at the left.
+    EXPECT_EQ(preview.shownRecords(),
+              QList<int>({3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 19, 20, 15, 16, 17, 18}));
     EXPECT_EQ(preview.database(), buildThemeInMemory(doc));
     EXPECT_EQ(preview.findChild<QLabel*>("SizeLabel")->text(),
               QString("%1 bytes, 21 records").arg(QLocale().toString(preview.database().size())));
+    const int background = firstRowOf(PreviewRow::Background);
+    ASSERT_GE(background, 0);
+    EXPECT_EQ(preview.model().row(background).text.toStdString(),
+              "Record 3, " + depthName(kDepth256).toStdString() +
+                  "\nboth sets, all pages, 0 h to 6 h\nboth sets, all pages, 18 h to 24 h");
 
     int transparentPixels = 0;
     for (const ThemeImage& record : records) {
-        const auto shown =
-            std::find_if(preview.shownPictures().begin(), preview.shownPictures().end(),
-                         [&](const ThemePreview::Shown& s) { return s.record == record.Record; });
-        ASSERT_NE(shown, preview.shownPictures().end()) << "record " << record.Record;
+        const QImage shown = preview.model().picture(record.Record);
         const QImage& decoded = record.Bitmap.picture;
-        ASSERT_EQ(shown->picture.size(), decoded.size()) << "record " << record.Record;
-        // At the default zoom of 2, every picture pixel is 2 x 2 on screen.
-        EXPECT_EQ(shown->view->size(), decoded.size() * 2);
+        ASSERT_EQ(shown.size(), decoded.size()) << "record " << record.Record;
         TPalmPalette palette;
         palette.mode = record.Bitmap.depth;
         for (int y = 0; y < decoded.height(); ++y)
             for (int x = 0; x < decoded.width(); ++x) {
-                const QRgb want = decoded.pixel(x, y), got = shown->picture.pixel(x, y);
+                const QRgb want = decoded.pixel(x, y), got = shown.pixel(x, y);
                 if (got == want)
                     continue;
                 // Only a transparent pixel may differ: it shows the checkerboard.
@@ -114,101 +169,251 @@ TEST_F(ThemePreviewTest, ShowsEveryPictureRecordAsTheReaderDecodesIt)
     }
     EXPECT_GT(transparentPixels, 1000);
 
-    // Nearest-neighbour zoom from 1 to 4 times.
+    // On screen, nearest-neighbour zoom from 1 to 4 times (2 at first).
     auto* zoom = preview.findChild<QComboBox*>("ZoomBox");
     ASSERT_EQ(zoom->count(), 4);
-    zoom->setCurrentIndex(3);
-    const ThemePreview::Shown& first = preview.shownPictures().front();
-    const QImage large = first.view->grab().toImage().convertToFormat(QImage::Format_RGB32);
-    ASSERT_EQ(large.size(), first.picture.size() * 4);
-    for (int y = 0; y < large.height(); y += 7)
-        for (int x = 0; x < large.width(); x += 5)
-            ASSERT_EQ(large.pixel(x, y), first.picture.pixel(x / 4, y / 4));
-    zoom->setCurrentIndex(0);
-    EXPECT_EQ(first.view->size(), first.picture.size());
-    EXPECT_EQ(first.view->grab().toImage().convertToFormat(QImage::Format_RGB32),
-              first.picture.convertToFormat(QImage::Format_RGB32));
+    EXPECT_EQ(preview.zoom(), 2);
+    const QImage first = preview.model().picture(3);
+    for (const int z : {2, 4, 1}) {
+        zoom->setCurrentIndex(z - 1);
+        const QRect at = pictureRects(background).front();
+        ASSERT_EQ(at.size(), first.size() * z);
+        const QImage screen = painted();
+        // The part of the picture on screen.
+        const QRect visible = at.intersected(screen.rect()).translated(-at.topLeft());
+        ASSERT_GE(visible.width(), 160) << "zoom " << z;
+        ASSERT_GE(visible.height(), 124) << "zoom " << z;
+        for (int y = visible.top(); y <= visible.bottom(); y += 3)
+            for (int x = visible.left(); x <= visible.right(); x += 5)
+                ASSERT_EQ(screen.pixel(at.topLeft() + QPoint(x, y)), first.pixel(x / z, y / z))
+                    << "zoom " << z << " at " << x << "," << y;
+    }
 
     // Showing the theme wrote nothing and changed nothing.
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), filesBefore);
 }
 
-TEST_F(ThemePreviewTest, FollowsADepthChangeOnAPage)
+TEST_F(ThemePreviewTest, MakesOnlyTheRowsOnScreen)
+{
+    manyBackgrounds(300);
+    ASSERT_TRUE(showAndWait());
+    ASSERT_EQ(preview.shownRecords().size(), 300);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return preview.model().decodedPictures() > 0; },
+                                kBuildTimeout)); // painted
+    (void)painted();
+    const int onScreen = preview.model().decodedPictures();
+    EXPECT_LT(onScreen, 10) << "only the rows on screen are decoded";
+
+    // The last row, scrolled to, is decoded when it is painted.
+    QScrollBar* bar = preview.view()->verticalScrollBar();
+    // Every row laid out.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return bar->maximum() > 300 * 124; }, kBuildTimeout));
+    const int last = firstRowOf(PreviewRow::Heading) + 300;
+    preview.view()->scrollTo(preview.model().index(last));
+    const QImage screen = painted();
+    const QRect at = pictureRects(last).front();
+    ASSERT_TRUE(screen.rect().contains(at.center()));
+    EXPECT_EQ(screen.pixel(at.center()), preview.model()
+                                             .picture(preview.shownRecords().back())
+                                             .pixel(at.width() / 4, at.height() / 4));
+    EXPECT_LT(preview.model().decodedPictures(), 2 * onScreen + 2);
+}
+
+TEST_F(ThemePreviewTest, FollowsADepthChangeInTheSameView)
 {
     fillTheme();
-    test::FakeDialogs dialogs;
+    manyBackgrounds(40);
     BackgroundsPage page(doc, dialogs);
-    preview.show();
-    ASSERT_EQ(preview.shownPictures().size(), 18);
+    ASSERT_TRUE(showAndWait());
+    ASSERT_EQ(preview.shownRecords().size(), 2 + 40 + 16);
     const QByteArray before = preview.database();
-    const QImage pictureBefore = preview.shownPictures().front().picture;
+    const QImage pictureBefore = preview.model().picture(3);
+    QListView* view = preview.view();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return view->verticalScrollBar()->maximum() > 1000; },
+                                kBuildTimeout));
+    view->verticalScrollBar()->setValue(1000);
 
-    // 4 grays on the page: the preview builds again without being asked.
-    page.findChild<QComboBox*>("ComboBox1")->setCurrentIndex(0);
-    ASSERT_EQ(doc.BackDepth, 0);
-    QTRY_VERIFY_WITH_TIMEOUT(preview.database() != before, 5000);
-    const QImage gray = preview.shownPictures().front().picture;
+    // 4 grays on the page: the preview builds again without being asked,
+    // into the same view, which stays where it was.
+    ASSERT_TRUE(rebuiltAfter(preview, [&] {
+        page.findChild<QComboBox*>("ComboBox1")->setCurrentIndex(0);
+        ASSERT_EQ(doc.BackDepth, 0);
+    }));
+    EXPECT_NE(preview.database(), before);
+    EXPECT_EQ(preview.database(), buildThemeInMemory(doc));
+    EXPECT_EQ(preview.view(), view);
+    EXPECT_EQ(view->verticalScrollBar()->value(), 1000);
+    const QImage gray = preview.model().picture(3);
     EXPECT_NE(gray, pictureBefore);
     for (int y = 0; y < gray.height(); ++y)
         for (int x = 0; x < gray.width(); ++x)
             ASSERT_TRUE(qRed(gray.pixel(x, y)) == qGreen(gray.pixel(x, y)) &&
                         qGreen(gray.pixel(x, y)) == qBlue(gray.pixel(x, y)));
-    EXPECT_EQ(preview.database(), buildThemeInMemory(doc));
 
     // Dithering shows too.
     const QByteArray plain = preview.database();
-    doc.BackDither = true;
-    QTRY_VERIFY_WITH_TIMEOUT(preview.database() != plain, 5000);
+    ASSERT_TRUE(rebuiltAfter(preview, [&] { doc.BackDither = true; }));
+    EXPECT_NE(preview.database(), plain);
     EXPECT_EQ(preview.database(), buildThemeInMemory(doc));
 }
 
-TEST_F(ThemePreviewTest, ShowsTheBuildsErrorUntilTheThemeCanBeBuilt)
+TEST_F(ThemePreviewTest, FollowsTheBackgroundFilesWithoutLookingAtThem)
 {
     const QString missing = dir.filePath("later.bmp");
     doc.Backgrounds = {{2, 4, 0, 24, missing}};
-    preview.show();
+    ASSERT_TRUE(showAndWait());
     EXPECT_EQ(preview.errorText(), "Cannot open file " + missing);
-    EXPECT_TRUE(preview.shownPictures().isEmpty());
+    EXPECT_TRUE(preview.shownRecords().isEmpty());
     EXPECT_TRUE(preview.database().isEmpty());
     auto* error = preview.findChild<QLabel*>("ErrorLabel");
     ASSERT_NE(error, nullptr);
     EXPECT_EQ(error->text(), preview.errorText());
+    EXPECT_TRUE(error->isVisible());
+    // The error takes the window's width.
+    EXPECT_GT(error->width(), preview.width() * 3 / 4);
+    EXPECT_FALSE(preview.findChild<QPushButton*>("ExportPicture")->isEnabled());
 
-    // The picture appears on the disk: the preview notices it.
-    writePicture("later.bmp", test::gradientPicture(160, 124));
-    QTRY_VERIFY_WITH_TIMEOUT(preview.errorText().isEmpty(), 5000);
-    EXPECT_EQ(preview.shownPictures().size(), 1);
-    EXPECT_EQ(preview.findChild<QLabel*>("ErrorLabel"), nullptr);
+    // The picture appears on the disk: the watch on its folder tells.
+    ASSERT_TRUE(
+        rebuiltAfter(preview, [&] { writePicture("later.bmp", test::gradientPicture(160, 124)); }));
+    EXPECT_TRUE(preview.errorText().isEmpty());
+    EXPECT_EQ(preview.shownRecords().size(), 1);
+    EXPECT_FALSE(error->isVisible());
+    const QByteArray gradient = preview.database();
+
+    // Saved over in place: the watch on the file tells.
+    ASSERT_TRUE(rebuiltAfter(preview,
+                             [&] { writePicture("later.bmp", test::photoLikePicture(160, 124)); }));
+    EXPECT_NE(preview.database(), gradient);
+    EXPECT_EQ(preview.database(), buildThemeInMemory(doc));
+    EXPECT_GE(preview.watchedPaths(), 2); // the file and its folder
 
     // An empty theme has no picture records at all.
-    doc.Backgrounds.clear();
-    QTRY_VERIFY_WITH_TIMEOUT(preview.shownPictures().isEmpty(), 5000);
+    ASSERT_TRUE(rebuiltAfter(preview, [&] { doc.Backgrounds.clear(); }));
+    EXPECT_TRUE(preview.shownRecords().isEmpty());
     EXPECT_TRUE(preview.errorText().isEmpty());
     EXPECT_EQ(preview.findChild<QLabel*>("SizeLabel")->text(),
               QString("%1 bytes, 3 records").arg(preview.database().size()));
+    EXPECT_EQ(preview.watchedPaths(), 0);
 }
 
-TEST_F(ThemePreviewTest, BuildsChangesInTheBackgroundAndCanCloseMeanwhile)
+TEST_F(ThemePreviewTest, BuildsInTheBackgroundAndCanCloseMeanwhile)
 {
     // Enough pictures that a build takes a while.
     for (int i = 0; i < 60; ++i)
         doc.Backgrounds.append(
             {2, 4, 0, 24,
              writePicture(QString("p%1.bmp").arg(i), test::photoLikePicture(160 + i, 124))});
-    auto* window = new ThemePreview(doc);
-    window->show();
-    ASSERT_EQ(window->shownPictures().size(), 60);
+    auto* window = new ThemePreview(doc, dialogs);
+    ASSERT_TRUE(rebuiltAfter(*window, [&] {
+        window->show();
+        // The window is on screen before the theme is built, saying so.
+        EXPECT_TRUE(window->building());
+        EXPECT_TRUE(window->findChild<QLabel*>("ProgressLabel")->isVisibleTo(window));
+    }));
+    EXPECT_EQ(window->shownRecords().size(), 60);
     const QByteArray first = window->database();
 
     doc.BackDither = true;
-    QTRY_VERIFY_WITH_TIMEOUT(window->building() || window->database() != first, 5000);
-    // Going away while the build runs waits for it and leaves nothing behind.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window->building(); }, kBuildTimeout));
+    // Going away while the build runs stops it and leaves nothing behind.
     delete window;
-    QTest::qWait(50);
 
     // A new window shows the change.
-    ThemePreview again(doc);
-    again.show();
+    ThemePreview again(doc, dialogs);
+    ASSERT_TRUE(rebuiltAfter(again, [&] { again.show(); }));
     EXPECT_EQ(again.database(), buildThemeInMemory(doc));
     EXPECT_NE(again.database(), first);
+}
+
+TEST_F(ThemePreviewTest, ExportsWhatItShowsAsAPicture)
+{
+    fillTheme();
+    doc.Name = "Harbour/Night";
+    doc.FileName = dir.filePath("harbour.ovt");
+    ASSERT_TRUE(showAndWait());
+
+    // Cancelled: nothing is written.
+    auto* button = preview.findChild<QPushButton*>("ExportPicture");
+    ASSERT_TRUE(button->isEnabled());
+    const QStringList filesBefore = QDir(dir.path()).entryList(QDir::Files);
+    button->click();
+    ASSERT_EQ(dialogs.fileRequests.size(), 1);
+    const FileDialogRequest& request = dialogs.fileRequests.front();
+    EXPECT_EQ(request.defaultSuffix, "png");
+    EXPECT_TRUE(request.confirmOverwrite);
+    EXPECT_EQ(request.fileName, dir.filePath("Harbour_Night.png"));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), filesBefore);
+
+    const QString path = dir.filePath("shared.png");
+    dialogs.fileReplies = {path};
+    button->click();
+    ASSERT_TRUE(dialogs.errors.isEmpty()) << dialogs.errors.join('\n').toStdString();
+    QImage saved(path, "PNG");
+    ASSERT_FALSE(saved.isNull());
+    saved = saved.convertToFormat(QImage::Format_RGB32);
+    EXPECT_EQ(saved, preview.picture());
+    // Every picture record is in it at the zoom: the first background's
+    // pixels and the digits' checkerboard appear as they are shown.
+    const auto contains = [&saved](const QImage& part) {
+        const QImage want = part.convertToFormat(QImage::Format_RGB32);
+        for (int y = 0; y + want.height() <= saved.height(); ++y)
+            for (int x = 0; x + want.width() <= saved.width(); ++x)
+                if (saved.copy(x, y, want.width(), want.height()) == want)
+                    return true;
+        return false;
+    };
+    const int z = preview.zoom();
+    for (const int record : {3, 5, 20}) {
+        const QImage picture = preview.model().picture(record);
+        EXPECT_TRUE(contains(picture.scaled(picture.size() * z))) << "record " << record;
+    }
+
+    // A file that cannot be written is an error, and nothing is left.
+    dialogs.fileReplies = {dir.filePath("no/such/folder/shared.png")};
+    button->click();
+    EXPECT_EQ(dialogs.errors.size(), 1);
+}
+
+TEST_F(ThemePreviewTest, APictureOfAVeryLargeThemeKeepsTheStripsAndSaysWhatIsLeftOut)
+{
+    fillTheme();
+    manyBackgrounds(200);
+    ASSERT_TRUE(showAndWait());
+    const QImage picture = preview.picture();
+    ASSERT_FALSE(picture.isNull());
+    EXPECT_LE(picture.height(), ThemePreview::kMostPictureHeight);
+    EXPECT_GT(picture.height(), ThemePreview::kMostPictureHeight - 600);
+    // The last symbol cell is at the very bottom, above its caption.
+    const QImage lastSymbol = preview.model().picture(preview.shownRecords().back());
+    const QImage zoomed =
+        lastSymbol.scaled(lastSymbol.size() * preview.zoom()).convertToFormat(QImage::Format_RGB32);
+    bool found = false;
+    for (int y = picture.height() - 200; y + zoomed.height() <= picture.height() && !found; ++y)
+        for (int x = 0; x + zoomed.width() <= picture.width() && !found; ++x)
+            found = picture.copy(x, y, zoomed.width(), zoomed.height()) == zoomed;
+    EXPECT_TRUE(found);
+}
+
+TEST_F(ThemePreviewTest, OpensInsideTheScreenBesideTheEditor)
+{
+    QWidget editor;
+    editor.resize(420, 360);
+    const QRect area = editor.screen()->availableGeometry();
+    for (const QPoint& at : {area.topLeft(), QPoint(area.right() - 430, area.top() + 10),
+                             QPoint(area.center().x() - 210, area.bottom() - 370)}) {
+        editor.move(at);
+        editor.show();
+        preview.resize(560, 2 * area.height());
+        preview.placeBeside(editor);
+        preview.show();
+        EXPECT_TRUE(area.contains(preview.frameGeometry()))
+            << "editor at " << at.x() << "," << at.y();
+        preview.hide();
+    }
+    // With room at the editor's right, it goes there.
+    editor.move(area.topLeft());
+    preview.resize(200, 200);
+    preview.placeBeside(editor);
+    EXPECT_GT(preview.pos().x(), editor.frameGeometry().right());
 }

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "cli/VesterkitInspect.h"
 #include "database/PDBFile.h"
+#include "database/PDBReader.h"
 #include "database/ThemeBuild.h"
 #include "document/ProjectFile.h"
 #include "document/ThemeDocument.h"
@@ -524,6 +525,21 @@ TEST_F(VesterkitInspect, UnreadableDatabasesFailWithoutWriting)
     QByteArray cut = test::readAll(path("harbour.pdb"));
     cut.chop(100);
     ASSERT_TRUE(test::writeAll(path("cut.pdb"), cut));
+    // The second background picture too short for its pixels.
+    {
+        const PalmDatabase harbour = readPalmDatabaseFile(path("harbour.pdb"));
+        TPDBFile short4;
+        short4.setDatabaseName(harbour.DatabaseName);
+        short4.DatabaseType = QStringLiteral("Orvt");
+        short4.Creator = QStringLiteral("Orvl");
+        QList<QByteArray> records;
+        for (const PdbReadRecord& r : harbour.Records)
+            records.append(r.Data);
+        records[4].chop(1000);
+        for (const QByteArray& r : records)
+            short4.AddRecord(r.constData(), std::uint32_t(r.size()));
+        short4.SaveToFile(path("short4.pdb"));
+    }
 
     const struct {
         const char* file;
@@ -535,6 +551,8 @@ TEST_F(VesterkitInspect, UnreadableDatabasesFailWithoutWriting)
         {"garbage.pdb", "vesterkit-inspect: garbage.pdb is not a valid Palm database: "},
         {"cut.pdb", "vesterkit-inspect: cut.pdb is not a valid theme database: record 20 (wide "
                     "symbol 2): "},
+        {"short4.pdb", "vesterkit-inspect: short4.pdb is not a valid theme database: record 4 "
+                       "(background picture): the bitmap is "},
     };
     for (const auto& c : cases) {
         for (const bool extracting : {false, true}) {

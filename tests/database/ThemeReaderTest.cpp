@@ -154,6 +154,57 @@ TEST_F(ThemeReader, DescribingHoldsNoPictureRecordsBytes)
               makeThemeProject(whole, QString()).Notes);
 }
 
+// Reading the layout alone gives what decoding finds of each background's
+// size, depth and transparency, and the strips as decoded.
+TEST_F(ThemeReader, TheLayoutDeclaresWhatDecodingFinds)
+{
+    for (const bool high : {false, true}) {
+        if (high) {
+            doc.SetHighResolution(true);
+            doc.BackDepth = kDepth16Gray;
+            savePictureFile(patterned(doc.backgroundSize(), 1), path("a.bmp"));
+            savePictureFile(patterned(doc.backgroundSize(), 2), path("b.bmp"));
+            doc.NumbersImage = patterned(doc.numbersStripSize(), 3);
+            doc.SymbolsImage = patterned(doc.symbolsStripSize(), 4);
+        }
+        const ThemeDatabase whole = built();
+        const ThemeDatabase layout =
+            readThemeDatabaseLayout(readPalmDatabaseIndex(path("theme.pdb")), "theme");
+        ASSERT_EQ(layout.Pictures.size(), whole.Pictures.size());
+        for (int i = 0; i < whole.Pictures.size(); ++i) {
+            const DecodedBitmap& a = layout.Pictures[i].Bitmap;
+            const DecodedBitmap& b = whole.Pictures[i].Bitmap;
+            EXPECT_EQ(layout.Pictures[i].Record, whole.Pictures[i].Record);
+            EXPECT_TRUE(a.picture.isNull());
+            EXPECT_EQ(a.size, b.size);
+            EXPECT_EQ(a.depth, b.depth);
+            EXPECT_EQ(a.transparent, b.transparent);
+        }
+        ASSERT_EQ(layout.Backgrounds.size(), whole.Backgrounds.size());
+        EXPECT_EQ(layout.Backgrounds.back().PictureRecord, whole.Backgrounds.back().PictureRecord);
+        ASSERT_EQ(layout.Symbols.size(), 6);
+        EXPECT_EQ(layout.Symbols[5].Bitmap.picture, whole.Symbols[5].Bitmap.picture);
+        EXPECT_EQ(layout.Digits[9].Bitmap.picture, whole.Digits[9].Bitmap.picture);
+    }
+
+    // A background record too short for its header is refused as decoding
+    // refuses it.
+    QList<QByteArray> records = validRecords();
+    records[3] = records[3].left(10);
+    const PalmDatabase db = database(records);
+    const auto refusal = [&](const std::function<void()>& read) {
+        try {
+            read();
+        } catch (const UserError& e) {
+            return e.text();
+        }
+        return QString();
+    };
+    const QString decoded = refusal([&] { (void)readThemeDatabase(db, "t.pdb"); });
+    EXPECT_FALSE(decoded.isEmpty());
+    EXPECT_EQ(refusal([&] { (void)readThemeDatabaseLayout(db, "t.pdb"); }), decoded);
+}
+
 TEST_F(ThemeReader, ReadsEveryRecordOfABuiltTheme)
 {
     const ThemeDatabase theme = built();

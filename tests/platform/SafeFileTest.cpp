@@ -4,6 +4,7 @@
 #include "support/TestSupport.h"
 
 #include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -104,6 +105,62 @@ TEST(SafeFile, TheOldFileStaysWholeUntilTheCommit)
                  UserError);
     EXPECT_EQ(test::readAll(path), "old contents");
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"out.bin"});
+}
+
+// A set written on several threads at once is all or nothing: one refused
+// file (or one whose writer throws) leaves every old file as it was and no
+// new file behind; written whole, the files replace the old ones, which
+// keep their permissions, and new ones get those of any new file.
+TEST(SafeFile, ASetWrittenOnSeveralThreadsIsAllOrNothing)
+{
+    QTemporaryDir dir;
+    constexpr int kFiles = 60;
+    const auto name = [&dir](int i) { return dir.filePath(QStringLiteral("f%1").arg(i)); };
+    for (int i = 0; i < kFiles; i += 3) {
+        ASSERT_TRUE(test::writeAll(name(i), "old " + QByteArray::number(i)));
+        ASSERT_TRUE(QFile::setPermissions(name(i),
+                                          QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup));
+    }
+    const QStringList before = QDir(dir.path()).entryList(QDir::Files);
+    const auto set = [&](int failing, bool throwing) {
+        QList<FileWrite> files;
+        for (int i = 0; i < kFiles; ++i)
+            files.append({name(i), [i, failing, throwing](QIODevice& device) {
+                              if (i == failing && throwing)
+                                  throw UserError(QStringLiteral("picture %1 is damaged").arg(i));
+                              return i != failing &&
+                                     device.write(pattern(40000 + i, unsigned(i))) == 40000 + i;
+                          }});
+        return files;
+    };
+    for (const bool throwing : {false, true}) {
+        try {
+            writeFilesSafely(set(37, throwing), 4);
+            ADD_FAILURE() << "a refused file was not reported";
+        } catch (const UserError& e) {
+            EXPECT_EQ(e.text(), throwing ? QStringLiteral("picture 37 is damaged")
+                                         : "Cannot create file " + name(37));
+        }
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), before);
+        for (int i = 0; i < kFiles; i += 3)
+            EXPECT_EQ(test::readAll(name(i)), "old " + QByteArray::number(i));
+    }
+
+    writeFilesSafely(set(-1, false), 4);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), kFiles);
+    const QFile::Permissions fresh = [&dir] {
+        QFile probe(dir.filePath("probe"));
+        EXPECT_TRUE(probe.open(QIODevice::WriteOnly));
+        return probe.permissions();
+    }();
+    for (int i = 0; i < kFiles; ++i) {
+        EXPECT_EQ(test::readAll(name(i)), pattern(40000 + i, unsigned(i))) << i;
+        EXPECT_EQ(QFile::permissions(name(i)), i % 3 == 0 ? QFile::ReadOwner | QFile::WriteOwner |
+                                                                QFile::ReadGroup | QFile::ReadUser |
+                                                                QFile::WriteUser
+                                                          : fresh)
+            << i;
+    }
 }
 
 #ifdef Q_OS_UNIX
