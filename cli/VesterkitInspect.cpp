@@ -53,6 +53,7 @@ constexpr ToolDescription kDescription{
                       "editable Orvella Vesterkit theme project.\n"),
     kOptions,
     QT_TRANSLATE_NOOP("vk::VesterkitInspect",
+                      "THEME.pdb may be - for standard input.\n"
                       "Without --extract the database is described on standard output, with a\n"
                       "note wherever a database built from its extracted project would differ.\n"
                       "With --extract the files written are listed on standard output and the\n"
@@ -402,8 +403,12 @@ QString VesterkitInspect::takeArguments(const ParsedCommandLine& parsed)
 
 void VesterkitInspect::run(QTextStream& out, QTextStream& err)
 {
-    // Only an extraction needs the background pictures themselves.
-    const ThemeDatabase theme = readThemeDatabaseFile(database, !extractFolder.isEmpty());
+    // Only an extraction needs the background pictures themselves. "-" is
+    // standard input, read whole.
+    const ThemeDatabase theme =
+        database == QLatin1String("-")
+            ? readThemeDatabase(readPalmDatabaseStandardInput(database), database)
+            : readThemeDatabaseFile(database, !extractFolder.isEmpty());
     if (json)
         out << QString::fromUtf8(QJsonDocument(themeJson(theme, database)).toJson());
     else if (extractFolder.isEmpty())

@@ -6,6 +6,7 @@
 #include "platform/PictureFile.h"
 #include "platform/ProfileFile.h"
 #include "platform/UserError.h"
+#include "platform/WholeFile.h"
 
 #include <QCoreApplication>
 
@@ -194,8 +195,7 @@ ProfileFile openProject(const QString& path)
 {
     ProfileFile ini(path);
     if (!ini.load())
-        throw UserError(
-            QCoreApplication::translate("vk::ProjectFile", "Cannot open file %1").arg(path));
+        throw UserError(cannotOpenText(path));
     // Any other file would load as an empty theme: a picture given by
     // mistake, say. It is refused before the document is touched.
     if (!ini.hasSection(kTheme) && !ini.hasSection(kBack) && !ini.hasSection(kNumbers) &&

@@ -4,18 +4,24 @@
 #include "platform/UserError.h"
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QMap>
+#include <QRegularExpression>
+#include <QSet>
 
+#include <algorithm>
+#include <atomic>
+#include <cerrno>
 #include <memory>
 #include <vector>
 
-#ifdef __linux__
 #include <fcntl.h>
-#endif
-#ifdef Q_OS_UNIX
+#include <signal.h>
 #include <sys/resource.h>
-#endif
-
-#include <algorithm>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace vk
 {
@@ -31,7 +37,6 @@ constexpr qint64 kWritePiece = 1 << 20;
 // limit of 1,024, which a theme of more pictures than that would pass.
 void allowOpenFiles(qsizetype count)
 {
-#ifdef Q_OS_UNIX
     constexpr rlim_t kOwnFiles = 64;
     rlimit limit{};
     if (getrlimit(RLIMIT_NOFILE, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY)
@@ -41,45 +46,174 @@ void allowOpenFiles(qsizetype count)
         return;
     limit.rlim_cur = limit.rlim_max == RLIM_INFINITY ? wanted : std::min(wanted, limit.rlim_max);
     setrlimit(RLIMIT_NOFILE, &limit);
-#else
-    (void)count;
-#endif
+}
+
+QByteArray encoded(const QString& path)
+{
+    return QFile::encodeName(path);
+}
+
+// What the names of unfinished files carry: the host, so that a file of
+// another machine sharing the folder is never taken for one of a process
+// here that has ended.
+QString hostPart()
+{
+    static const QString host = [] {
+        char name[256] = {};
+        gethostname(name, sizeof name - 1);
+        QString text = QString::fromLocal8Bit(name);
+        text.replace(QRegularExpression(QStringLiteral("[^A-Za-z0-9-]")), QStringLiteral("-"));
+        return text.isEmpty() ? QStringLiteral("host") : text;
+    }();
+    return host;
+}
+
+QString unfinishedMarker()
+{
+    return QStringLiteral(".vesterkit-unfinished.") + hostPart() + QLatin1Char('.');
+}
+
+// A name for a temporary file beside `target` that says what it is and
+// which process made it.
+QString unfinishedName(const QString& target)
+{
+    static std::atomic<unsigned> counter{0};
+    const QFileInfo info(target);
+    return info.dir().filePath(info.fileName() + unfinishedMarker() +
+                               QStringLiteral("%1.%2").arg(getpid()).arg(++counter));
+}
+
+// Removes the unfinished files of the files `fileNames` of `folder` left by
+// processes of this host that no longer run, and nothing else; the folder is
+// read once.
+void removeUnfinishedFiles(const QString& folder, const QSet<QString>& fileNames)
+{
+    const QDir dir(folder);
+    const QString marker = unfinishedMarker();
+    const QStringList names =
+        dir.entryList({QLatin1Char('*') + marker + QLatin1Char('*')},
+                      QDir::Files | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    for (const QString& name : names) {
+        const qsizetype at = name.lastIndexOf(marker);
+        if (at <= 0 || !fileNames.contains(name.left(at)))
+            continue;
+        const QStringList parts = name.mid(at + marker.size()).split(QLatin1Char('.'));
+        bool pidOk = false;
+        bool countOk = false;
+        if (parts.size() != 2)
+            continue;
+        const qint64 pid = parts[0].toLongLong(&pidOk);
+        parts[1].toUInt(&countOk);
+        if (!pidOk || !countOk || pid <= 0 || pid == getpid())
+            continue;
+        if (::kill(pid_t(pid), 0) == 0 || errno != ESRCH)
+            continue; // still running, or not ours to ask
+        struct stat st {
+        };
+        const QByteArray path = encoded(dir.filePath(name));
+        if (::lstat(path.constData(), &st) == 0 && S_ISREG(st.st_mode))
+            ::unlink(path.constData());
+    }
+}
+
+// Where a path leads: the end of its chain of symbolic links, which may not
+// exist yet. Empty, with errno set, when the chain does not end.
+QString followLinks(const QString& path)
+{
+    QString at = path;
+    for (int step = 0; step < 40; ++step) {
+        const QFileInfo info(at);
+        if (!info.isSymLink())
+            return at;
+        const QString next = info.symLinkTarget();
+        if (next.isEmpty())
+            return at;
+        at = next;
+    }
+    errno = ELOOP;
+    return QString();
+}
+
+bool writeAll(int fd, const char* data, qint64 size)
+{
+    while (size > 0) {
+        const ssize_t done = ::write(fd, data, size_t(size));
+        if (done < 0) {
+            if (errno == EINTR)
+                continue;
+            return false;
+        }
+        if (done == 0) {
+            errno = EIO;
+            return false;
+        }
+        data += done;
+        size -= done;
+    }
+    return true;
+}
+
+QString cannotCreate(const QString& path)
+{
+    return QCoreApplication::translate("vk::SafeFile", "Cannot create file %1").arg(path);
 }
 
 } // namespace
 
-// What is written to a SafeFile, passed on to its temporary file in large
-// pieces. A write the file refuses shows at the next write or at flush(); a
-// failure of the early start of writing to the disk is not reported here,
-// since the final flush in commit() reports every failure to write.
+QString systemReason(int error)
+{
+    return qt_error_string(error);
+}
+
+// What is written to a SafeFile, passed on to its file in large pieces. A
+// write the system refuses shows at the next write or at flush(), with its
+// reason kept; a failure of the early start of writing to the disk is not
+// reported here, since the final flush in commit() reports every failure to
+// write.
 class SafeFile::Gathered final : public QIODevice
 {
 public:
-    explicit Gathered(QSaveFile& file) : m_file(file) {}
+    Gathered(int fd, bool regular) : m_fd(fd), m_regular(regular) {}
 
     // Passes on what is gathered. `keepRoom` keeps the buffer for the next
     // piece; without it the buffer is given back, as when the owner is done
     // writing (many files of a set may be open at once).
     bool flushPending(bool keepRoom)
     {
-        if (!m_pending.isEmpty())
-            m_ok = m_ok && passOn(m_pending.constData(), m_pending.size());
+        if (!m_pending.isEmpty() && m_error == 0)
+            passOn(m_pending.constData(), m_pending.size());
         if (keepRoom)
             m_pending.resize(0);
         else
             m_pending = QByteArray();
-        return m_ok;
+        return m_error == 0;
     }
+
+    int error() const { return m_error; }
+
+    bool isSequential() const override { return !m_regular; }
 
     bool seek(qint64 pos) override
     {
-        return flushPending(true) && m_file.seek(pos) && QIODevice::seek(pos);
+        if (!m_regular || !flushPending(true))
+            return false;
+        if (::lseek(m_fd, pos, SEEK_SET) < 0) {
+            m_error = errno;
+            return false;
+        }
+        m_at = pos;
+        return QIODevice::seek(pos);
     }
     // What is gathered goes where the file stands, its end after a seek back
     // or not.
     qint64 size() const override
     {
-        return std::max(m_file.size(), m_file.pos() + m_pending.size());
+        if (!m_regular)
+            return m_at + m_pending.size();
+        struct stat st {
+        };
+        const qint64 onDisk = ::fstat(m_fd, &st) == 0 ? qint64(st.st_size) : 0;
+        return std::max(onDisk, m_at + m_pending.size());
     }
 
 protected:
@@ -88,14 +222,12 @@ protected:
     {
         if (m_pending.size() + size > kWritePiece && !flushPending(true))
             return -1;
-        if (size >= kWritePiece) {
-            m_ok = passOn(data, size);
-            return m_ok ? size : -1;
-        }
+        if (size >= kWritePiece)
+            return passOn(data, size) ? size : -1;
         if (m_pending.capacity() < kWritePiece)
             m_pending.reserve(kWritePiece); // one piece's room, kept
         m_pending.append(data, size);
-        return m_ok ? size : -1;
+        return m_error == 0 ? size : -1;
     }
 
 private:
@@ -104,53 +236,194 @@ private:
     // the rest is being made, and commit() waits for less.
     bool passOn(const char* data, qint64 size)
     {
-        const qint64 at = m_file.pos();
-        if (m_file.write(data, size) != size || !m_file.flush())
+        if (!writeAll(m_fd, data, size)) {
+            m_error = errno;
             return false;
+        }
 #ifdef __linux__
-        ::sync_file_range(m_file.handle(), at, size, SYNC_FILE_RANGE_WRITE);
-#else
-        (void)at;
+        if (m_regular)
+            ::sync_file_range(m_fd, m_at, size, SYNC_FILE_RANGE_WRITE);
 #endif
+        m_at += size;
         return true;
     }
 
-    QSaveFile& m_file;
+    int m_fd;
+    bool m_regular;
+    qint64 m_at = 0; // where the file stands
     QByteArray m_pending;
-    bool m_ok = true;
+    int m_error = 0;
 };
 
-SafeFile::SafeFile(const QString& path) : m_path(path), m_file(path) {}
+SafeFile::SafeFile(const QString& path) : m_path(path) {}
 
-SafeFile::~SafeFile() = default;
+SafeFile::SafeFile(int descriptor, const QString& name)
+    : m_path(name), m_fd(descriptor), m_ownsFd(false), m_direct(true)
+{
+}
+
+SafeFile::~SafeFile()
+{
+    m_gathered.reset();
+    if (m_fd >= 0 && m_ownsFd)
+        ::close(m_fd);
+    if (!m_temporary.isEmpty())
+        ::unlink(encoded(m_temporary).constData());
+}
+
+void SafeFile::fail(int error)
+{
+    if (m_error == 0 && !m_notRegular)
+        m_error = error;
+}
+
+QString SafeFile::failureText() const
+{
+    if (m_notRegular)
+        return QCoreApplication::translate("vk::SafeFile", "%1 is not a regular file").arg(m_path);
+    const int error = m_error != 0 ? m_error : (m_gathered ? m_gathered->error() : 0);
+    const QString message =
+        m_ownsFd ? cannotCreate(m_path)
+                 : QCoreApplication::translate("vk::SafeFile", "Cannot write to %1").arg(m_path);
+    return error == 0 ? message : message + QStringLiteral(": ") + systemReason(error);
+}
+
+bool SafeFile::openReplacement(const QString& target, bool exists, unsigned mode)
+{
+    m_target = target;
+    const QString folder = QFileInfo(target).path();
+    // The permissions a new file gets from the process's mask; an old file's
+    // are kept.
+    const mode_t newMode = exists ? mode_t(mode & 07777) : mode_t(0666);
+#ifdef O_TMPFILE
+    m_fd = ::open(encoded(folder).constData(), O_TMPFILE | O_WRONLY | O_CLOEXEC, newMode);
+    if (m_fd < 0 && errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL) {
+        fail(errno);
+        return false;
+    }
+#endif
+    if (m_fd < 0) {
+        // This file system makes no nameless files: a named one, which a
+        // process killed before it ends leaves behind, for a later write of
+        // the same output to remove.
+        if (!m_leftoversRemoved)
+            removeUnfinishedFiles(QFileInfo(target).path(), {QFileInfo(target).fileName()});
+        const QString name = unfinishedName(target);
+        m_fd = ::open(encoded(name).constData(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC | O_NOCTTY,
+                      newMode);
+        if (m_fd < 0) {
+            fail(errno);
+            return false;
+        }
+        m_temporary = name;
+    }
+    if (exists)
+        ::fchmod(m_fd, newMode);
+    return true;
+}
 
 bool SafeFile::open()
 {
-    if (!m_file.open(QIODevice::WriteOnly))
+    if (m_direct) { // a descriptor given
+        m_gathered = std::make_unique<Gathered>(m_fd, false);
+        return m_gathered->open(QIODevice::WriteOnly | QIODevice::Unbuffered);
+    }
+    const QString target = followLinks(m_path);
+    if (target.isEmpty()) {
+        fail(errno);
         return false;
-    m_gathered = std::make_unique<Gathered>(m_file);
+    }
+    struct stat st {
+    };
+    const QByteArray path = encoded(target);
+    const bool exists = ::stat(path.constData(), &st) == 0;
+    if (!exists && errno != ENOENT) {
+        fail(errno);
+        return false;
+    }
+    if (exists && (S_ISCHR(st.st_mode) || S_ISFIFO(st.st_mode))) {
+        // Written into as it is: the bytes go to the device or to the reader.
+        m_fd = ::open(path.constData(), O_WRONLY | O_CLOEXEC | O_NOCTTY);
+        struct stat opened {
+        };
+        if (m_fd < 0 || ::fstat(m_fd, &opened) != 0) {
+            fail(errno);
+            return false;
+        }
+        if (!S_ISCHR(opened.st_mode) && !S_ISFIFO(opened.st_mode)) {
+            m_notRegular = true; // the path was changed in between
+            return false;
+        }
+        m_direct = true;
+    } else if (exists && !S_ISREG(st.st_mode)) {
+        m_notRegular = true;
+        return false;
+    } else if (!openReplacement(target, exists, st.st_mode)) {
+        return false;
+    }
+    m_gathered = std::make_unique<Gathered>(m_fd, !m_direct);
     return m_gathered->open(QIODevice::WriteOnly | QIODevice::Unbuffered);
 }
 
 QIODevice& SafeFile::device()
 {
-    return m_gathered ? static_cast<QIODevice&>(*m_gathered) : m_file;
+    return *m_gathered;
 }
 
 bool SafeFile::flush()
 {
-    return (!m_gathered || m_gathered->flushPending(false)) && m_file.flush();
+    if (!m_gathered)
+        return false;
+    if (m_gathered->flushPending(false))
+        return true;
+    fail(m_gathered->error());
+    return false;
+}
+
+bool SafeFile::finishReplacement()
+{
+    if (::fsync(m_fd) != 0) {
+        fail(errno);
+        return false;
+    }
+    const QByteArray target = encoded(m_target);
+    if (m_temporary.isEmpty()) {
+        // A nameless file gets a name beside the output first (the rename
+        // below replaces the old file in one step); a process killed in
+        // between leaves a file a later write removes.
+        const QString name = unfinishedName(m_target);
+        const QByteArray self = "/proc/self/fd/" + QByteArray::number(m_fd);
+        if (::linkat(AT_FDCWD, self.constData(), AT_FDCWD, encoded(name).constData(),
+                     AT_SYMLINK_FOLLOW) != 0) {
+            fail(errno);
+            return false;
+        }
+        m_temporary = name;
+    }
+    if (::rename(encoded(m_temporary).constData(), target.constData()) != 0) {
+        fail(errno);
+        return false;
+    }
+    m_temporary.clear();
+    return true;
 }
 
 void SafeFile::commit(bool written)
 {
-    // commit() does not notice a write that the system cut short when the
-    // buffer is emptied (a full disk, a file-size limit) and would put the
-    // short file in place; flushing first reports it. Leaving without
+    // A write the system cut short (a full disk, a file-size limit) is
+    // reported by the flush, before anything is put in place. Leaving without
     // commit() discards the temporary file.
-    if (!written || !m_file.isOpen() || !flush() || !m_file.commit())
-        throw UserError(
-            QCoreApplication::translate("vk::SafeFile", "Cannot create file %1").arg(m_path));
+    bool done = written && m_gathered && flush();
+    if (done && !m_direct)
+        done = finishReplacement();
+    m_gathered.reset();
+    if (m_fd >= 0 && m_ownsFd && ::close(m_fd) != 0 && done && m_direct) {
+        fail(errno);
+        done = false;
+    }
+    m_fd = -1;
+    if (!done)
+        throw UserError(failureText());
 }
 
 void writeFileSafely(const QString& path, const std::function<bool(QIODevice&)>& write)
@@ -164,14 +437,23 @@ void writeFilesSafely(const QList<FileWrite>& files)
 {
     // Every temporary file stays open until all are complete.
     allowOpenFiles(files.size());
+    // Each folder is looked through for unfinished files once, not once for
+    // each file.
+    QMap<QString, QSet<QString>> folders;
+    for (const FileWrite& file : files) {
+        const QFileInfo info(followLinks(file.path));
+        folders[info.path()].insert(info.fileName());
+    }
+    for (auto it = folders.cbegin(); it != folders.cend(); ++it)
+        removeUnfinishedFiles(it.key(), it.value());
     std::vector<std::unique_ptr<SafeFile>> written;
     written.reserve(std::size_t(files.size()));
     for (const FileWrite& file : files) {
         auto safe = std::make_unique<SafeFile>(file.path);
+        safe->m_leftoversRemoved = true;
         // Leaving here drops every temporary file written so far.
         if (!safe->open() || !file.write(safe->device()) || !safe->flush())
-            throw UserError(QCoreApplication::translate("vk::SafeFile", "Cannot create file %1")
-                                .arg(file.path));
+            throw UserError(safe->failureText());
         written.push_back(std::move(safe));
     }
     for (const auto& safe : written)

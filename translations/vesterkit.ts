@@ -359,10 +359,6 @@ There is NO WARRANTY, to the extent permitted by law.
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Cannot open file %1</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>%1 is not a theme project</source>
         <translation type="unfinished"></translation>
     </message>
@@ -386,6 +382,14 @@ There is NO WARRANTY, to the extent permitted by law.
     <name>vk::SafeFile</name>
     <message>
         <source>Cannot create file %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 is not a regular file</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Cannot write to %1</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

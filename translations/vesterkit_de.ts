@@ -366,10 +366,6 @@ Es gibt KEINE GARANTIE, soweit gesetzlich zulässig.
         <translation>„%1“ ist keine gültige ganze Zahl</translation>
     </message>
     <message>
-        <source>Cannot open file %1</source>
-        <translation>Die Datei %1 kann nicht geöffnet werden</translation>
-    </message>
-    <message>
         <source>%1 is not a theme project</source>
         <translation>%1 ist kein Themenprojekt</translation>
     </message>
@@ -394,6 +390,14 @@ Es gibt KEINE GARANTIE, soweit gesetzlich zulässig.
     <message>
         <source>Cannot create file %1</source>
         <translation>Die Datei %1 kann nicht angelegt werden</translation>
+    </message>
+    <message>
+        <source>%1 is not a regular file</source>
+        <translation>%1 ist keine gewöhnliche Datei</translation>
+    </message>
+    <message>
+        <source>Cannot write to %1</source>
+        <translation>In %1 kann nicht geschrieben werden</translation>
     </message>
 </context>
 <context>

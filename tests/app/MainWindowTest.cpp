@@ -3,6 +3,7 @@
 #include "app/ThemePreview.h"
 #include "database/ThemeBuild.h"
 #include "document/ProjectFile.h"
+#include "platform/SafeFile.h"
 #include "support/FakeDialogs.h"
 #include "support/TestSupport.h"
 #include "ui/ColorPanel.h"
@@ -21,6 +22,8 @@
 #include <QToolButton>
 #include <QWindow>
 #include <gtest/gtest.h>
+
+#include <cerrno>
 
 using namespace vk;
 
@@ -190,7 +193,8 @@ TEST_F(MainWindowTest, AFailedBuildShowsTheErrorAndNoResult)
     doc.FileName = path("t.ovt");
     doc.Backgrounds.append(BackgroundData{2, 4, 0, 24, path("missing.bmp")});
     form.Createtheme1Click();
-    EXPECT_EQ(dialogs.errors, QStringList{"Cannot open file " + path("missing.bmp")});
+    EXPECT_EQ(dialogs.errors,
+              QStringList{"Cannot open file " + path("missing.bmp") + ": " + systemReason(ENOENT)});
     EXPECT_TRUE(dialogs.informations.isEmpty());
     EXPECT_TRUE(form.progress().isHidden());
     EXPECT_FALSE(QFile::exists(path("t.pdb")));

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "app/ThemePreview.h"
+#include "platform/SafeFile.h"
 
 #include "database/PDBReader.h"
 #include "database/ThemeBuild.h"
@@ -11,6 +12,8 @@
 #include "ui/BackgroundsPage.h"
 
 #include <gtest/gtest.h>
+
+#include <cerrno>
 
 #include <QComboBox>
 #include <QDir>
@@ -167,7 +170,7 @@ TEST_F(ThemePreviewTest, ShowsTheBuildsErrorUntilTheThemeCanBeBuilt)
     const QString missing = dir.filePath("later.bmp");
     doc.Backgrounds = {{2, 4, 0, 24, missing}};
     preview.show();
-    EXPECT_EQ(preview.errorText(), "Cannot open file " + missing);
+    EXPECT_EQ(preview.errorText(), "Cannot open file " + missing + ": " + systemReason(ENOENT));
     EXPECT_TRUE(preview.shownPictures().isEmpty());
     EXPECT_TRUE(preview.database().isEmpty());
     auto* error = preview.findChild<QLabel*>("ErrorLabel");

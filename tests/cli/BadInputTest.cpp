@@ -172,7 +172,7 @@ INSTANTIATE_TEST_SUITE_P(
     Build, BadInput,
     ::testing::Values(
         Row{"missing project", &kBuild, [](QDir&) { return QStringList{"nothere.ovt"}; },
-            "Cannot open file nothere.ovt"},
+            "Cannot open file nothere.ovt: No such file or directory"},
         Row{"empty project", &kBuild,
             [](QDir& d) {
                 test::writeAll(d.filePath("empty.ovt"), "");
@@ -233,7 +233,7 @@ INSTANTIATE_TEST_SUITE_P(
                 d.remove("day.bmp");
                 return QStringList{"-o", "new.pdb", "harbour.ovt"};
             },
-            "Cannot open file day.bmp"},
+            "Cannot open file day.bmp: No such file or directory"},
         Row{"empty picture", &kBuild, [](QDir& d) { return withDay(d, ""); }, kNotABitmap},
         Row{"binary picture", &kBuild,
             [](QDir& d) { return withDay(d, "BM" + randomBytes(3000, 3)); }, kNotABitmap},
@@ -271,12 +271,12 @@ INSTANTIATE_TEST_SUITE_P(
                 d.mkdir("out.pdb");
                 return QStringList{"-o", "out.pdb", "harbour.ovt"};
             },
-            "Cannot create file out.pdb"},
+            "out.pdb is not a regular file"},
         Row{"output in a missing folder", &kBuild,
             [](QDir&) {
                 return QStringList{"-o", "missing/out.pdb", "harbour.ovt"};
             },
-            "Cannot create file missing/out.pdb"},
+            "Cannot create file missing/out.pdb: No such file or directory"},
         Row{"output that is the project", &kBuild,
             [](QDir&) {
                 return QStringList{"-o", "harbour.ovt", "harbour.ovt"};
@@ -291,8 +291,8 @@ INSTANTIATE_TEST_SUITE_P(
 #ifdef Q_OS_UNIX
         ,
         Row{"output on a full file system", &kBuild,
-            [](QDir&) { return QStringList{"harbour.ovt"}; }, "Cannot create file harbour.pdb",
-            false, fileSizeLimit(5000)}
+            [](QDir&) { return QStringList{"harbour.ovt"}; },
+            "Cannot create file harbour.pdb: File too large", false, fileSizeLimit(5000)}
 #endif
         ),
     [](const auto& info) {
@@ -315,7 +315,7 @@ INSTANTIATE_TEST_SUITE_P(
     Inspect, BadInput,
     ::testing::Values(
         Row{"missing database", &kInspect, [](QDir&) { return QStringList{"none.pdb"}; },
-            "Cannot open file none.pdb"},
+            "Cannot open file none.pdb: No such file or directory"},
         Row{"empty database", &kInspect,
             [](QDir& d) { return database(d, "empty.pdb", [](QByteArray& b) { b.clear(); }); },
             "empty.pdb is not a valid Palm database: it is 0 bytes long, shorter than the 78-byte "

@@ -6,6 +6,7 @@
 #include "imaging/PalmBitmap.h"
 #include "imaging/PalmPalette.h"
 #include "platform/PictureFile.h"
+#include "platform/SafeFile.h"
 #include "platform/UserError.h"
 #include "support/TestPictures.h"
 #include "support/TestSupport.h"
@@ -22,6 +23,8 @@
 #endif
 
 #include <gtest/gtest.h>
+
+#include <cerrno>
 
 #include <functional>
 
@@ -433,14 +436,16 @@ TEST_F(ThemeBuild, ARefusedWriteIsReportedAfterDone)
         CreateThemeDatabase(doc, device, nullptr);
         ADD_FAILURE() << "the build succeeded";
     } catch (const UserError& e) {
-        EXPECT_EQ(e.text(), "Cannot open file " + dir.filePath("gone.bmp"));
+        EXPECT_EQ(e.text(),
+                  "Cannot open file " + dir.filePath("gone.bmp") + ": " + systemReason(ENOENT));
     }
     // A check fails as the build does.
     try {
         checkThemeDatabase(doc);
         ADD_FAILURE() << "the check succeeded";
     } catch (const UserError& e) {
-        EXPECT_EQ(e.text(), "Cannot open file " + dir.filePath("gone.bmp"));
+        EXPECT_EQ(e.text(),
+                  "Cannot open file " + dir.filePath("gone.bmp") + ": " + systemReason(ENOENT));
     }
 }
 
@@ -506,7 +511,10 @@ INSTANTIATE_TEST_SUITE_P(
                         d.Backgrounds = {background(in(f, "small.bmp"), 2, 4, 0, 24),
                                          background(in(f, "Gone.bmp"), 2, 4, 0, 24)};
                     },
-                    [](const QString& f) { return "Cannot open file " + in(f, "Gone.bmp"); }},
+                    [](const QString& f) {
+                        return "Cannot open file " + in(f, "Gone.bmp") + ": " +
+                               systemReason(ENOENT);
+                    }},
         RefusalCase{"small_background",
                     [](TThemeDocument& d, const QString& f) {
                         d.HighResolution = true;
@@ -683,7 +691,7 @@ TEST_F(ThemeBuild, AnUnwritableOutputIsReportedAfterDone)
         CreateThemeDatabase(doc, target, &sink);
         ADD_FAILURE() << "the build succeeded";
     } catch (const UserError& e) {
-        EXPECT_EQ(e.text(), "Cannot create file " + target);
+        EXPECT_EQ(e.text(), "Cannot create file " + target + ": " + systemReason(ENOENT));
     }
     EXPECT_EQ(sink.texts.last(), "Done");
 }
@@ -875,7 +883,7 @@ INSTANTIATE_TEST_SUITE_P(
                          {"Adding ok19.bmp", "Adding small.bmp"}},
         FirstFailureCase{"missing_before_small",
                          okPictures(0, 3) + QStringList{"gone.bmp", "small.bmp"},
-                         "Cannot open file %1/gone.bmp",
+                         "Cannot open file %1/gone.bmp: " + systemReason(ENOENT),
                          {"Adding ok1.bmp", "Adding ok2.bmp"}}),
     [](const auto& info) { return std::string(info.param.what); });
 

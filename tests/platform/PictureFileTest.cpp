@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "platform/PictureFile.h"
+#include "platform/SafeFile.h"
 #include "platform/UserError.h"
 #include "support/TestSupport.h"
 
@@ -9,6 +10,8 @@
 #include <QImageReader>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+
+#include <cerrno>
 
 #include <cstdlib>
 #include <functional>
@@ -238,7 +241,7 @@ TEST(PictureFile, NamesAMissingFileAndOneThatIsNoPicture)
         loadPictureFile(missing);
         ADD_FAILURE() << "a missing file loaded";
     } catch (const UserError& e) {
-        EXPECT_EQ(e.text(), "Cannot open file " + missing);
+        EXPECT_EQ(e.text(), "Cannot open file " + missing + ": " + systemReason(ENOENT));
     }
     const QString text = dir.filePath("text.bmp");
     ASSERT_TRUE(test::writeAll(text, "BM, but only in name\n"));
