@@ -74,15 +74,16 @@ bool holdsRunLengthCodes(const QByteArray& bytes, qint64 at, qint64 rows, bool f
 
 constexpr qint64 kBitmapFileHeader = 14;
 
-// What a Windows bitmap's headers say of its pixels; read only when the
-// headers are all there.
+// What a Windows bitmap's headers say of its pixels, read as Qt's reader
+// reads them; read only when the headers are all there.
 struct BitmapHeader {
     qint64 infoSize = 0;
     qint64 width = 0;
     qint64 height = 0; // without its sign, which says whether rows go top-down
     std::uint32_t bitsPerPixel = 0;
     std::uint32_t compression = Rgb;
-    qint64 dataSize = 0; // of run-length coded pixels; 0 when not given
+    qint64 dataSize = 0;   // of run-length coded pixels; 0 when not given
+    qint64 colorsUsed = 0; // 0: as many as the depth has
 };
 
 std::optional<BitmapHeader> bitmapHeader(const QByteArray& bytes)
@@ -94,22 +95,38 @@ std::optional<BitmapHeader> bitmapHeader(const QByteArray& bytes)
     h.infoSize = littleEndian32(bytes, kBitmapFileHeader);
     if (h.infoSize < 12 || kBitmapFileHeader + h.infoSize > size)
         return std::nullopt;
-    if (h.infoSize == 12) { // the old OS/2 header: 16-bit sizes
-        h.width = littleEndian16(bytes, 18);
-        h.height = littleEndian16(bytes, 20);
+    // Qt's reader takes 32-bit sizes from the headers of 40, 64, 108 and
+    // 124 bytes only; from a header of any other size, 16-bit ones, as in
+    // the old OS/2 header of 12 bytes, and no compression.
+    const bool wide =
+        h.infoSize == 40 || h.infoSize == 64 || h.infoSize == 108 || h.infoSize == 124;
+    if (!wide) {
+        h.width = std::int16_t(littleEndian16(bytes, 18));
+        h.height = std::abs(qint64(std::int16_t(littleEndian16(bytes, 20))));
         h.bitsPerPixel = littleEndian16(bytes, 24);
         return h;
     }
-    if (h.infoSize < 16)
-        return std::nullopt;
     h.width = std::int32_t(littleEndian32(bytes, 18));
     h.height = std::abs(qint64(std::int32_t(littleEndian32(bytes, 22))));
     h.bitsPerPixel = littleEndian16(bytes, 28);
-    if (h.infoSize >= 20)
-        h.compression = littleEndian32(bytes, 30);
-    if (h.infoSize >= 24)
-        h.dataSize = littleEndian32(bytes, 34);
+    h.compression = littleEndian32(bytes, 30);
+    h.dataSize = littleEndian32(bytes, 34);
+    h.colorsUsed = littleEndian32(bytes, 46);
     return h;
+}
+
+// Where Qt's reader takes the pixels from: where the file header says, but
+// never before the end of the colour table (it reads them from there then),
+// which it looks for behind the header, or behind its first 40 bytes for the
+// longer headers.
+qint64 pixelsStart(const QByteArray& bytes, const BitmapHeader& h)
+{
+    qint64 at = kBitmapFileHeader + (h.infoSize >= 108 ? 40 : h.infoSize);
+    if (h.bitsPerPixel <= 8) {
+        const qint64 colors = h.colorsUsed != 0 ? h.colorsUsed : qint64(1) << h.bitsPerPixel;
+        at += std::min<qint64>(colors, 256) * (h.infoSize == 12 ? 3 : 4);
+    }
+    return std::max<qint64>(littleEndian32(bytes, 10), at);
 }
 
 // Qt's reader takes a bitmap whose file ends before its last pixel for a
@@ -127,10 +144,7 @@ bool holdsAllPixelData(const QByteArray& bytes)
         return true; // Qt's reader refuses such a picture
     if (h.width > kMaxPictureSide || h.height > kMaxPictureSide)
         return true; // refused for its size before anything is decoded
-    // The pixels start where the file header says, and never inside the
-    // headers (Qt's reader takes them from behind the headers then).
-    const qint64 pixelsAt =
-        std::max<qint64>(littleEndian32(bytes, 10), kBitmapFileHeader + h.infoSize);
+    const qint64 pixelsAt = pixelsStart(bytes, h);
 
     switch (h.compression) {
     case Rgb:

@@ -32,18 +32,22 @@ void putLittleEndian(QByteArray& out, quint32 value, int bytes)
 }
 
 // A bitmap file put together byte by byte, for the kinds Qt does not write:
-// four bits per pixel, run-length coding, top-down rows, the OS/2 header.
+// four bits per pixel, run-length coding, top-down rows, the OS/2 header of
+// 12 bytes, and headers of other sizes than 40, 64, 108 and 124 bytes, which
+// Qt's reader reads as the OS/2 one (16-bit sizes), the rest of the header
+// left out.
 QByteArray handMadeBitmap(int width, int height, int bitsPerPixel, quint32 compression,
-                          const QList<QRgb>& palette, const QByteArray& pixels,
-                          bool os2Header = false)
+                          const QList<QRgb>& palette, const QByteArray& pixels, int infoSize = 40)
 {
+    const bool os2Header = infoSize == 12;
     QByteArray info;
-    if (os2Header) {
-        putLittleEndian(info, 12, 4);
+    if (infoSize != 40) {
+        putLittleEndian(info, quint32(infoSize), 4);
         putLittleEndian(info, quint32(width), 2);
         putLittleEndian(info, quint32(height), 2);
         putLittleEndian(info, 1, 2);
         putLittleEndian(info, quint32(bitsPerPixel), 2);
+        info.append(QByteArray(infoSize - info.size(), '\0'));
     } else {
         putLittleEndian(info, 40, 4);
         putLittleEndian(info, quint32(width), 4);
@@ -109,6 +113,23 @@ QImage twoTone(int width, int height, const std::function<bool(int, int)>& light
     return image;
 }
 
+// A picture as a 24-bit bitmap with an information header of `infoSize`
+// bytes.
+QByteArray bitmapWithHeader(const QImage& image, int infoSize)
+{
+    QByteArray rows;
+    for (int y = image.height() - 1; y >= 0; --y) {
+        for (int x = 0; x < image.width(); ++x) {
+            const QRgb c = image.pixel(x, y);
+            rows.append(char(qBlue(c)));
+            rows.append(char(qGreen(c)));
+            rows.append(char(qRed(c)));
+        }
+        rows.append(QByteArray((4 - image.width() * 3 % 4) % 4, '\0'));
+    }
+    return handMadeBitmap(image.width(), image.height(), 24, 0, {}, rows, infoSize);
+}
+
 const BitmapCase kCases[] = {
     {"Rgb24",
      [] {
@@ -166,9 +187,35 @@ const BitmapCase kCases[] = {
          return handMadeBitmap(2, 1, 24, 0, {},
                                test::bytes({qBlue(kDark), qGreen(kDark), qRed(kDark), qBlue(kLight),
                                             qGreen(kLight), qRed(kLight), 0, 0}),
-                               true);
+                               12);
      },
      [] { return twoTone(2, 1, [](int x, int) { return x == 1; }); }, 8},
+    // Headers of unusual sizes with a whole background: the sizes are the
+    // 16-bit ones Qt's reader takes, not 32-bit ones read across them.
+    {"Header16Bytes",
+     [] {
+         return bitmapWithHeader(gradient({160, 124}, QImage::Format_RGB32), 16);
+     },
+     [] {
+         return gradient({160, 124}, QImage::Format_RGB32);
+     },
+     160 * 124 * 3},
+    {"Header52Bytes",
+     [] {
+         return bitmapWithHeader(gradient({160, 124}, QImage::Format_RGB32), 52);
+     },
+     [] {
+         return gradient({160, 124}, QImage::Format_RGB32);
+     },
+     160 * 124 * 3},
+    {"Header200Bytes",
+     [] {
+         return bitmapWithHeader(gradient({37, 11}, QImage::Format_RGB32), 200);
+     },
+     [] {
+         return gradient({37, 11}, QImage::Format_RGB32);
+     },
+     1232},
     // Run-length coded, 5 x 2: the bottom row a run of five light pixels,
     // the top row dark, dark, light given one by one (padded to a whole
     // word) and a run of two light, then the end code.
@@ -509,7 +556,10 @@ TEST(PictureFile, DeclaredSizeIsTheOneTheReaderFindsInTheHeader)
     } cases[] = {
         {"bitmap", qtFile(gradient({37, 23}, QImage::Format_RGB32), "BMP"), {37, 23}},
         {"top-down bitmap", handMadeBitmap(5, -3, 8, 0, gray, QByteArray(8 * 3, '\1')), {5, 3}},
-        {"OS/2 bitmap", handMadeBitmap(6, 2, 8, 0, gray, QByteArray(8 * 2, '\1'), true), {6, 2}},
+        {"OS/2 bitmap", handMadeBitmap(6, 2, 8, 0, gray, QByteArray(8 * 2, '\1'), 12), {6, 2}},
+        {"bitmap with a header of 52 bytes",
+         bitmapWithHeader(gradient({160, 124}, QImage::Format_RGB32), 52),
+         {160, 124}},
         {"PNG", qtFile(gradient({240, 186}, QImage::Format_RGB32), "PNG"), {240, 186}},
         {"JPEG", jpeg, {70, 30}},
         {"JPEG with a long segment first", longJpeg, {70, 30}},
