@@ -17,6 +17,7 @@
 #include <climits>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <optional>
 
 namespace vk
@@ -233,40 +234,103 @@ bool pngIsWhole(const QByteArray& bytes)
     return false;
 }
 
-// The segments and the coded data between them, from the start marker to
-// the end marker.
-bool jpegIsWhole(const QByteArray& bytes)
+// Leaves out of a whole PNG file (pngIsWhole) every ancillary chunk but
+// the transparency one: texts, compressed or not, colour profiles, times.
+// Qt's reader unpacks and copies them, which for a file of many or large ones
+// takes far longer and far more memory than its pixels; the pixels it gives
+// do not depend on them. The rest moves forward in place.
+void keepPixelChunks(QByteArray& bytes)
 {
+    qint64 at = 8;
+    qint64 out = 8;
+    while (at + 12 <= bytes.size()) {
+        const qint64 length = bigEndian32(bytes, at);
+        const char* type = bytes.constData() + at + 4;
+        const bool critical = (type[0] & 0x20) == 0;
+        const bool end = std::memcmp(type, "IEND", 4) == 0;
+        if (critical || std::memcmp(type, "tRNS", 4) == 0) {
+            if (out != at)
+                std::memmove(bytes.data() + out, bytes.constData() + at, size_t(12 + length));
+            out += 12 + length;
+        }
+        at += 12 + length;
+        if (end)
+            break;
+    }
+    bytes.truncate(qsizetype(out));
+}
+
+// What a walk over a JPEG file found.
+struct JpegWalk {
+    bool whole = false;
+    int scans = 0;
+};
+
+// Whether a marker segment only describes the picture: a comment, or an
+// application segment other than JFIF's (APP0) and Adobe's (APP14, which
+// says how the colours are coded). Qt's reader keeps every one of them in
+// memory; the pixels do not depend on them.
+bool isJpegMetadata(int marker)
+{
+    return marker == 0xFE || (marker >= 0xE1 && marker <= 0xEF && marker != 0xEE);
+}
+
+// The segments and the coded data between them, from the start marker to
+// the end marker, and the number of scans. With `compact` (which must be
+// `bytes` itself), the metadata segments are left out of it on the way (the
+// rest moves forward in place).
+JpegWalk walkJpeg(const QByteArray& bytes, QByteArray* compact)
+{
+    JpegWalk walk;
     const qint64 size = bytes.size();
-    const auto byteAt = [&bytes](qint64 i) { return std::uint8_t(bytes[i]); };
+    const auto byteAt = [&bytes](qint64 i) { return std::uint8_t(bytes.constData()[i]); };
+    qint64 out = 0;      // where the kept bytes go
+    qint64 keptFrom = 0; // the start of the bytes kept but not yet moved
+    const auto drop = [&](qint64 from, qint64 to) {
+        if (!compact)
+            return;
+        if (out != keptFrom)
+            std::memmove(compact->data() + out, bytes.constData() + keptFrom,
+                         size_t(from - keptFrom));
+        out += from - keptFrom;
+        keptFrom = to;
+    };
     qint64 at = 2;
     while (true) {
         if (at + 2 > size || byteAt(at) != 0xFF)
-            return false;
+            return walk;
         while (at + 1 < size && byteAt(at + 1) == 0xFF)
             ++at; // fill bytes before a marker
         if (at + 2 > size)
-            return false;
+            return walk;
         const int marker = byteAt(at + 1);
-        if (marker == 0xD9)
-            return true; // end of picture
+        if (marker == 0xD9) { // end of picture
+            walk.whole = true;
+            drop(at + 2, at + 2);
+            if (compact)
+                compact->truncate(qsizetype(out));
+            return walk;
+        }
         if (marker == 0x01 || (marker >= 0xD0 && marker <= 0xD7)) {
             at += 2; // markers without a length
             continue;
         }
         if (at + 4 > size)
-            return false;
+            return walk;
         const qint64 length = (qint64(byteAt(at + 2)) << 8) | byteAt(at + 3);
         if (length < 2 || at + 2 + length > size)
-            return false;
+            return walk;
+        if (isJpegMetadata(marker))
+            drop(at, at + 2 + length);
         at += 2 + length;
         if (marker != 0xDA)
             continue;
+        ++walk.scans;
         // Coded data up to the next marker; 0xFF 0x00 is a coded 0xFF, and
         // restart markers lie within.
         while (true) {
             if (at + 1 >= size)
-                return false;
+                return walk;
             if (byteAt(at) != 0xFF) {
                 ++at;
                 continue;
@@ -367,7 +431,7 @@ PictureCheck checkPicture(const QByteArray& bytes)
     case PictureKind::Png:
         return {kind, "png", QStringLiteral("PNG"), pngIsWhole(bytes)};
     case PictureKind::Jpeg:
-        return {kind, "jpeg", QStringLiteral("JPEG"), jpegIsWhole(bytes)};
+        return {kind, "jpeg", QStringLiteral("JPEG"), walkJpeg(bytes, nullptr).whole};
     case PictureKind::Gif:
         return {kind, "gif", QStringLiteral("GIF"), gifIsWhole(bytes)};
     case PictureKind::Bitmap:
@@ -484,6 +548,21 @@ QImage loadPictureFile(const QString& path)
     const PictureCheck check = checkPicture(bytes);
     if (!check.whole)
         throw notValid(path, check);
+    // What would take the decoder long or much memory without a pixel more
+    // to show for it.
+    if (check.kind == PictureKind::Jpeg) {
+        const JpegWalk walk = walkJpeg(bytes, &bytes);
+        if (walk.scans > kMaxJpegScans)
+            throw UserError(QCoreApplication::translate(
+                                "vk::PictureFile",
+                                "%1 is a JPEG picture of %2 scans; pictures of more than %3 "
+                                "scans are not read")
+                                .arg(path)
+                                .arg(walk.scans)
+                                .arg(kMaxJpegScans));
+    } else if (check.kind == PictureKind::Png) {
+        keepPixelChunks(bytes);
+    }
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::ReadOnly);
     QImageReader reader(&buffer, check.format);

@@ -344,6 +344,10 @@ There is NO WARRANTY, to the extent permitted by law.
         <source>%1 declares a picture of %2 x %3 pixels; pictures of more than %4 pixels on a side or more pixels than %5 x %5 are not read</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>%1 is a JPEG picture of %2 scans; pictures of more than %3 scans are not read</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>vk::ProfileFile</name>

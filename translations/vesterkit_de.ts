@@ -351,6 +351,10 @@ Es gibt KEINE GARANTIE, soweit gesetzlich zulässig.
         <source>%1 declares a picture of %2 x %3 pixels; pictures of more than %4 pixels on a side or more pixels than %5 x %5 are not read</source>
         <translation>%1 gibt ein Bild von %2 x %3 Pixeln an; Bilder mit mehr als %4 Pixeln an einer Seite oder mehr Pixeln als %5 x %5 werden nicht gelesen</translation>
     </message>
+    <message>
+        <source>%1 is a JPEG picture of %2 scans; pictures of more than %3 scans are not read</source>
+        <translation>%1 ist ein JPEG-Bild aus %2 Scans; Bilder aus mehr als %3 Scans werden nicht gelesen</translation>
+    </message>
 </context>
 <context>
     <name>vk::ProfileFile</name>
