@@ -640,3 +640,112 @@ TEST(PictureFile, RefusesAnEnormousDeclaredPictureBeforeDecoding)
 }
 
 } // namespace
+
+namespace
+{
+
+// A progressive 16 x 16 gray JPEG whose coefficients are all zero (a
+// middle gray): a DC scan, then the same AC scan again until `scans`.
+QByteArray jpegOfScans(int scans)
+{
+    QByteArray out = QByteArray::fromHex("ffd8ffdb004300") + QByteArray(64, '\1');
+    out += QByteArray::fromHex("ffc2000b080010001001011100");
+    // One code "0" in each table: DC category 0, AC EOB2 (a run of 4 + 2 bits).
+    const QByteArray counts = QByteArray::fromHex("01") + QByteArray(15, '\0');
+    out += QByteArray::fromHex("ffc4001400") + counts + QByteArray::fromHex("00");
+    out += QByteArray::fromHex("ffc4001410") + counts + QByteArray::fromHex("20");
+    out += QByteArray::fromHex("ffda0008010100000000") + QByteArray::fromHex("0f");
+    for (int i = 1; i < scans; ++i)
+        out += QByteArray::fromHex("ffda000801010001 3f00").replace(' ', "") +
+               QByteArray::fromHex("1f");
+    return out + QByteArray::fromHex("ffd9");
+}
+
+void putBigEndian(QByteArray& out, quint32 value)
+{
+    for (int i = 3; i >= 0; --i)
+        out.append(char((value >> (8 * i)) & 0xFF));
+}
+
+// A PNG chunk with its checksum.
+QByteArray pngChunk(const QByteArray& type, const QByteArray& data)
+{
+    QByteArray out;
+    putBigEndian(out, quint32(data.size()));
+    const QByteArray checked = type + data;
+    quint32 crc = 0xFFFFFFFFu;
+    for (const char byte : checked) {
+        crc ^= quint8(byte);
+        for (int k = 0; k < 8; ++k)
+            crc = (crc & 1) ? 0xEDB88320u ^ (crc >> 1) : crc >> 1;
+    }
+    out += checked;
+    putBigEndian(out, crc ^ 0xFFFFFFFFu);
+    return out;
+}
+
+} // namespace
+
+// The decoder goes over the whole picture once for each scan: a picture of
+// more scans than any progressive one has is refused before it is decoded,
+// with a message that says so.
+TEST(PictureFile, AJpegOfTooManyScansIsRefused)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("scans.jpg");
+    ASSERT_TRUE(test::writeAll(path, jpegOfScans(kMaxJpegScans)));
+    const QImage gray = loadPictureFile(path);
+    ASSERT_EQ(gray.size(), QSize(16, 16));
+    EXPECT_EQ(gray.pixel(7, 9), qRgb(128, 128, 128));
+
+    ASSERT_TRUE(test::writeAll(path, jpegOfScans(kMaxJpegScans + 1)));
+    try {
+        loadPictureFile(path);
+        ADD_FAILURE() << "loaded";
+    } catch (const UserError& e) {
+        EXPECT_EQ(e.text(), path + " is a JPEG picture of 101 scans; pictures of more than 100 "
+                                   "scans are not read");
+    }
+}
+
+// Texts, compressed or not, and comments are left out before decoding; the
+// pixels are those of the same file without them, transparency included.
+TEST(PictureFile, WhatOnlyDescribesAPictureChangesNoPixel)
+{
+    QTemporaryDir dir;
+    QImage indexed(24, 10, QImage::Format_Indexed8);
+    indexed.setColorTable({qRgba(0, 0, 0, 0), qRgb(200, 30, 40)});
+    for (int y = 0; y < 10; ++y)
+        for (int x = 0; x < 24; ++x)
+            indexed.setPixel(x, y, (x + y) % 2);
+    const QByteArray plain = qtFile(indexed, "PNG");
+    ASSERT_TRUE(plain.contains("tRNS"));
+    QByteArray texts;
+    const QByteArray packed = qCompress(QByteArray(100000, 'a')).mid(4); // zlib stream
+    for (int i = 0; i < 50; ++i) {
+        texts += pngChunk("zTXt", "Comment" + QByteArray::number(i) + QByteArray(2, '\0') + packed);
+        texts += pngChunk("tEXt", "Title" + QByteArray(1, '\0') + QByteArray(5000, 't'));
+    }
+    QByteArray described = plain;
+    described.insert(8 + 25, texts); // behind the header chunk
+    const QString plainPath = dir.filePath("plain.png");
+    const QString describedPath = dir.filePath("described.png");
+    ASSERT_TRUE(test::writeAll(plainPath, plain));
+    ASSERT_TRUE(test::writeAll(describedPath, described));
+    const QImage expected = loadPictureFile(plainPath);
+    EXPECT_EQ(expected.pixel(0, 0), qRgb(255, 255, 255)); // transparent, laid on white
+    EXPECT_EQ(expected.pixel(1, 0), qRgb(200, 30, 40));
+    EXPECT_EQ(loadPictureFile(describedPath), expected);
+
+    QByteArray jpeg = qtFile(gradient({40, 30}, QImage::Format_RGB32), "JPEG");
+    const QImage expectedJpeg = loadPictureFile([&] {
+        const QString path = dir.filePath("plain.jpg");
+        EXPECT_TRUE(test::writeAll(path, jpeg));
+        return path;
+    }());
+    for (int i = 0; i < 20; ++i)
+        jpeg.insert(2, QByteArray::fromHex("fffe1000") + QByteArray(0x1000 - 2, 'c'));
+    const QString describedJpeg = dir.filePath("described.jpg");
+    ASSERT_TRUE(test::writeAll(describedJpeg, jpeg));
+    EXPECT_EQ(loadPictureFile(describedJpeg), expectedJpeg);
+}
