@@ -8,16 +8,19 @@ costs now.
 makes in FOLDER, one project each:
   jpeg-scans   a progressive JPEG of 4096 x 4096 gray in 40,000 scans (1.6 MB)
   png-ztxt     a PNG of 160 x 124 with 3,000 compressed text chunks (20 MB)
+               of a megabyte of text each
   png-text     a PNG of 160 x 124 with one text chunk of 60 MB
   png-text-x8  eight such PNGs in one theme, decoded at once on many cores
   project      a project of 16 MB of "=" lines
 
 and, for each vesterkit-build given, builds each project with /usr/bin/time
-on one core (taskset -c 0) and on all, and prints the wall time, the peak
-memory (largest resident set) and the exit status as a table.
+on one core (taskset -c 0) and on all, each run within 6 GB of address
+space, and prints the wall time, the peak memory (largest resident set), the
+exit status and the last line of standard error as a table.
 """
 
 import os
+import resource
 import struct
 import subprocess
 import sys
@@ -87,7 +90,14 @@ def make(folder):
     write("scans.jpg", jpeg_many_scans(4096, 40000))
     write("jpeg-scans.ovt", project(["scans.jpg"]))
 
-    text = zlib.compress(b"a" * (6 << 20), 9)
+    # Texts of a megabyte each, a run of one letter and then 12 kB of
+    # letters that pack to about half: every one is unpacked and kept.
+    seed = 1
+    letters = bytearray(b"a" * (1 << 20))
+    for _ in range(12000):
+        seed = (seed * 1103515245 + 12345) & 0x7FFFFFFF
+        letters.append(ord("a") + (seed >> 16) % 16)
+    text = zlib.compress(bytes(letters), 9)
     ztxt = [png_chunk(b"zTXt", b"Comment%d\0\0" % i + text) for i in range(3000)]
     write("ztxt.png", png(160, 124, ztxt))
     write("png-ztxt.ovt", project(["ztxt.png"]))
@@ -112,8 +122,13 @@ def measure(folder, build, row, one_core):
         command += ["taskset", "-c", "0"]
     command += [build, "-q", "-o", os.path.join(folder, "out.pdb"),
                 os.path.join(folder, row + ".ovt")]
+    # A bound for what a run may take, so that a build that would take all
+    # of the machine's memory fails alone ("Out of memory").
+    def bounded():
+        resource.setrlimit(resource.RLIMIT_AS, (6 << 30, 6 << 30))
+
     run = subprocess.run(command, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE,
-                         text=True, timeout=3600)
+                         text=True, timeout=3600, preexec_fn=bounded)
     seconds, kilobytes = run.stderr.strip().splitlines()[-1].split()
     message = [line for line in run.stderr.splitlines()[:-1] if line.strip()]
     return float(seconds), int(kilobytes) / 1024, run.returncode, (message or [""])[-1]

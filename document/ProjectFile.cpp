@@ -226,12 +226,15 @@ void readTheme(const ProfileFile& ini, TThemeDocument& document)
 // [back]: one entry a key, in the file's order.
 void readBackgrounds(const ProfileFile& ini, TThemeDocument& document, const QString& path)
 {
-    const QList<std::pair<QString, QString>> backEntries = ini.sectionEntries(kBack);
+    // One entry at a time: a list of every key and value first would take
+    // many times the file for a section of many short lines.
     BackgroundData blank;
     blank.SetIndex = blank.PageIndex = blank.StartHour = blank.EndHour = 0;
-    document.Backgrounds = QList<BackgroundData>(backEntries.size(), blank);
-    for (qsizetype i = 0; i < backEntries.size(); ++i)
-        readEntry(document.Backgrounds[i], backEntries[i].second, path);
+    document.Backgrounds = QList<BackgroundData>(ini.entryCount(kBack), blank);
+    qsizetype i = 0;
+    ini.forEachEntry(kBack, [&](const QString&, const QString& value) {
+        readEntry(document.Backgrounds[i++], value, path);
+    });
 }
 
 // [numbers], when the theme has digits: from a strip file or drawn from a font.
