@@ -130,7 +130,8 @@ def measure(folder, build, row, one_core):
     run = subprocess.run(command, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE,
                          text=True, timeout=3600, preexec_fn=bounded)
     seconds, kilobytes = run.stderr.strip().splitlines()[-1].split()
-    message = [line for line in run.stderr.splitlines()[:-1] if line.strip()]
+    message = [line for line in run.stderr.splitlines()[:-1]
+               if line.strip() and not line.startswith("Command ")]
     return float(seconds), int(kilobytes) / 1024, run.returncode, (message or [""])[-1]
 
 
