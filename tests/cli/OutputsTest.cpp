@@ -51,7 +51,11 @@ protected:
         return test::runProgram(program, arguments, options);
     }
 
-    QStringList entries() const { return QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System | QDir::Hidden); }
+    QStringList entries() const
+    {
+        return QDir(dir.path())
+            .entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System | QDir::Hidden);
+    }
 };
 
 bool isCharacterDevice(const QString& path)

@@ -95,10 +95,10 @@ TEST(UnfinishedFiles, WhatEndedProcessesLeftIsRemovedAndNothingElse)
     const QStringList left = {"theme.pdb" + mark + host + "." + ended + ".1",
                               "theme.pdb" + mark + host + "." + ended + ".7"};
     const QStringList kept = {
-        "theme.pdb" + mark + host + "." + running + ".1",   // still running
-        "theme.pdb" + mark + "elsewhere." + ended + ".1",   // another machine's
-        "other.pdb" + mark + host + "." + ended + ".1",     // another output's
-        "theme.pdb" + mark + host + "." + ended + ".x",     // not such a name
+        "theme.pdb" + mark + host + "." + running + ".1", // still running
+        "theme.pdb" + mark + "elsewhere." + ended + ".1", // another machine's
+        "other.pdb" + mark + host + "." + ended + ".1",   // another output's
+        "theme.pdb" + mark + host + "." + ended + ".x",   // not such a name
         "theme.pdb.backup",
     };
     for (const QString& name : left + kept)

@@ -28,7 +28,7 @@ int openRefusingNamelessFiles(const char* name, const char* path, int flags, mod
 mode_t modeOf(int flags, va_list arguments)
 {
     return (flags & O_CREAT) || (flags & O_TMPFILE) == O_TMPFILE ? mode_t(va_arg(arguments, int))
-                                                                  : mode_t(0);
+                                                                 : mode_t(0);
 }
 
 } // namespace
