@@ -87,14 +87,20 @@ build() {
     cmake --build "$build_dir" --parallel "$jobs"
 }
 
-build_checked() {
-    local generator=()
+# configure_with_clang DIR OPTION...: a build folder of clang's, made once.
+configure_with_clang() {
+    local dir="$1" generator=()
+    shift
     command -v ninja >/dev/null 2>&1 && generator=(-G Ninja)
-    if [ ! -f "$checked_dir/CMakeCache.txt" ]; then
-        CC=clang CXX=clang++ cmake -S "$here" -B "$checked_dir" "${generator[@]}" \
-            -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVESTERKIT_SANITIZE=ON -DBUILD_TESTING=ON \
-            -DVESTERKIT_BUILD_BENCHMARKS=OFF
+    if [ ! -f "$dir/CMakeCache.txt" ]; then
+        CC=clang CXX=clang++ cmake -S "$here" -B "$dir" "${generator[@]}" \
+            -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=ON \
+            -DVESTERKIT_BUILD_BENCHMARKS=OFF "$@"
     fi
+}
+
+build_checked() {
+    configure_with_clang "$checked_dir" -DVESTERKIT_SANITIZE=ON
     cmake --build "$checked_dir" --parallel "$jobs"
 }
 
@@ -105,13 +111,7 @@ build_checked() {
 race_tests=(database_ThemeBuildTest database_ThemeChecksumsTest)
 race_targets=("${race_tests[@]}" vesterkit-build)
 build_race_checked() {
-    local generator=()
-    command -v ninja >/dev/null 2>&1 && generator=(-G Ninja)
-    if [ ! -f "$race_dir/CMakeCache.txt" ]; then
-        CC=clang CXX=clang++ cmake -S "$here" -B "$race_dir" "${generator[@]}" \
-            -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVESTERKIT_TSAN=ON -DBUILD_TESTING=ON \
-            -DVESTERKIT_BUILD_BENCHMARKS=OFF
-    fi
+    configure_with_clang "$race_dir" -DVESTERKIT_TSAN=ON
     cmake --build "$race_dir" --parallel "$jobs" --target "${race_targets[@]}"
 }
 

@@ -159,17 +159,6 @@ QString hostPart()
     return host;
 }
 
-// A process id that no process has any longer.
-pid_t endedProcess()
-{
-    const pid_t child = fork();
-    if (child == 0)
-        _exit(0);
-    int status = 0;
-    waitpid(child, &status, 0);
-    return child;
-}
-
 // On a file system without nameless temporary files, a killed build leaves
 // its unfinished file (named after the output, the host and the process);
 // the next build of the same output removes it, and what belongs to running
@@ -177,7 +166,7 @@ pid_t endedProcess()
 TEST_F(Outputs, TheNextBuildClearsWhatAKilledBuildLeft)
 {
     const QString mark = "harbour.pdb.vesterkit-unfinished." + hostPart() + ".";
-    const QString ended = QString::number(endedProcess());
+    const QString ended = QString::number(test::endedProcessId());
     const QString left = mark + ended + ".1";
     const QStringList kept = {mark + QString::number(getpid()) + ".1",
                               "harbour.pdb.vesterkit-unfinished.elsewhere." + ended + ".1",

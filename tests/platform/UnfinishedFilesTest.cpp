@@ -42,17 +42,6 @@ QString temporaryName(const QTemporaryDir& dir, const QString& path)
     return seen;
 }
 
-// A process id that no process has any longer.
-pid_t endedProcess()
-{
-    const pid_t child = fork();
-    if (child == 0)
-        _exit(0);
-    int status = 0;
-    waitpid(child, &status, 0);
-    return child;
-}
-
 TEST(UnfinishedFiles, ThisFileSystemHasNoNamelessFiles)
 {
     QTemporaryDir dir;
@@ -89,7 +78,7 @@ TEST(UnfinishedFiles, WhatEndedProcessesLeftIsRemovedAndNothingElse)
     const QString seen = temporaryName(dir, path);
     const QString host = seen.section('.', 3, 3);
     ASSERT_FALSE(host.isEmpty()) << seen.toStdString();
-    const QString ended = QString::number(endedProcess());
+    const QString ended = QString::number(test::endedProcessId());
     const QString running = QString::number(getppid());
     const QString mark = ".vesterkit-unfinished.";
     const QStringList left = {"theme.pdb" + mark + host + "." + ended + ".1",
