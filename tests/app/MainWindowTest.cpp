@@ -200,6 +200,34 @@ TEST_F(MainWindowTest, AFailedBuildShowsTheErrorAndNoResult)
     EXPECT_FALSE(QFile::exists(path("t.pdb")));
 }
 
+#ifdef Q_OS_UNIX
+// Over a file-size limit (ulimit -f) the write is refused, not the editor
+// ended: the error box says which file and why, the old database stays and
+// the theme is as it was.
+TEST_F(MainWindowTest, AWriteOverTheFileSizeLimitIsReportedAndTheThemeKept)
+{
+    QImage picture(160, 124, QImage::Format_RGB32);
+    picture.fill(Qt::darkCyan);
+    ASSERT_TRUE(picture.save(path("day.bmp"), "BMP"));
+    doc.FileName = path("t.ovt");
+    doc.Name = "Limited";
+    doc.Backgrounds.append(BackgroundData{2, 4, 0, 24, path("day.bmp")});
+    ASSERT_TRUE(test::writeAll(path("t.pdb"), "older"));
+    {
+        test::FileSizeLimit limit(1000);
+        ASSERT_TRUE(limit.active());
+        form.Createtheme1Click();
+    }
+    EXPECT_EQ(dialogs.errors,
+              QStringList{"Cannot create file " + path("t.pdb") + ": " + systemReason(EFBIG)});
+    EXPECT_TRUE(dialogs.informations.isEmpty());
+    EXPECT_EQ(test::readAll(path("t.pdb")), "older");
+    EXPECT_EQ(doc.Name, "Limited");
+    EXPECT_EQ(doc.FileName, path("t.ovt"));
+    ASSERT_EQ(doc.Backgrounds.size(), 1);
+}
+#endif
+
 TEST_F(MainWindowTest, ADatabaseNeverReplacesItsOwnProject)
 {
     ASSERT_TRUE(test::writeAll(path("odd.pdb"), "[theme]\nname=Odd\n"));
