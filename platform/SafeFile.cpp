@@ -220,6 +220,12 @@ protected:
     qint64 readData(char*, qint64) override { return -1; }
     qint64 writeData(const char* data, qint64 size) override
     {
+        if (!m_regular) {
+            // Held whole until the end: what a device or a reader gets
+            // cannot be taken back, so a failed build gives it nothing.
+            m_pending.append(data, size);
+            return size;
+        }
         if (m_pending.size() + size > kWritePiece && !flushPending(true))
             return -1;
         if (size >= kWritePiece)
@@ -374,6 +380,8 @@ bool SafeFile::flush()
 {
     if (!m_gathered)
         return false;
+    if (m_direct)
+        return true; // held until commit()
     if (m_gathered->flushPending(false))
         return true;
     fail(m_gathered->error());
@@ -413,7 +421,9 @@ void SafeFile::commit(bool written)
     // A write the system cut short (a full disk, a file-size limit) is
     // reported by the flush, before anything is put in place. Leaving without
     // commit() discards the temporary file.
-    bool done = written && m_gathered && flush();
+    bool done = written && m_gathered && m_gathered->flushPending(false);
+    if (!done && m_gathered)
+        fail(m_gathered->error());
     if (done && !m_direct)
         done = finishReplacement();
     m_gathered.reset();

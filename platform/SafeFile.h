@@ -22,7 +22,9 @@ struct FileWrite;
 // Nothing but a regular file is ever replaced: a character device or a FIFO
 // (/dev/null, a pipe a reader waits on) is written straight into, and
 // anything else (a folder, a block device, a socket) is refused with "<path>
-// is not a regular file".
+// is not a regular file". What goes to a device, a FIFO or a descriptor is
+// held in memory and written in commit(): what its reader has got cannot be
+// taken back, so a write that fails before gives it nothing.
 //
 // Where the file system cannot make a nameless temporary file, the temporary
 // file is named "<name>.vesterkit-unfinished.<host>.<process>.<n>" beside the
@@ -47,7 +49,7 @@ public:
     [[nodiscard]] bool open();
     // Sends what was written on to the system, so that a refused write (a
     // full disk, a file-size limit) shows before anything is committed;
-    // false when it was refused.
+    // false when it was refused. A device's or FIFO's bytes wait for commit().
     [[nodiscard]] bool flush();
     // Where to write after a successful open().
     QIODevice& device();

@@ -102,7 +102,7 @@ TEST_F(Outputs, AFifoGivesItsReaderTheWholeDatabase)
         QFile reader(fifo);
         return reader.open(QIODevice::ReadOnly) ? reader.readAll() : QByteArray("not opened");
     });
-    const QStringList before = entries();
+    QStringList before = entries();
     const test::ProgramRun r = run(kBuild, {"-q", "-o", "pipe.pdb", "harbour.ovt"});
     EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
     EXPECT_TRUE(received.get() == database);
@@ -111,6 +111,25 @@ TEST_F(Outputs, AFifoGivesItsReaderTheWholeDatabase)
     ASSERT_EQ(::lstat(QFile::encodeName(fifo).constData(), &st), 0);
     EXPECT_TRUE(S_ISFIFO(st.st_mode));
     EXPECT_EQ(entries(), before);
+
+    // A build that fails gives the reader nothing, not part of a database:
+    // here one of 80 pictures (1.6 MB of records), the last, is missing.
+    QByteArray many = "[theme]\nname=Many\nbackcolor=2\n[back]\n";
+    for (int i = 0; i < 80; ++i) {
+        ASSERT_TRUE(QFile::copy(path("day.bmp"), path(QString("day-%1.bmp").arg(i))));
+        many += QByteArray::number(i) + "=day-" + QByteArray::number(i) + ".bmp|2|4|0|24\n";
+    }
+    many += "80=night-gone.bmp|2|4|0|24\n";
+    ASSERT_TRUE(test::writeAll(path("many.ovt"), many));
+    auto nothing = std::async(std::launch::async, [&] {
+        QFile reader(fifo);
+        return reader.open(QIODevice::ReadOnly) ? reader.readAll() : QByteArray("not opened");
+    });
+    const test::ProgramRun failed = run(kBuild, {"-q", "-o", "pipe.pdb", "many.ovt"});
+    EXPECT_EQ(failed.exitCode, 1);
+    EXPECT_TRUE(failed.err.endsWith("Cannot open file night-gone.bmp: No such file or directory\n"))
+        << failed.err.toStdString();
+    EXPECT_EQ(nothing.get(), QByteArray());
 }
 
 // "-o -" writes the database to standard output, byte for byte the one of a
@@ -128,6 +147,14 @@ TEST_F(Outputs, StandardOutputAndStandardInput)
     EXPECT_TRUE(r.err.contains("Adding images\n")) << r.err.toStdString();
     EXPECT_TRUE(r.err.endsWith("Theme \"Harbour\" saved as \"-\"\n")) << r.err.toStdString();
     EXPECT_EQ(entries(), before);
+    // Nothing at all when the build fails.
+    const QString failedOutput = captured + "-failed";
+    toFile.standardOutputFile = failedOutput;
+    ASSERT_TRUE(QFile::rename(path("day.bmp"), path("elsewhere.bmp")));
+    EXPECT_EQ(run(kBuild, {"-q", "-o", "-", "harbour.ovt"}, toFile).exitCode, 1);
+    EXPECT_EQ(test::readAll(failedOutput), QByteArray());
+    QFile::remove(failedOutput);
+    ASSERT_TRUE(QFile::rename(path("elsewhere.bmp"), path("day.bmp")));
 
     test::ProgramOptions fromFile;
     fromFile.standardInputFile = captured;
