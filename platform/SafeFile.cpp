@@ -334,22 +334,19 @@ bool SafeFile::open()
         m_gathered = std::make_unique<Gathered>(m_fd, false);
         return m_gathered->open(QIODevice::WriteOnly | QIODevice::Unbuffered);
     }
-    const QString target = followLinks(m_path);
-    if (target.isEmpty()) {
-        fail(errno);
-        return false;
-    }
+    // What the path leads to, as the system follows it (/dev/stdout and the
+    // like lead to a pipe no name can be read from).
     struct stat st {
     };
-    const QByteArray path = encoded(target);
-    const bool exists = ::stat(path.constData(), &st) == 0;
+    const QByteArray given = encoded(m_path);
+    const bool exists = ::stat(given.constData(), &st) == 0;
     if (!exists && errno != ENOENT) {
         fail(errno);
         return false;
     }
     if (exists && (S_ISCHR(st.st_mode) || S_ISFIFO(st.st_mode))) {
         // Written into as it is: the bytes go to the device or to the reader.
-        m_fd = ::open(path.constData(), O_WRONLY | O_CLOEXEC | O_NOCTTY);
+        m_fd = ::open(given.constData(), O_WRONLY | O_CLOEXEC | O_NOCTTY);
         struct stat opened {
         };
         if (m_fd < 0 || ::fstat(m_fd, &opened) != 0) {
@@ -364,8 +361,16 @@ bool SafeFile::open()
     } else if (exists && !S_ISREG(st.st_mode)) {
         m_notRegular = true;
         return false;
-    } else if (!openReplacement(target, exists, st.st_mode)) {
-        return false;
+    } else {
+        // The file replaced is the one the path leads to, so that a symbolic
+        // link stays a link; one that leads nowhere yet makes its file.
+        QString target = exists ? QFileInfo(m_path).canonicalFilePath() : followLinks(m_path);
+        if (target.isEmpty()) {
+            fail(exists ? ENOENT : errno);
+            return false;
+        }
+        if (!openReplacement(target, exists, st.st_mode))
+            return false;
     }
     m_gathered = std::make_unique<Gathered>(m_fd, !m_direct);
     return m_gathered->open(QIODevice::WriteOnly | QIODevice::Unbuffered);

@@ -9,6 +9,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -184,6 +185,20 @@ QString hostPart()
         if (!(c.isLetterOrNumber() && c.unicode() < 128) && c != '-')
             c = '-';
     return host;
+}
+
+// /dev/stdout names whatever standard output is; a pipe there is written
+// into like any FIFO (the result line follows the database, as the path is a
+// file's to the tool).
+TEST_F(Outputs, DevStdoutOnAPipeGetsTheDatabase)
+{
+    QProcess process;
+    process.setWorkingDirectory(dir.path());
+    process.start(kBuild, {"-q", "-o", "/dev/stdout", "harbour.ovt"});
+    ASSERT_TRUE(process.waitForFinished(30000));
+    EXPECT_EQ(process.exitCode(), 0) << process.readAllStandardError().constData();
+    EXPECT_TRUE(process.readAllStandardOutput() ==
+                database + "Theme \"Harbour\" saved as \"/dev/stdout\"\n");
 }
 
 // On a file system without nameless temporary files, a killed build leaves
