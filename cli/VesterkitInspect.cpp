@@ -405,10 +405,10 @@ void VesterkitInspect::run(QTextStream& out, QTextStream& err)
 {
     // Only an extraction needs the background pictures themselves. "-" is
     // standard input, read whole.
-    const ThemeDatabase theme =
-        database == QLatin1String("-")
-            ? readThemeDatabase(readPalmDatabaseStandardInput(database), database)
-            : readThemeDatabaseFile(database, !extractFolder.isEmpty());
+    const ThemeDatabase theme = database == QLatin1String("-")
+                                    ? readThemeDatabase(readPalmDatabaseStandardInput(database),
+                                                        database, !extractFolder.isEmpty())
+                                    : readThemeDatabaseFile(database, !extractFolder.isEmpty());
     if (json)
         out << QString::fromUtf8(QJsonDocument(themeJson(theme, database)).toJson());
     else if (extractFolder.isEmpty())
