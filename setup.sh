@@ -11,13 +11,16 @@
 # The checked build lives beside the ordinary one: `./setup.sh sanitize`
 # builds everything with clang, AddressSanitizer and UndefinedBehaviorSanitizer
 # and runs every test in it; `./setup.sh fuzz [SECONDS]` runs each fuzz target
-# of that build for SECONDS (30) from its seed corpus. VESTERKIT_JOBS sets how
+# of that build for SECONDS (30) from its seed corpus. `./setup.sh tsan` builds
+# the theme build's tests and vesterkit-build with ThreadSanitizer and runs
+# them, the tool on a theme of a few thousand backgrounds. VESTERKIT_JOBS sets how
 # many compile and test jobs run at once (all cores by default).
 set -euo pipefail
 
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 build_dir="${VESTERKIT_BUILD_DIR:-$here/build}"
 checked_dir="${VESTERKIT_SANITIZE_DIR:-$here/build-sanitize}"
+race_dir="${VESTERKIT_TSAN_DIR:-$here/build-tsan}"
 action="${1:-build}"
 jobs="${VESTERKIT_JOBS:-$(nproc 2>/dev/null || echo 2)}"
 
@@ -85,21 +88,64 @@ build() {
     cmake --build "$build_dir" --parallel "$jobs"
 }
 
-build_checked() {
-    local generator=()
+# configure_with_clang DIR OPTION...: a build folder of clang's, made once.
+configure_with_clang() {
+    local dir="$1" generator=()
+    shift
     command -v ninja >/dev/null 2>&1 && generator=(-G Ninja)
-    if [ ! -f "$checked_dir/CMakeCache.txt" ]; then
-        CC=clang CXX=clang++ cmake -S "$here" -B "$checked_dir" "${generator[@]}" \
-            -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVESTERKIT_SANITIZE=ON -DBUILD_TESTING=ON \
-            -DVESTERKIT_BUILD_BENCHMARKS=OFF
+    if [ ! -f "$dir/CMakeCache.txt" ]; then
+        CC=clang CXX=clang++ cmake -S "$here" -B "$dir" "${generator[@]}" \
+            -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=ON \
+            -DVESTERKIT_BUILD_BENCHMARKS=OFF "$@"
     fi
+}
+
+build_checked() {
+    configure_with_clang "$checked_dir" -DVESTERKIT_SANITIZE=ON
     cmake --build "$checked_dir" --parallel "$jobs"
+}
+
+# The race-checked build: only what the theme build runs on many threads,
+# its tests and the tool.
+# (The tests that start programs are left out: ThreadSanitizer's runtime does
+# not follow the clone() by which Qt starts a process.)
+race_tests=(database_ThemeBuildTest database_ThemeChecksumsTest)
+race_targets=("${race_tests[@]}" vesterkit-build)
+build_race_checked() {
+    configure_with_clang "$race_dir" -DVESTERKIT_TSAN=ON
+    cmake --build "$race_dir" --parallel "$jobs" --target "${race_targets[@]}"
+}
+
+# A theme of `count` backgrounds over a few hundred picture files (copies of
+# the example's), for the tool in the race-checked build.
+many_backgrounds_theme() {
+    local folder="$1" count="$2" i
+    rm -rf "$folder"
+    mkdir -p "$folder"
+    cp "$here"/examples/harbour/* "$folder/"
+    for i in $(seq 0 299); do
+        cp "$folder/day.bmp" "$folder/day-$i.bmp"
+        cp "$folder/night.bmp" "$folder/night-$i.bmp"
+    done
+    {
+        # Every section of the example but its backgrounds, then these.
+        awk '/^\[/ { back = ($0 == "[back]") } !back' "$folder/harbour.ovt"
+        echo "[back]"
+        for i in $(seq 0 $((count - 1))); do
+            if [ $((i % 2)) -eq 0 ]; then
+                echo "$i=day-$((i % 300)).bmp|2|$((i % 5))|0|24"
+            else
+                echo "$i=night-$((i % 300)).bmp|2|$((i % 5))|0|24"
+            fi
+        done
+    } >"$folder/many.ovt"
 }
 
 # Every report of the checked build lands in one folder (a test's child
 # processes included); any file there fails the run.
 check_reports() {
-    local reports=("$checked_dir"/sanitizer-reports/report.*)
+    local dir="${1:-$checked_dir}"
+    local reports=("$dir"/sanitizer-reports/report.*)
     [ -e "${reports[0]}" ] || return 0
     echo "Sanitizer reports:" >&2
     local r
@@ -163,6 +209,22 @@ sanitize)
     check_reports || status=1
     exit "$status"
     ;;
+tsan)
+    install_missing "${checked_packages[@]}"
+    build_race_checked
+    rm -f "$race_dir"/sanitizer-reports/report.*
+    status=0
+    for t in "${race_tests[@]}"; do
+        echo "Running $t"
+        QT_QPA_PLATFORM=offscreen "$race_dir/tests/$t" --gtest_brief=1 || status=1
+    done
+    many_backgrounds_theme "$race_dir/many-backgrounds" 3000
+    echo "Building a theme of 3000 backgrounds"
+    "$race_dir/cli/vesterkit-build" -q -o "$race_dir/many-backgrounds/many.pdb" \
+        "$race_dir/many-backgrounds/many.ovt" || status=1
+    check_reports "$race_dir" || status=1
+    exit "$status"
+    ;;
 fuzz)
     install_missing "${checked_packages[@]}"
     build_checked
@@ -219,7 +281,7 @@ format | format-check)
     fi
     ;;
 *)
-    echo "usage: $0 [build|run|test|bench|package|screenshots|format|format-check|sanitize|fuzz [SECONDS]]" >&2
+    echo "usage: $0 [build|run|test|bench|package|screenshots|format|format-check|sanitize|tsan|fuzz [SECONDS]]" >&2
     exit 2
     ;;
 esac

@@ -9,6 +9,7 @@
 #include <QProcessEnvironment>
 #include <QTextStream>
 
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 
@@ -39,6 +40,12 @@ void setNames()
 
 int main(int argc, char** argv)
 {
+#ifdef SIGXFSZ
+    // Over a file-size limit the system would end the editor and lose the
+    // unsaved theme; ignored, the write fails, the error box says which file
+    // could not be written and why, and the theme stays as it was.
+    std::signal(SIGXFSZ, SIG_IGN);
+#endif
     // The command line is read before Qt looks for a display, so that --help
     // and --version work without one.
     vk::EditorRequest request;

@@ -11,6 +11,8 @@
 
 #include <QCoreApplication>
 
+#include <unistd.h>
+
 namespace vk
 {
 
@@ -27,7 +29,7 @@ enum Option { Output, Check, Quiet };
 constexpr CommandOption kOptions[] = {
     {Output, QLatin1StringView("output"), 'o', true, false, "OUTPUT.pdb",
      QT_TRANSLATE_NOOP("vk::VesterkitBuild", "write the database to OUTPUT.pdb instead (one\n"
-                                             "project only)")},
+                                             "project only; - for standard output)")},
     {Check, QLatin1StringView("check"), 0, false, false, nullptr,
      QT_TRANSLATE_NOOP("vk::VesterkitBuild", "check each project and build its database in\n"
                                              "memory; write nothing")},
@@ -113,6 +115,15 @@ void VesterkitBuild::runOne(const QString& project, const QString& label, QTextS
                    .arg(database.bytes)
                    .arg(database.records)
             << '\n';
+        return;
+    }
+    if (output == QLatin1String("-")) {
+        // The database goes to standard output, so every word about it goes
+        // to standard error.
+        FileDatabaseSink standardOutput(STDOUT_FILENO, Texts::tr("standard output"));
+        CreateThemeDatabase(document, standardOutput, sink);
+        if (!quiet)
+            err << themeSavedMessage(document.Name, output) << '\n';
         return;
     }
     const QString target =

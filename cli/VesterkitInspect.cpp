@@ -55,6 +55,7 @@ constexpr ToolDescription kDescription{
                       "editable Orvella Vesterkit theme project.\n"),
     kOptions,
     QT_TRANSLATE_NOOP("vk::VesterkitInspect",
+                      "THEME.pdb may be - for standard input.\n"
                       "Without --extract the database is described on standard output, with a\n"
                       "note wherever a database built from its extracted project would differ.\n"
                       "With --extract the files written are listed on standard output and the\n"
@@ -406,14 +407,21 @@ QString VesterkitInspect::takeArguments(const ParsedCommandLine& parsed)
 
 void VesterkitInspect::run(QTextStream& out, QTextStream& err)
 {
-    // Records are read from the file one at a time. An extraction decodes
-    // each background picture when it writes its file.
+    // Records are read from the file one at a time; "-", standard input, is
+    // read whole. An extraction decodes each background picture when it
+    // writes its file.
+    const bool standardInput = database == QLatin1String("-");
     if (!extractFolder.isEmpty()) {
-        ThemeDatabase theme = readThemeDatabaseLayout(readPalmDatabaseIndex(database), database);
+        ThemeDatabase theme =
+            readThemeDatabaseLayout(standardInput ? readPalmDatabaseStandardInput(database)
+                                                  : readPalmDatabaseIndex(database),
+                                    database);
         extract(theme, out, err);
         return;
     }
-    const ThemeDatabase theme = readThemeDatabaseFile(database, false);
+    const ThemeDatabase theme =
+        standardInput ? readThemeDatabase(readPalmDatabaseStandardInput(database), database, false)
+                      : readThemeDatabaseFile(database, false);
     if (json)
         out << QString::fromUtf8(QJsonDocument(themeJson(theme, database)).toJson());
     else

@@ -178,6 +178,11 @@ PalmDatabase readPalmDatabaseFile(const QString& path)
     return readPalmDatabase(readWholeFile(path, kMaxDatabaseFileSize, tooLargeText()), path);
 }
 
+PalmDatabase readPalmDatabaseStandardInput(const QString& name)
+{
+    return readPalmDatabase(readStandardInput(name, kMaxDatabaseFileSize, tooLargeText()), name);
+}
+
 PalmDatabase readPalmDatabaseIndex(const QString& path)
 {
     std::shared_ptr<QFile> file = openInputFile(path, kMaxDatabaseFileSize, tooLargeText());

@@ -60,6 +60,10 @@ PalmDatabase readPalmDatabase(const QByteArray& bytes, const QString& fileName);
 // file or is larger than kMaxDatabaseFileSize (readWholeFile).
 PalmDatabase readPalmDatabaseFile(const QString& path);
 
+// Reads a database from standard input (a pipe) to its end, within
+// kMaxDatabaseFileSize, and parses it; `name` names it in messages.
+PalmDatabase readPalmDatabaseStandardInput(const QString& name);
+
 // Reads the header and record list of the file at `path`, with the same
 // checks and errors as readPalmDatabaseFile, and leaves every record's bytes
 // in the file, to be read one at a time by recordBytes: a database that is

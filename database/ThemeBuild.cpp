@@ -387,6 +387,10 @@ ThemeDatabaseSize checkThemeDatabase(const TThemeDocument& doc, ProgressSink* pr
 
 FileDatabaseSink::FileDatabaseSink(const QString& path) : m_file(path) {}
 
+FileDatabaseSink::FileDatabaseSink(int descriptor, const QString& name) : m_file(descriptor, name)
+{
+}
+
 QIODevice* FileDatabaseSink::device()
 {
     if (!m_tried) {

@@ -33,11 +33,16 @@ public:
 // A theme database file: a temporary file beside `path`, which replaces
 // `path` in one step in finish(), once the whole database is on the disk. A
 // build that fails, or a sink that goes away before finish(), leaves `path`
-// exactly as it was. finish() throws "Cannot create file <path>".
+// exactly as it was. A character device or a FIFO is written straight into,
+// and nothing else but a regular file is replaced (SafeFile). finish() throws
+// "Cannot create file <path>: <reason>".
 class FileDatabaseSink final : public DatabaseSink
 {
 public:
     explicit FileDatabaseSink(const QString& path);
+    // Writes straight into an open descriptor (standard output), called
+    // `name` in messages.
+    FileDatabaseSink(int descriptor, const QString& name);
     QIODevice* device() override;
     void finish(bool written) override;
 

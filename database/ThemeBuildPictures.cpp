@@ -35,13 +35,17 @@ namespace
 // again when its next path comes up.
 constexpr std::size_t kKeptBytesBudget = 8u << 20;
 
-// Memory the workers' pictures may take at once while they are decoded:
-// about eight bytes a pixel, the file's own format and the 32-bit copy.
+// Memory the workers' pictures may take at once while they are decoded: the
+// file's bytes, held whole while it is decoded, and up to sixteen bytes a
+// pixel: the decoder's own copies (a progressive JPEG keeps every
+// coefficient of the picture, two bytes each for each colour), the picture
+// in its file's format and the 32-bit copy.
 constexpr std::size_t kDecodingBytesBudget = 32u << 20;
-constexpr std::size_t kBytesPerDecodedPixel = 8;
+constexpr std::size_t kBytesPerDecodedPixel = 16;
 
-// What decoding the picture at `path` takes, from its header (whatever its
-// format); 0 when the header cannot be read (the load then fails at once).
+// What decoding the picture at `path` takes, from its size and its header
+// (whatever its format); the file's size alone when the header cannot be
+// read (the load then fails at once).
 std::size_t decodingBytes(const QString& path)
 {
     // The header is read by hand where it can be: Qt makes its picture
@@ -49,11 +53,13 @@ std::size_t decodingBytes(const QString& path)
     QSize size = declaredPictureSize(path);
     // Only a regular file is opened: opening a FIFO would wait for a writer
     // (the load then refuses it at once).
-    if (!size.isValid() && QFileInfo(path).isFile())
+    const QFileInfo file(path);
+    if (!size.isValid() && file.isFile())
         size = QImageReader(path).size();
+    const std::size_t held = file.isFile() ? std::size_t(std::max<qint64>(file.size(), 0)) : 0;
     if (!size.isValid())
-        return 0;
-    return std::size_t(size.width()) * std::size_t(size.height()) * kBytesPerDecodedPixel;
+        return held;
+    return held + std::size_t(size.width()) * std::size_t(size.height()) * kBytesPerDecodedPixel;
 }
 
 } // namespace

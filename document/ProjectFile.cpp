@@ -6,6 +6,7 @@
 #include "platform/PictureFile.h"
 #include "platform/ProfileFile.h"
 #include "platform/UserError.h"
+#include "platform/WholeFile.h"
 
 #include <QCoreApplication>
 
@@ -194,8 +195,7 @@ ProfileFile openProject(const QString& path)
 {
     ProfileFile ini(path);
     if (!ini.load())
-        throw UserError(
-            QCoreApplication::translate("vk::ProjectFile", "Cannot open file %1").arg(path));
+        throw UserError(cannotOpenText(path));
     // Any other file would load as an empty theme: a picture given by
     // mistake, say. It is refused before the document is touched.
     if (!ini.hasSection(kTheme) && !ini.hasSection(kBack) && !ini.hasSection(kNumbers) &&
@@ -226,12 +226,15 @@ void readTheme(const ProfileFile& ini, TThemeDocument& document)
 // [back]: one entry a key, in the file's order.
 void readBackgrounds(const ProfileFile& ini, TThemeDocument& document, const QString& path)
 {
-    const QList<std::pair<QString, QString>> backEntries = ini.sectionEntries(kBack);
+    // One entry at a time: a list of every key and value first would take
+    // many times the file for a section of many short lines.
     BackgroundData blank;
     blank.SetIndex = blank.PageIndex = blank.StartHour = blank.EndHour = 0;
-    document.Backgrounds = QList<BackgroundData>(backEntries.size(), blank);
-    for (qsizetype i = 0; i < backEntries.size(); ++i)
-        readEntry(document.Backgrounds[i], backEntries[i].second, path);
+    document.Backgrounds = QList<BackgroundData>(ini.entryCount(kBack), blank);
+    qsizetype i = 0;
+    ini.forEachEntry(kBack, [&](const QString&, const QString& value) {
+        readEntry(document.Backgrounds[i++], value, path);
+    });
 }
 
 // [numbers], when the theme has digits: from a strip file or drawn from a font.

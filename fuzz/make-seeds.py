@@ -15,6 +15,7 @@ import struct
 import subprocess
 import sys
 import tempfile
+import zlib
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 CORPUS = os.path.join(HERE, "corpus")
@@ -90,6 +91,92 @@ def pictures():
             data = f.read()
         write("picture", name, data)
     write("picture", "truncated-day.bmp", data[: len(data) // 2])
+
+
+def png_chunk(kind, data):
+    return (struct.pack(">I", len(data)) + kind + data +
+            struct.pack(">I", zlib.crc32(kind + data) & 0xFFFFFFFF))
+
+
+def png(width, height, color_type, rows, extra=()):
+    """A PNG of 8 bits a sample; `rows` are the filtered rows as stored."""
+    header = struct.pack(">IIBBBBB", width, height, 8, color_type, 0, 0, 0)
+    return (b"\x89PNG\r\n\x1a\n" + png_chunk(b"IHDR", header) + b"".join(extra) +
+            png_chunk(b"IDAT", zlib.compress(rows)) + png_chunk(b"IEND", b""))
+
+
+def jpeg(width, height, progressive_scans=0):
+    """A gray JPEG whose coefficients are all zero: baseline, or progressive
+    with one DC scan and then the same AC scan until `progressive_scans`."""
+    out = b"\xff\xd8\xff\xdb" + struct.pack(">H", 67) + b"\x00" + b"\x01" * 64
+    frame = b"\xc2" if progressive_scans else b"\xc0"
+    out += b"\xff" + frame + struct.pack(">HBHHB", 11, 8, height, width, 1) + b"\x01\x11\x00"
+    counts = bytes([1] + [0] * 15)
+    out += b"\xff\xc4" + struct.pack(">H", 20) + b"\x00" + counts + b"\x00"
+    # AC: one code "0", the end of a block (baseline) or EOB1, a run of two
+    # blocks and one more bit (progressive).
+    out += b"\xff\xc4" + struct.pack(">H", 20) + b"\x10" + counts + (b"\x10" if progressive_scans else b"\x00")
+    blocks = ((width + 7) // 8) * ((height + 7) // 8)
+
+    def packed(bits):
+        bits += "1" * (-len(bits) % 8)
+        return bytes(int(bits[i:i + 8], 2) for i in range(0, len(bits), 8)).replace(b"\xff", b"\xff\x00")
+
+    def scan(ss, se, data):
+        return b"\xff\xda" + struct.pack(">HB", 8, 1) + b"\x01\x00" + bytes([ss, se, 0]) + data
+
+    if not progressive_scans:
+        out += scan(0, 63, packed("00" * blocks))
+    else:
+        out += scan(0, 0, packed("0" * blocks))
+        for _ in range(progressive_scans - 1):
+            out += scan(1, 63, packed("00" * ((blocks + 1) // 2)))
+    return out + b"\xff\xd9"
+
+
+def gif(width, height):
+    """A GIF of four colours, pixel x + y modulo 4, in 3-bit codes: a clear
+    code before every second literal keeps the table too small to need
+    longer codes; then the end code."""
+    table = bytes([255, 0, 0, 0, 0, 0, 255, 255, 255, 0, 90, 200])
+    codes = []
+    for i, pixel in enumerate((x + y) % 4 for y in range(height) for x in range(width)):
+        if i % 2 == 0:
+            codes.append(4)
+        codes.append(pixel)
+    codes.append(5)
+    value, count, data = 0, 0, bytearray()
+    for code in codes:
+        value |= code << count
+        count += 3
+        while count >= 8:
+            data.append(value & 0xFF)
+            value >>= 8
+            count -= 8
+    if count:
+        data.append(value & 0xFF)
+    blocks = b"".join(bytes([len(data[i:i + 255])]) + bytes(data[i:i + 255])
+                      for i in range(0, len(data), 255)) + b"\x00"
+    return (b"GIF89a" + struct.pack("<HHBBB", width, height, 0x81, 0, 0) + table +
+            b"\x2c" + struct.pack("<HHHHB", 0, 0, width, height, 0) + b"\x02" + blocks + b"\x3b")
+
+
+def other_pictures():
+    """PNG, JPEG and GIF seeds: every kind the picture reader takes."""
+    rgb = b"".join(b"\0" + bytes((x * 40 + y * 9) % 256 for x in range(5 * 3)) for y in range(4))
+    write("picture", "rgb-5x4.png", png(5, 4, 2, rgb))
+    rgba = b"".join(b"\0" + bytes((x * 30 + y) % 256 for x in range(3 * 4)) for y in range(2))
+    write("picture", "rgba-3x2.png", png(3, 2, 6, rgba))
+    indexed = b"".join(b"\0" + bytes((x + y) % 2 for x in range(4)) for y in range(3))
+    write("picture", "indexed-transparent-4x3.png",
+          png(4, 3, 3, indexed, [png_chunk(b"PLTE", bytes([0, 0, 0, 200, 30, 40])),
+                                 png_chunk(b"tRNS", b"\x00")]))
+    texts = [png_chunk(b"tEXt", b"Title\0harbour"),
+             png_chunk(b"zTXt", b"Comment\0\0" + zlib.compress(b"a" * 500))]
+    write("picture", "texts-5x4.png", png(5, 4, 2, rgb, texts))
+    write("picture", "baseline-16x8.jpg", jpeg(16, 8))
+    write("picture", "progressive-16x16.jpg", jpeg(16, 16, 6))
+    write("picture", "four-colours-4x2.gif", gif(4, 2))
 
 
 PROJECT_HEAD = """[theme]
@@ -196,12 +283,26 @@ def records(name, data):
         write("palmbitmap", f"{name}-record{i}.bin", record)
 
 
+def database_files():
+    """The database seeds as files read record by record: whole, and cut to
+    half after the record list was read (the first two bytes)."""
+    folder = os.path.join(CORPUS, "database")
+    for name in sorted(os.listdir(folder)):
+        with open(os.path.join(folder, name), "rb") as f:
+            data = f.read()
+        stem = os.path.splitext(name)[0]
+        write("databasefile", stem + "-whole.bin", b"\xff\xff" + data)
+        write("databasefile", stem + "-half.bin", b"\x80\x00" + data)
+
+
 def main():
     if len(sys.argv) != 2:
         sys.exit(__doc__)
     pictures()
+    other_pictures()
     projects()
     databases(sys.argv[1])
+    database_files()
 
 
 if __name__ == "__main__":

@@ -17,6 +17,7 @@
 #include <climits>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <optional>
 
 namespace vk
@@ -74,15 +75,16 @@ bool holdsRunLengthCodes(const QByteArray& bytes, qint64 at, qint64 rows, bool f
 
 constexpr qint64 kBitmapFileHeader = 14;
 
-// What a Windows bitmap's headers say of its pixels; read only when the
-// headers are all there.
+// What a Windows bitmap's headers say of its pixels, read as Qt's reader
+// reads them; read only when the headers are all there.
 struct BitmapHeader {
     qint64 infoSize = 0;
     qint64 width = 0;
     qint64 height = 0; // without its sign, which says whether rows go top-down
     std::uint32_t bitsPerPixel = 0;
     std::uint32_t compression = Rgb;
-    qint64 dataSize = 0; // of run-length coded pixels; 0 when not given
+    qint64 dataSize = 0;   // of run-length coded pixels; 0 when not given
+    qint64 colorsUsed = 0; // 0: as many as the depth has
 };
 
 std::optional<BitmapHeader> bitmapHeader(const QByteArray& bytes)
@@ -94,22 +96,38 @@ std::optional<BitmapHeader> bitmapHeader(const QByteArray& bytes)
     h.infoSize = littleEndian32(bytes, kBitmapFileHeader);
     if (h.infoSize < 12 || kBitmapFileHeader + h.infoSize > size)
         return std::nullopt;
-    if (h.infoSize == 12) { // the old OS/2 header: 16-bit sizes
-        h.width = littleEndian16(bytes, 18);
-        h.height = littleEndian16(bytes, 20);
+    // Qt's reader takes 32-bit sizes from the headers of 40, 64, 108 and
+    // 124 bytes only; from a header of any other size, 16-bit ones, as in
+    // the old OS/2 header of 12 bytes, and no compression.
+    const bool wide =
+        h.infoSize == 40 || h.infoSize == 64 || h.infoSize == 108 || h.infoSize == 124;
+    if (!wide) {
+        h.width = std::int16_t(littleEndian16(bytes, 18));
+        h.height = std::abs(qint64(std::int16_t(littleEndian16(bytes, 20))));
         h.bitsPerPixel = littleEndian16(bytes, 24);
         return h;
     }
-    if (h.infoSize < 16)
-        return std::nullopt;
     h.width = std::int32_t(littleEndian32(bytes, 18));
     h.height = std::abs(qint64(std::int32_t(littleEndian32(bytes, 22))));
     h.bitsPerPixel = littleEndian16(bytes, 28);
-    if (h.infoSize >= 20)
-        h.compression = littleEndian32(bytes, 30);
-    if (h.infoSize >= 24)
-        h.dataSize = littleEndian32(bytes, 34);
+    h.compression = littleEndian32(bytes, 30);
+    h.dataSize = littleEndian32(bytes, 34);
+    h.colorsUsed = littleEndian32(bytes, 46);
     return h;
+}
+
+// Where Qt's reader takes the pixels from: where the file header says, but
+// never before the end of the colour table (it reads them from there then),
+// which it looks for behind the header, or behind its first 40 bytes for the
+// longer headers.
+qint64 pixelsStart(const QByteArray& bytes, const BitmapHeader& h)
+{
+    qint64 at = kBitmapFileHeader + (h.infoSize >= 108 ? 40 : h.infoSize);
+    if (h.bitsPerPixel <= 8) {
+        const qint64 colors = h.colorsUsed != 0 ? h.colorsUsed : qint64(1) << h.bitsPerPixel;
+        at += std::min<qint64>(colors, 256) * (h.infoSize == 12 ? 3 : 4);
+    }
+    return std::max<qint64>(littleEndian32(bytes, 10), at);
 }
 
 // Qt's reader takes a bitmap whose file ends before its last pixel for a
@@ -127,10 +145,7 @@ bool holdsAllPixelData(const QByteArray& bytes)
         return true; // Qt's reader refuses such a picture
     if (h.width > kMaxPictureSide || h.height > kMaxPictureSide)
         return true; // refused for its size before anything is decoded
-    // The pixels start where the file header says, and never inside the
-    // headers (Qt's reader takes them from behind the headers then).
-    const qint64 pixelsAt =
-        std::max<qint64>(littleEndian32(bytes, 10), kBitmapFileHeader + h.infoSize);
+    const qint64 pixelsAt = pixelsStart(bytes, h);
 
     switch (h.compression) {
     case Rgb:
@@ -219,40 +234,103 @@ bool pngIsWhole(const QByteArray& bytes)
     return false;
 }
 
-// The segments and the coded data between them, from the start marker to
-// the end marker.
-bool jpegIsWhole(const QByteArray& bytes)
+// Leaves out of a whole PNG file (pngIsWhole) every ancillary chunk but
+// the transparency one: texts, compressed or not, colour profiles, times.
+// Qt's reader unpacks and copies them, which for a file of many or large ones
+// takes far longer and far more memory than its pixels; the pixels it gives
+// do not depend on them. The rest moves forward in place.
+void keepPixelChunks(QByteArray& bytes)
 {
+    qint64 at = 8;
+    qint64 out = 8;
+    while (at + 12 <= bytes.size()) {
+        const qint64 length = bigEndian32(bytes, at);
+        const char* type = bytes.constData() + at + 4;
+        const bool critical = (type[0] & 0x20) == 0;
+        const bool end = std::memcmp(type, "IEND", 4) == 0;
+        if (critical || std::memcmp(type, "tRNS", 4) == 0) {
+            if (out != at)
+                std::memmove(bytes.data() + out, bytes.constData() + at, size_t(12 + length));
+            out += 12 + length;
+        }
+        at += 12 + length;
+        if (end)
+            break;
+    }
+    bytes.truncate(qsizetype(out));
+}
+
+// What a walk over a JPEG file found.
+struct JpegWalk {
+    bool whole = false;
+    int scans = 0;
+};
+
+// Whether a marker segment only describes the picture: a comment, or an
+// application segment other than JFIF's (APP0) and Adobe's (APP14, which
+// says how the colours are coded). Qt's reader keeps every one of them in
+// memory; the pixels do not depend on them.
+bool isJpegMetadata(int marker)
+{
+    return marker == 0xFE || (marker >= 0xE1 && marker <= 0xEF && marker != 0xEE);
+}
+
+// The segments and the coded data between them, from the start marker to
+// the end marker, and the number of scans. With `compact` (which must be
+// `bytes` itself), the metadata segments are left out of it on the way (the
+// rest moves forward in place).
+JpegWalk walkJpeg(const QByteArray& bytes, QByteArray* compact)
+{
+    JpegWalk walk;
     const qint64 size = bytes.size();
-    const auto byteAt = [&bytes](qint64 i) { return std::uint8_t(bytes[i]); };
+    const auto byteAt = [&bytes](qint64 i) { return std::uint8_t(bytes.constData()[i]); };
+    qint64 out = 0;      // where the kept bytes go
+    qint64 keptFrom = 0; // the start of the bytes kept but not yet moved
+    const auto drop = [&](qint64 from, qint64 to) {
+        if (!compact)
+            return;
+        if (out != keptFrom)
+            std::memmove(compact->data() + out, bytes.constData() + keptFrom,
+                         size_t(from - keptFrom));
+        out += from - keptFrom;
+        keptFrom = to;
+    };
     qint64 at = 2;
     while (true) {
         if (at + 2 > size || byteAt(at) != 0xFF)
-            return false;
+            return walk;
         while (at + 1 < size && byteAt(at + 1) == 0xFF)
             ++at; // fill bytes before a marker
         if (at + 2 > size)
-            return false;
+            return walk;
         const int marker = byteAt(at + 1);
-        if (marker == 0xD9)
-            return true; // end of picture
+        if (marker == 0xD9) { // end of picture
+            walk.whole = true;
+            drop(at + 2, at + 2);
+            if (compact)
+                compact->truncate(qsizetype(out));
+            return walk;
+        }
         if (marker == 0x01 || (marker >= 0xD0 && marker <= 0xD7)) {
             at += 2; // markers without a length
             continue;
         }
         if (at + 4 > size)
-            return false;
+            return walk;
         const qint64 length = (qint64(byteAt(at + 2)) << 8) | byteAt(at + 3);
         if (length < 2 || at + 2 + length > size)
-            return false;
+            return walk;
+        if (isJpegMetadata(marker))
+            drop(at, at + 2 + length);
         at += 2 + length;
         if (marker != 0xDA)
             continue;
+        ++walk.scans;
         // Coded data up to the next marker; 0xFF 0x00 is a coded 0xFF, and
         // restart markers lie within.
         while (true) {
             if (at + 1 >= size)
-                return false;
+                return walk;
             if (byteAt(at) != 0xFF) {
                 ++at;
                 continue;
@@ -353,7 +431,7 @@ PictureCheck checkPicture(const QByteArray& bytes)
     case PictureKind::Png:
         return {kind, "png", QStringLiteral("PNG"), pngIsWhole(bytes)};
     case PictureKind::Jpeg:
-        return {kind, "jpeg", QStringLiteral("JPEG"), jpegIsWhole(bytes)};
+        return {kind, "jpeg", QStringLiteral("JPEG"), walkJpeg(bytes, nullptr).whole};
     case PictureKind::Gif:
         return {kind, "gif", QStringLiteral("GIF"), gifIsWhole(bytes)};
     case PictureKind::Bitmap:
@@ -470,6 +548,21 @@ QImage loadPictureFile(const QString& path)
     const PictureCheck check = checkPicture(bytes);
     if (!check.whole)
         throw notValid(path, check);
+    // What would take the decoder long or much memory without a pixel more
+    // to show for it.
+    if (check.kind == PictureKind::Jpeg) {
+        const JpegWalk walk = walkJpeg(bytes, &bytes);
+        if (walk.scans > kMaxJpegScans)
+            throw UserError(QCoreApplication::translate(
+                                "vk::PictureFile",
+                                "%1 is a JPEG picture of %2 scans; pictures of more than %3 "
+                                "scans are not read")
+                                .arg(path)
+                                .arg(walk.scans)
+                                .arg(kMaxJpegScans));
+    } else if (check.kind == PictureKind::Png) {
+        keepPixelChunks(bytes);
+    }
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::ReadOnly);
     QImageReader reader(&buffer, check.format);

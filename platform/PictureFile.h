@@ -20,16 +20,25 @@ inline constexpr qint64 kMaxPicturePixels = qint64(kMaxPictureSquare) * kMaxPict
 // for any header.
 inline constexpr qint64 kMaxPictureFileSize = kMaxPicturePixels * 4 + 1024 * 1024;
 
+// The most scans a JPEG picture loadPictureFile reads may have: the decoder
+// goes over the whole picture once for each, so that a small file of many
+// thousands of them would take minutes. A progressive picture has about ten.
+inline constexpr int kMaxJpegScans = 100;
+
 // Reads a picture file as a Format_RGB32 picture: a Windows bitmap, or a PNG,
 // JPEG or GIF picture (told by its contents, whatever its name says), whose
 // transparent parts are laid on white. Throws UserError: "Cannot open file
 // <path>" when the file is missing or unreadable, "<path> is not a regular
 // file" for a folder, a FIFO or a device, a message naming the size for a
 // file larger than kMaxPictureFileSize or a picture beyond kMaxPictureSide or
-// kMaxPicturePixels (told by its header, before anything is decoded), "<path>
+// kMaxPicturePixels (told by its header, before anything is decoded), a
+// message naming the number of scans for a JPEG picture of more than
+// kMaxJpegScans, "<path>
 // is not a valid PNG file" (JPEG, GIF) when such a file is damaged or cut
 // short, and "<path> is not a valid bitmap file" when its contents are none
-// of these or a bitmap that is damaged or cut short.
+// of these or a bitmap that is damaged or cut short. What only describes a
+// PNG or JPEG picture (texts, profiles, camera data) is left out before it is
+// decoded: the decoder would unpack and copy it all.
 QImage loadPictureFile(const QString& path);
 
 // The width and height a picture file's header declares (a Windows bitmap,

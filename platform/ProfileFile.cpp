@@ -116,36 +116,71 @@ ProfileFile::ProfileFile(QString path) : m_path(std::move(path)) {}
 bool ProfileFile::load()
 {
     m_lines.clear();
+    m_written.clear();
     m_byteOrderMark.clear();
+    changed();
     if (!QFileInfo::exists(m_path))
         return false;
-    const QByteArray bytes = readWholeFile(
+    m_read = readWholeFile(
         m_path, kMaxProfileFileSize,
         QCoreApplication::translate("vk::ProfileFile",
                                     "%1 is larger than %2 MB, too large for a project file"));
 
     static const QByteArray kUtf8Mark("\xEF\xBB\xBF");
     qsizetype start = 0;
-    if (bytes.startsWith(kUtf8Mark)) {
+    if (m_read.startsWith(kUtf8Mark)) {
         m_byteOrderMark = kUtf8Mark;
         start = kUtf8Mark.size();
     }
-    while (start < bytes.size()) {
-        const qsizetype nl = bytes.indexOf('\n', start);
+    m_lines.reserve(m_read.count('\n') + 1);
+    while (start < m_read.size()) {
+        const qsizetype nl = m_read.indexOf('\n', start);
         if (nl < 0) {
-            m_lines.append({bytes.mid(start), QByteArray()});
+            m_lines.append({quint32(start), quint32(m_read.size() - start), kNoBreak, false});
             break;
         }
         qsizetype textEnd = nl;
-        if (textEnd > start && bytes.at(textEnd - 1) == '\r')
+        if (textEnd > start && m_read.at(textEnd - 1) == '\r')
             --textEnd;
-        // The two line ends are shared by every line instead of copied to each:
-        // a project of short lines would otherwise take several times its size.
-        static const QByteArray kLf("\n"), kCrLf("\r\n");
-        m_lines.append({bytes.mid(start, textEnd - start), textEnd < nl ? kCrLf : kLf});
+        m_lines.append(
+            {quint32(start), quint32(textEnd - start), textEnd < nl ? kCrLf : kLf, false});
         start = nl + 1;
     }
     return true;
+}
+
+QByteArray ProfileFile::text(qsizetype i) const
+{
+    const Line& line = m_lines[i];
+    if (line.written)
+        return m_written[line.at];
+    return QByteArray::fromRawData(m_read.constData() + line.at, line.size);
+}
+
+void ProfileFile::setText(qsizetype i, const QByteArray& text)
+{
+    Line& line = m_lines[i];
+    if (line.written) {
+        m_written[line.at] = text;
+    } else {
+        line.written = true;
+        line.at = quint32(m_written.size());
+        line.size = 0;
+        m_written.append(text);
+    }
+    changed();
+}
+
+const QList<qsizetype>& ProfileFile::headers() const
+{
+    if (!m_headers) {
+        QList<qsizetype> found;
+        for (qsizetype i = 0; i < m_lines.size(); ++i)
+            if (parseLine(text(i)).kind == LineKind::Header)
+                found.append(i);
+        m_headers = std::move(found);
+    }
+    return *m_headers;
 }
 
 void ProfileFile::save() const
@@ -158,8 +193,13 @@ void ProfileFile::save() const
 QByteArray ProfileFile::contents() const
 {
     QByteArray out = m_byteOrderMark;
-    for (const Line& line : m_lines)
-        out += line.text + line.end;
+    for (qsizetype i = 0; i < m_lines.size(); ++i) {
+        out += text(i);
+        if (m_lines[i].end == kCrLf)
+            out += "\r\n";
+        else if (m_lines[i].end == kLf)
+            out += '\n';
+    }
     return out;
 }
 
@@ -171,10 +211,8 @@ bool ProfileFile::hasSection(const QString& section) const
 QList<ProfileFile::Range> ProfileFile::sections(const QString& name) const
 {
     QList<Range> found;
-    for (qsizetype i = 0; i < m_lines.size(); ++i) {
-        const Parsed p = parseLine(m_lines[i].text);
-        if (p.kind != LineKind::Header)
-            continue;
+    for (const qsizetype i : headers()) {
+        const Parsed p = parseLine(text(i));
         if (!found.isEmpty() && found.back().end < 0)
             found.back().end = i;
         if (sameName(p.name, name))
@@ -188,7 +226,7 @@ QList<ProfileFile::Range> ProfileFile::sections(const QString& name) const
 qsizetype ProfileFile::findKey(const Range& range, const QString& key) const
 {
     for (qsizetype i = range.header + 1; i < range.end; ++i) {
-        const Parsed p = parseLine(m_lines[i].text);
+        const Parsed p = parseLine(text(i));
         if (p.kind == LineKind::Key && sameName(p.name, key))
             return i;
     }
@@ -204,7 +242,7 @@ QString ProfileFile::readString(const QString& section, const QString& key,
     const qsizetype at = findKey(found.front(), key);
     if (at < 0)
         return defaultValue;
-    return fromWindows1252(unquote(parseLine(m_lines[at].text).value));
+    return fromWindows1252(unquote(parseLine(text(at)).value));
 }
 
 int ProfileFile::readInteger(const QString& section, const QString& key, int defaultValue) const
@@ -224,7 +262,7 @@ QStringList ProfileFile::sectionKeys(const QString& section) const
     if (found.isEmpty())
         return keys;
     for (qsizetype i = found.front().header + 1; i < found.front().end; ++i) {
-        const Parsed p = parseLine(m_lines[i].text);
+        const Parsed p = parseLine(text(i));
         if (p.kind == LineKind::Key)
             keys.append(fromWindows1252(p.name));
     }
@@ -234,12 +272,23 @@ QStringList ProfileFile::sectionKeys(const QString& section) const
 QList<std::pair<QString, QString>> ProfileFile::sectionEntries(const QString& section) const
 {
     QList<std::pair<QString, QString>> entries;
+    forEachEntry(section, [&entries](const QString& key, const QString& value) {
+        entries.append({key, value});
+    });
+    return entries;
+}
+
+qsizetype ProfileFile::forEachEntry(
+    const QString& section,
+    const std::function<void(const QString& key, const QString& value)>& take) const
+{
     const QList<Range> found = sections(section);
     if (found.isEmpty())
-        return entries;
+        return 0;
+    qsizetype count = 0;
     QHash<QString, QString> firstValue; // lower-cased key -> value of its first line
     for (qsizetype i = found.front().header + 1; i < found.front().end; ++i) {
-        const Parsed p = parseLine(m_lines[i].text);
+        const Parsed p = parseLine(text(i));
         if (p.kind != LineKind::Key)
             continue;
         const QString key = fromWindows1252(p.name);
@@ -247,25 +296,40 @@ QList<std::pair<QString, QString>> ProfileFile::sectionEntries(const QString& se
         auto value = firstValue.constFind(folded);
         if (value == firstValue.constEnd())
             value = firstValue.insert(folded, fromWindows1252(unquote(p.value)));
-        entries.append({key, value.value()});
+        take(key, value.value());
+        ++count;
     }
-    return entries;
+    return count;
 }
 
-QByteArray ProfileFile::newLine() const
+qsizetype ProfileFile::entryCount(const QString& section) const
+{
+    const QList<Range> found = sections(section);
+    if (found.isEmpty())
+        return 0;
+    qsizetype count = 0;
+    for (qsizetype i = found.front().header + 1; i < found.front().end; ++i)
+        if (parseLine(text(i)).kind == LineKind::Key)
+            ++count;
+    return count;
+}
+
+quint8 ProfileFile::newLine() const
 {
     for (const Line& line : m_lines)
-        if (!line.end.isEmpty())
+        if (line.end != kNoBreak)
             return line.end;
-    return "\n";
+    return kLf;
 }
 
 void ProfileFile::insertLine(qsizetype at, const QByteArray& text)
 {
-    const QByteArray end = newLine();
-    if (at > 0 && m_lines[at - 1].end.isEmpty())
+    const quint8 end = newLine();
+    if (at > 0 && m_lines[at - 1].end == kNoBreak)
         m_lines[at - 1].end = end;
-    m_lines.insert(at, {text, end});
+    m_lines.insert(at, {quint32(m_written.size()), 0, end, true});
+    m_written.append(text);
+    changed();
 }
 
 void ProfileFile::writeString(const QString& section, const QString& key, const QString& value)
@@ -281,12 +345,12 @@ void ProfileFile::writeString(const QString& section, const QString& key, const 
     const qsizetype at = findKey(range, key);
     if (at >= 0) {
         // The key keeps its spelling; the line loses any blanks around "=".
-        m_lines[at].text = parseLine(m_lines[at].text).name + '=' + encodedValue;
+        setText(at, parseLine(text(at)).name + '=' + encodedValue);
         return;
     }
     qsizetype last = range.header;
     for (qsizetype i = range.header + 1; i < range.end; ++i)
-        if (!m_lines[i].text.trimmed().isEmpty())
+        if (!text(i).trimmed().isEmpty())
             last = i;
     insertLine(last + 1, toWindows1252(key) + '=' + encodedValue);
 }
@@ -307,15 +371,15 @@ void ProfileFile::writeStrings(const QString& section,
     const qsizetype first = m_lines.size();
     QHash<QString, qsizetype> lineOfKey;
     for (const auto& [key, value] : entries) {
-        const QByteArray text = toWindows1252(key) + '=' + toWindows1252(value);
+        const QByteArray line = toWindows1252(key) + '=' + toWindows1252(value);
         const auto known = lineOfKey.constFind(key.toCaseFolded());
         if (known != lineOfKey.constEnd()) {
-            m_lines[known.value()].text =
-                parseLine(m_lines[known.value()].text).name + '=' + toWindows1252(value);
+            setText(known.value(),
+                    parseLine(text(known.value())).name + '=' + toWindows1252(value));
             continue;
         }
         lineOfKey.insert(key.toCaseFolded(), first + lineOfKey.size());
-        insertLine(m_lines.size(), text);
+        insertLine(m_lines.size(), line);
     }
 }
 
@@ -327,6 +391,7 @@ void ProfileFile::deleteKey(const QString& section, const QString& key)
     const qsizetype at = findKey(found.front(), key);
     if (at >= 0)
         m_lines.remove(at);
+    changed();
 }
 
 void ProfileFile::eraseSection(const QString& section)
@@ -334,6 +399,7 @@ void ProfileFile::eraseSection(const QString& section)
     const QList<Range> found = sections(section);
     for (qsizetype i = found.size() - 1; i >= 0; --i)
         m_lines.remove(found[i].header, found[i].end - found[i].header);
+    changed();
 }
 
 } // namespace vk

@@ -6,6 +6,7 @@
 #include <QString>
 #include <QStringList>
 #include <QStringView>
+#include <functional>
 #include <optional>
 #include <utility>
 
@@ -71,6 +72,14 @@ public:
     // value of its first line both times). One pass over the section.
     QList<std::pair<QString, QString>> sectionEntries(const QString& section) const;
 
+    // The same entries one at a time, without a list of them all: `take`
+    // gets each key and value in file order. Returns how many there were.
+    qsizetype
+    forEachEntry(const QString& section,
+                 const std::function<void(const QString& key, const QString& value)>& take) const;
+    // How many keys the first section of that name has.
+    qsizetype entryCount(const QString& section) const;
+
     // Replaces the line of an existing key; a new key goes after the last
     // line of its section, a new section at the end of the file.
     void writeString(const QString& section, const QString& key, const QString& value);
@@ -87,10 +96,17 @@ public:
     void eraseSection(const QString& section);
 
 private:
+    // One line, without its line break: a stretch of the file as it was
+    // read, or a text of its own once written. A line takes twelve bytes
+    // beside its text, so that the memory a file takes stays a small
+    // multiple of its size whatever its lines.
     struct Line {
-        QByteArray text; // without its line break
-        QByteArray end;  // "\n", "\r\n" or empty for a last line without one
+        quint32 at = 0;   // where its text starts in m_read, or its index in m_written
+        quint32 size = 0; // of its text in m_read
+        quint8 end = 0;   // its line break: kNoBreak, kLf or kCrLf
+        bool written = false;
     };
+    static constexpr quint8 kNoBreak = 0, kLf = 1, kCrLf = 2;
     struct Range {
         qsizetype header; // index of the "[name]" line
         qsizetype end;    // one past the section's last line
@@ -99,12 +115,21 @@ private:
     QList<Range> sections(const QString& name) const;
     // Index of the first line in the range holding the key, or -1.
     qsizetype findKey(const Range& range, const QString& key) const;
-    QByteArray newLine() const;
+    quint8 newLine() const;
     void insertLine(qsizetype at, const QByteArray& text);
+    // The text of line i: a view of the file as read, or its own.
+    QByteArray text(qsizetype i) const;
+    void setText(qsizetype i, const QByteArray& text);
+    // The lines that are section headers, found once after each change.
+    const QList<qsizetype>& headers() const;
+    void changed() { m_headers.reset(); }
 
     QString m_path;
     QByteArray m_byteOrderMark; // as the file began, or empty
+    QByteArray m_read;          // the file as read; lines refer to it
+    QList<QByteArray> m_written;
     QList<Line> m_lines;
+    mutable std::optional<QList<qsizetype>> m_headers;
 };
 
 // An integer as profile files hold it: an optional minus sign and decimal

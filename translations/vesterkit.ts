@@ -450,6 +450,10 @@ There is NO WARRANTY, to the extent permitted by law.
         <source>%1 declares a picture of %2 x %3 pixels; pictures of more than %4 pixels on a side or more pixels than %5 x %5 are not read</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>%1 is a JPEG picture of %2 scans; pictures of more than %3 scans are not read</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>vk::ProfileFile</name>
@@ -462,10 +466,6 @@ There is NO WARRANTY, to the extent permitted by law.
     <name>vk::ProjectFile</name>
     <message>
         <source>&apos;%1&apos; is not a valid integer value</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Cannot open file %1</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
@@ -492,6 +492,14 @@ There is NO WARRANTY, to the extent permitted by law.
     <name>vk::SafeFile</name>
     <message>
         <source>Cannot create file %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 is not a regular file</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Cannot write to %1</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

@@ -457,6 +457,10 @@ Es gibt KEINE GARANTIE, soweit gesetzlich zulässig.
         <source>%1 declares a picture of %2 x %3 pixels; pictures of more than %4 pixels on a side or more pixels than %5 x %5 are not read</source>
         <translation>%1 gibt ein Bild von %2 x %3 Pixeln an; Bilder mit mehr als %4 Pixeln an einer Seite oder mehr Pixeln als %5 x %5 werden nicht gelesen</translation>
     </message>
+    <message>
+        <source>%1 is a JPEG picture of %2 scans; pictures of more than %3 scans are not read</source>
+        <translation>%1 ist ein JPEG-Bild aus %2 Scans; Bilder aus mehr als %3 Scans werden nicht gelesen</translation>
+    </message>
 </context>
 <context>
     <name>vk::ProfileFile</name>
@@ -470,10 +474,6 @@ Es gibt KEINE GARANTIE, soweit gesetzlich zulässig.
     <message>
         <source>&apos;%1&apos; is not a valid integer value</source>
         <translation>„%1“ ist keine gültige ganze Zahl</translation>
-    </message>
-    <message>
-        <source>Cannot open file %1</source>
-        <translation>Die Datei %1 kann nicht geöffnet werden</translation>
     </message>
     <message>
         <source>%1 is not a theme project</source>
@@ -500,6 +500,14 @@ Es gibt KEINE GARANTIE, soweit gesetzlich zulässig.
     <message>
         <source>Cannot create file %1</source>
         <translation>Die Datei %1 kann nicht angelegt werden</translation>
+    </message>
+    <message>
+        <source>%1 is not a regular file</source>
+        <translation>%1 ist keine gewöhnliche Datei</translation>
+    </message>
+    <message>
+        <source>Cannot write to %1</source>
+        <translation>In %1 kann nicht geschrieben werden</translation>
     </message>
 </context>
 <context>

@@ -5,6 +5,7 @@
 
 #include "app/TForm1.h"
 #include "document/ProjectFile.h"
+#include "platform/SafeFile.h"
 #include "support/FakeDialogs.h"
 #include "support/TestSupport.h"
 
@@ -15,6 +16,8 @@
 #include <QMap>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+
+#include <cerrno>
 
 #include <cctype>
 #include <functional>
@@ -145,7 +148,10 @@ INSTANTIATE_TEST_SUITE_P(
             [](const QDir& d) { return messageText("%1 is not a regular file", d, "folder.ovt"); }},
         Row{"save into a missing folder", Command::SaveAs,
             [](QDir& d, TThemeDocument&) { return d.filePath("missing/t.ovt"); },
-            [](const QDir& d) { return messageText("Cannot create file %1", d, "missing/t.ovt"); }},
+            [](const QDir& d) {
+                return messageText("Cannot create file %1", d, "missing/t.ovt") + ": " +
+                       systemReason(ENOENT);
+            }},
         Row{"save a picture path with a bar", Command::SaveAs,
             [](QDir& d, TThemeDocument& doc) {
                 doc.Backgrounds = {BackgroundData{2, 4, 0, 24, picture(d, "sun|set.bmp")}};
@@ -161,7 +167,7 @@ INSTANTIATE_TEST_SUITE_P(
                 d.mkdir("t.pdb");
                 return savedTheme(d, doc, picture(d, "day.bmp"));
             },
-            [](const QDir& d) { return messageText("Cannot create file %1", d, "t.pdb"); }},
+            [](const QDir& d) { return messageText("%1 is not a regular file", d, "t.pdb"); }},
         Row{"create theme over its own picture", Command::CreateTheme,
             [](QDir& d, TThemeDocument& doc) { return savedTheme(d, doc, picture(d, "t.pdb")); },
             [](const QDir& d) {
@@ -171,7 +177,10 @@ INSTANTIATE_TEST_SUITE_P(
             }},
         Row{"create theme with a missing picture", Command::CreateTheme,
             [](QDir& d, TThemeDocument& doc) { return savedTheme(d, doc, d.filePath("gone.bmp")); },
-            [](const QDir& d) { return messageText("Cannot open file %1", d, "gone.bmp"); }},
+            [](const QDir& d) {
+                return messageText("Cannot open file %1", d, "gone.bmp") + ": " +
+                       systemReason(ENOENT);
+            }},
 #ifdef Q_OS_UNIX
         Row{"create theme with a FIFO picture", Command::CreateTheme,
             [](QDir& d, TThemeDocument& doc) {

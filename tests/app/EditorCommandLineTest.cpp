@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "app/EditorCommandLine.h"
 #include "app/TForm1.h"
+#include "platform/SafeFile.h"
 #include "support/FakeDialogs.h"
 #include "support/ProgramRun.h"
 #include "support/TestSupport.h"
@@ -10,6 +11,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
+
+#include <cerrno>
 
 using namespace vk;
 
@@ -157,7 +160,8 @@ TEST_F(EditorStartTest, TellsWhatOpenTells)
 {
     // A file that is missing: the Open dialog would not offer it.
     start(dir.filePath("gone.ovt"));
-    EXPECT_EQ(dialogs.errors, QStringList{"Cannot open file " + dir.filePath("gone.ovt")});
+    EXPECT_EQ(dialogs.errors, QStringList{"Cannot open file " + dir.filePath("gone.ovt") + ": " +
+                                          systemReason(ENOENT)});
     EXPECT_TRUE(form.document().FileName.isEmpty());
 
     ASSERT_TRUE(test::writeAll(dir.filePath("f.ovt"), "[theme]\nnumbers=1\n"

@@ -3,6 +3,7 @@
 #include "app/ThemePreview.h"
 #include "database/ThemeBuild.h"
 #include "document/ProjectFile.h"
+#include "platform/SafeFile.h"
 #include "support/FakeDialogs.h"
 #include "support/TestSupport.h"
 #include "ui/ColorPanel.h"
@@ -22,6 +23,8 @@
 #include <QToolButton>
 #include <QWindow>
 #include <gtest/gtest.h>
+
+#include <cerrno>
 
 using namespace vk;
 
@@ -191,11 +194,40 @@ TEST_F(MainWindowTest, AFailedBuildShowsTheErrorAndNoResult)
     doc.FileName = path("t.ovt");
     doc.Backgrounds.append(BackgroundData{2, 4, 0, 24, path("missing.bmp")});
     form.Createtheme1Click();
-    EXPECT_EQ(dialogs.errors, QStringList{"Cannot open file " + path("missing.bmp")});
+    EXPECT_EQ(dialogs.errors,
+              QStringList{"Cannot open file " + path("missing.bmp") + ": " + systemReason(ENOENT)});
     EXPECT_TRUE(dialogs.informations.isEmpty());
     EXPECT_TRUE(form.progress().isHidden());
     EXPECT_FALSE(QFile::exists(path("t.pdb")));
 }
+
+#ifdef Q_OS_UNIX
+// Over a file-size limit (ulimit -f) the write is refused, not the editor
+// ended: the error box says which file and why, the old database stays and
+// the theme is as it was.
+TEST_F(MainWindowTest, AWriteOverTheFileSizeLimitIsReportedAndTheThemeKept)
+{
+    QImage picture(160, 124, QImage::Format_RGB32);
+    picture.fill(Qt::darkCyan);
+    ASSERT_TRUE(picture.save(path("day.bmp"), "BMP"));
+    doc.FileName = path("t.ovt");
+    doc.Name = "Limited";
+    doc.Backgrounds.append(BackgroundData{2, 4, 0, 24, path("day.bmp")});
+    ASSERT_TRUE(test::writeAll(path("t.pdb"), "older"));
+    {
+        test::FileSizeLimit limit(1000);
+        ASSERT_TRUE(limit.active());
+        form.Createtheme1Click();
+    }
+    EXPECT_EQ(dialogs.errors,
+              QStringList{"Cannot create file " + path("t.pdb") + ": " + systemReason(EFBIG)});
+    EXPECT_TRUE(dialogs.informations.isEmpty());
+    EXPECT_EQ(test::readAll(path("t.pdb")), "older");
+    EXPECT_EQ(doc.Name, "Limited");
+    EXPECT_EQ(doc.FileName, path("t.ovt"));
+    ASSERT_EQ(doc.Backgrounds.size(), 1);
+}
+#endif
 
 TEST_F(MainWindowTest, ADatabaseNeverReplacesItsOwnProject)
 {

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "app/ThemePreview.h"
+#include "platform/SafeFile.h"
 
 #include "database/PDBReader.h"
 #include "database/ThemeBuild.h"
@@ -12,6 +13,8 @@
 #include "ui/BackgroundsPage.h"
 
 #include <gtest/gtest.h>
+
+#include <cerrno>
 
 #include <QComboBox>
 #include <QDir>
@@ -262,7 +265,7 @@ TEST_F(ThemePreviewTest, FollowsTheBackgroundFilesWithoutLookingAtThem)
     const QString missing = dir.filePath("later.bmp");
     doc.Backgrounds = {{2, 4, 0, 24, missing}};
     ASSERT_TRUE(showAndWait());
-    EXPECT_EQ(preview.errorText(), "Cannot open file " + missing);
+    EXPECT_EQ(preview.errorText(), "Cannot open file " + missing + ": " + systemReason(ENOENT));
     EXPECT_TRUE(preview.shownRecords().isEmpty());
     EXPECT_TRUE(preview.database().isEmpty());
     auto* error = preview.findChild<QLabel*>("ErrorLabel");

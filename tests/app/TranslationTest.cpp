@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "app/TForm1.h"
 #include "app/Translations.h"
+#include "platform/SafeFile.h"
 #include "support/FakeDialogs.h"
 #include "support/ProgramRun.h"
 
@@ -9,6 +10,8 @@
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+
+#include <cerrno>
 
 using namespace vk;
 
@@ -58,7 +61,8 @@ TEST_F(TranslationTest, GermanLocaleShowsGermanMenusPagesAndErrors)
     dialogs.fileReplies = {missing};
     form.Load1Click();
     EXPECT_EQ(dialogs.errors,
-              QStringList{QStringLiteral("Die Datei %1 kann nicht geöffnet werden").arg(missing)});
+              QStringList{QStringLiteral("Die Datei %1 kann nicht geöffnet werden").arg(missing) +
+                          ": " + systemReason(ENOENT)});
 
     // Qt's own dialogs: the buttons of a message box.
     EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel"), "Abbrechen");

@@ -17,8 +17,12 @@
 #include <functional>
 #ifdef Q_OS_UNIX
 #include <csignal>
+#include <cstring>
 #include <sys/resource.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
 #endif
 
 using namespace vk;
@@ -156,6 +160,52 @@ std::function<void()> fileSizeLimit(rlim_t bytes)
 }
 #endif
 
+// A 160 x 124 bitmap of 24 bits with an information header of `infoSize`
+// bytes, which for sizes other than 40, 64, 108 and 124 holds 16-bit sizes.
+QByteArray bitmapWithHeader(int infoSize)
+{
+    QByteArray info = littleEndian(quint32(infoSize), 4) + littleEndian(160, 2) +
+                      littleEndian(124, 2) + littleEndian(1, 2) + littleEndian(24, 2);
+    info += QByteArray(infoSize - info.size(), '\0');
+    QByteArray pixels;
+    for (int i = 0; i < 160 * 124 * 3; ++i)
+        pixels.append(char(i * 7));
+    const quint32 offset = 14 + quint32(info.size());
+    return "BM" + littleEndian(offset + quint32(pixels.size()), 4) + littleEndian(0, 4) +
+           littleEndian(offset, 4) + info + pixels;
+}
+
+// A progressive 160 x 128 gray JPEG of `scans` scans, every coefficient 0.
+QByteArray jpegOfScans(int scans)
+{
+    QByteArray out = QByteArray::fromHex("ffd8ffdb004300") + QByteArray(64, '\1');
+    out += QByteArray::fromHex("ffc2000b080080 00a0 01011100").replace(' ', "");
+    const QByteArray counts = QByteArray::fromHex("01") + QByteArray(15, '\0');
+    // DC category 0 and AC EOB8 (a run of 256 + 8 bits): one code "0" each.
+    out += QByteArray::fromHex("ffc4001400") + counts + QByteArray::fromHex("00");
+    out += QByteArray::fromHex("ffc4001410") + counts + QByteArray::fromHex("80");
+    out += QByteArray::fromHex("ffda0008010100000000") + QByteArray(320 / 8, '\0');
+    // 320 blocks: a run of 256 + 64, "0" then 01000000, padded with ones.
+    for (int i = 1; i < scans; ++i)
+        out += QByteArray::fromHex("ffda0008010100013f00") + QByteArray::fromHex("207f");
+    return out + QByteArray::fromHex("ffd9");
+}
+
+#ifdef Q_OS_UNIX
+QStringList socketFile(QDir& d, const QString& name, QStringList arguments)
+{
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    const QByteArray where = QFile::encodeName(d.filePath(name));
+    EXPECT_LT(size_t(where.size()), sizeof address.sun_path);
+    std::memcpy(address.sun_path, where.constData(), size_t(where.size()));
+    EXPECT_EQ(::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    ::close(fd);
+    return arguments;
+}
+#endif
+
 QByteArray randomBytes(int size, unsigned seed)
 {
     QByteArray out(size, '\0');
@@ -172,7 +222,7 @@ INSTANTIATE_TEST_SUITE_P(
     Build, BadInput,
     ::testing::Values(
         Row{"missing project", &kBuild, [](QDir&) { return QStringList{"nothere.ovt"}; },
-            "Cannot open file nothere.ovt"},
+            "Cannot open file nothere.ovt: No such file or directory"},
         Row{"empty project", &kBuild,
             [](QDir& d) {
                 test::writeAll(d.filePath("empty.ovt"), "");
@@ -210,6 +260,16 @@ INSTANTIATE_TEST_SUITE_P(
                 return QStringList{"big.ovt"};
             },
             "big.ovt is larger than 16 MB, too large for a project file"},
+        Row{"project of 16 MB of \"=\" lines", &kBuild,
+            [](QDir& d) {
+                const QByteArray head = "[theme]\nname=x\n[back]\n";
+                QByteArray text = head + QByteArray((16 * 1024 * 1024 - head.size()) / 2 * 2, '=');
+                for (qsizetype i = head.size() + 1; i < text.size(); i += 2)
+                    text[i] = '\n';
+                test::writeAll(d.filePath("lines.ovt"), text);
+                return QStringList{"lines.ovt"};
+            },
+            "A theme can hold at most 10922 backgrounds; this one has 8388597"},
         Row{"background depth out of range", &kBuild,
             [](QDir& d) { return project(d, "depth.ovt", "backcolor=2", "backcolor=7"); },
             "The color depth 7 of the backgrounds is out of range"},
@@ -233,7 +293,7 @@ INSTANTIATE_TEST_SUITE_P(
                 d.remove("day.bmp");
                 return QStringList{"-o", "new.pdb", "harbour.ovt"};
             },
-            "Cannot open file day.bmp"},
+            "Cannot open file day.bmp: No such file or directory"},
         Row{"empty picture", &kBuild, [](QDir& d) { return withDay(d, ""); }, kNotABitmap},
         Row{"binary picture", &kBuild,
             [](QDir& d) { return withDay(d, "BM" + randomBytes(3000, 3)); }, kNotABitmap},
@@ -243,6 +303,14 @@ INSTANTIATE_TEST_SUITE_P(
         Row{"picture declaring 5700 x 5700", &kBuild,
             [](QDir& d) { return withDay(d, hugeDeclaredBitmap(5700, 5700)); },
             "day.bmp declares a picture of 5700 x 5700 pixels", true},
+        Row{"truncated picture with a header of 52 bytes", &kBuild,
+            [](QDir& d) { return withDay(d, bitmapWithHeader(52).chopped(100)); }, kNotABitmap},
+        Row{"truncated picture with a header of 16 bytes", &kBuild,
+            [](QDir& d) { return withDay(d, bitmapWithHeader(16).chopped(100)); }, kNotABitmap},
+        Row{"JPEG picture of 40,000 scans", &kBuild,
+            [](QDir& d) { return withDay(d, jpegOfScans(40000)); },
+            "day.bmp is a JPEG picture of 40000 scans; pictures of more than 100 scans are not "
+            "read"},
         Row{"picture of the wrong size", &kBuild,
             [](QDir& d) {
                 QImage small(20, 10, QImage::Format_RGB32);
@@ -271,12 +339,26 @@ INSTANTIATE_TEST_SUITE_P(
                 d.mkdir("out.pdb");
                 return QStringList{"-o", "out.pdb", "harbour.ovt"};
             },
-            "Cannot create file out.pdb"},
+            "out.pdb is not a regular file"},
+#ifdef Q_OS_UNIX
+        Row{"output that is a socket", &kBuild,
+            [](QDir& d) {
+                return socketFile(d, "out.pdb", {"-o", "out.pdb", "harbour.ovt"});
+            },
+            "out.pdb is not a regular file"},
+        Row{"output that is a loop of symbolic links", &kBuild,
+            [](QDir& d) {
+                QFile::link("loop-b", d.filePath("loop-a"));
+                QFile::link("loop-a", d.filePath("loop-b"));
+                return QStringList{"-o", "loop-a", "harbour.ovt"};
+            },
+            "Cannot create file loop-a: Too many levels of symbolic links"},
+#endif
         Row{"output in a missing folder", &kBuild,
             [](QDir&) {
                 return QStringList{"-o", "missing/out.pdb", "harbour.ovt"};
             },
-            "Cannot create file missing/out.pdb"},
+            "Cannot create file missing/out.pdb: No such file or directory"},
         Row{"output that is the project", &kBuild,
             [](QDir&) {
                 return QStringList{"-o", "harbour.ovt", "harbour.ovt"};
@@ -291,8 +373,8 @@ INSTANTIATE_TEST_SUITE_P(
 #ifdef Q_OS_UNIX
         ,
         Row{"output on a full file system", &kBuild,
-            [](QDir&) { return QStringList{"harbour.ovt"}; }, "Cannot create file harbour.pdb",
-            false, fileSizeLimit(5000)}
+            [](QDir&) { return QStringList{"harbour.ovt"}; },
+            "Cannot create file harbour.pdb: File too large", false, fileSizeLimit(5000)}
 #endif
         ),
     [](const auto& info) {
@@ -315,7 +397,7 @@ INSTANTIATE_TEST_SUITE_P(
     Inspect, BadInput,
     ::testing::Values(
         Row{"missing database", &kInspect, [](QDir&) { return QStringList{"none.pdb"}; },
-            "Cannot open file none.pdb"},
+            "Cannot open file none.pdb: No such file or directory"},
         Row{"empty database", &kInspect,
             [](QDir& d) { return database(d, "empty.pdb", [](QByteArray& b) { b.clear(); }); },
             "empty.pdb is not a valid Palm database: it is 0 bytes long, shorter than the 78-byte "

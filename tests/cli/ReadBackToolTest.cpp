@@ -456,7 +456,7 @@ TEST_F(VesterkitInspect, AFailedExtractionLeavesTheOldProject)
         setrlimit(RLIMIT_FSIZE, &l);
     });
     EXPECT_EQ(r.exitCode, 1);
-    EXPECT_EQ(r.err, "vesterkit-inspect: Cannot create file out/Kept.ovt\n");
+    EXPECT_EQ(r.err, "vesterkit-inspect: Cannot create file out/Kept.ovt: File too large\n");
     EXPECT_EQ(entries("out"), before);
     for (int i = 0; i < before.size(); ++i)
         EXPECT_EQ(test::readAll(path("out/" + before[i])), old[i]) << before[i].toStdString();
@@ -545,7 +545,8 @@ TEST_F(VesterkitInspect, UnreadableDatabasesFailWithoutWriting)
         const char* file;
         const char* message;
     } cases[] = {
-        {"missing.pdb", "vesterkit-inspect: Cannot open file missing.pdb\n"},
+        {"missing.pdb",
+         "vesterkit-inspect: Cannot open file missing.pdb: No such file or directory\n"},
         {"memo.pdb", "vesterkit-inspect: memo.pdb is not an Orvella theme database: its type "
                      "and creator are 'TEXt' and 'REAd', not 'Orvt' and 'Orvl'\n"},
         {"garbage.pdb", "vesterkit-inspect: garbage.pdb is not a valid Palm database: "},

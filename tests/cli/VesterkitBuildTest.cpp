@@ -255,7 +255,8 @@ TEST_F(VesterkitBuildTest, BatchBuildsEachProjectAndNamesTheOnesThatFailed)
     ASSERT_FALSE(lines.isEmpty());
     EXPECT_EQ(lines.last(), "vesterkit-build: 1 of 3 projects failed: broken.ovt");
     // The picture's path is the project's folder, as given, and its name.
-    EXPECT_TRUE(lines.contains("vesterkit-build: broken.ovt: Cannot open file gone.bmp"))
+    EXPECT_TRUE(lines.contains(
+        "vesterkit-build: broken.ovt: Cannot open file gone.bmp: No such file or directory"))
         << r.err.toStdString();
     // Progress lines say which project they belong to.
     EXPECT_TRUE(lines.contains("harbour.ovt: Adding day.bmp")) << r.err.toStdString();
@@ -304,7 +305,8 @@ TEST_F(VesterkitBuildTest, CheckBuildsInMemoryAndWritesNothing)
     EXPECT_FALSE(bad.out.contains("broken.ovt"));
     const QStringList lines = bad.err.split('\n', Qt::SkipEmptyParts);
     ASSERT_EQ(lines.size(), 3) << bad.err.toStdString();
-    EXPECT_EQ(lines[0], "vesterkit-build: broken.ovt: Cannot open file gone.bmp");
+    EXPECT_EQ(lines[0],
+              "vesterkit-build: broken.ovt: Cannot open file gone.bmp: No such file or directory");
     EXPECT_TRUE(lines[1].startsWith("vesterkit-build: deep.ovt: A high resolution theme cannot "
                                     "have backgrounds with 65k colors"))
         << lines[1].toStdString();
@@ -313,7 +315,8 @@ TEST_F(VesterkitBuildTest, CheckBuildsInMemoryAndWritesNothing)
     // A single project fails as the whole run, with just its message.
     const ProgramRun single = run({"--check", "-q", "broken.ovt"});
     EXPECT_EQ(single.exitCode, 1);
-    EXPECT_EQ(single.err, "vesterkit-build: Cannot open file gone.bmp\n");
+    EXPECT_EQ(single.err,
+              "vesterkit-build: Cannot open file gone.bmp: No such file or directory\n");
 
     EXPECT_EQ(entries(), before);
     EXPECT_EQ(test::readAll(path("harbour.pdb")), "an earlier database");
@@ -355,7 +358,8 @@ protected:
 
 TEST_F(FailureTest, MissingProject)
 {
-    expectFailure({path("nothere.ovt")}, "Cannot open file " + path("nothere.ovt"),
+    expectFailure({path("nothere.ovt")},
+                  "Cannot open file " + path("nothere.ovt") + ": No such file or directory",
                   path("nothere.pdb"));
 }
 
@@ -376,10 +380,12 @@ TEST_F(FailureTest, BadBackgroundEntry)
 TEST_F(FailureTest, MissingPictures)
 {
     ASSERT_TRUE(QFile::remove(path("day.bmp")));
-    expectFailure({path("harbour.ovt")}, "Cannot open file " + path("day.bmp"),
+    expectFailure({path("harbour.ovt")},
+                  "Cannot open file " + path("day.bmp") + ": No such file or directory",
                   path("harbour.pdb"));
     ASSERT_TRUE(QFile::remove(path("symbols.bmp")));
-    expectFailure({path("harbour.ovt")}, "Cannot open file " + path("symbols.bmp"),
+    expectFailure({path("harbour.ovt")},
+                  "Cannot open file " + path("symbols.bmp") + ": No such file or directory",
                   path("harbour.pdb"));
 }
 
@@ -404,7 +410,8 @@ TEST_F(FailureTest, OutputThatCannotBeCreated)
 {
     ASSERT_TRUE(test::writeAll(path("plain"), "a file, not a folder"));
     expectFailure({"-o", path("plain/harbour.pdb"), path("harbour.ovt")},
-                  "Cannot create file " + path("plain/harbour.pdb"), QString());
+                  "Cannot create file " + path("plain/harbour.pdb") + ": Not a directory",
+                  QString());
     expectFailure({"-o", path("harbour.ovt"), path("harbour.ovt")},
                   "The output file " + path("harbour.ovt") + " is the project file " +
                       path("harbour.ovt"),
@@ -471,7 +478,8 @@ TEST_F(FailureTest, ReadOnlyOutputFolder)
 
     const ProgramRun r = run({"-o", target, path("harbour.ovt")}, asUser);
     EXPECT_EQ(r.exitCode, 1);
-    EXPECT_TRUE(r.err.endsWith("vesterkit-build: Cannot create file " + target + "\n"))
+    EXPECT_TRUE(
+        r.err.endsWith("vesterkit-build: Cannot create file " + target + ": Permission denied\n"))
         << r.err.toStdString();
     EXPECT_EQ(QDir(locked).entryList(QDir::Files), QStringList{"harbour.pdb"});
     EXPECT_EQ(test::readAll(target), old);
@@ -490,7 +498,8 @@ TEST_F(FailureTest, WriteRefusedPartWay)
         SCOPED_TRACE(limit);
         // SIGXFSZ as a shell leaves it: it would end the program without a
         // word, had the program not set it aside.
-        expectFailure({path("harbour.ovt")}, "Cannot create file " + path("harbour.pdb"),
+        expectFailure({path("harbour.ovt")},
+                      "Cannot create file " + path("harbour.pdb") + ": File too large",
                       path("harbour.pdb"), [limit] {
                           std::signal(SIGXFSZ, SIG_DFL);
                           rlimit l{};

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "database/PDBFile.h"
 
+#include "platform/SafeFile.h"
 #include "platform/UserError.h"
 #include "support/TestSupport.h"
 
@@ -10,6 +11,8 @@
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <cerrno>
 
 #ifdef Q_OS_UNIX
 #include <csignal>
@@ -270,13 +273,13 @@ protected:
 
     QString path(const QString& name) const { return dir.filePath(name); }
 
-    void expectCannotCreate(const QString& target)
+    void expectCannotCreate(const QString& target, const QString& message)
     {
         try {
             db.SaveToFile(target);
             ADD_FAILURE() << "saved to " << target.toStdString();
         } catch (const UserError& e) {
-            EXPECT_EQ(e.text(), "Cannot create file " + target);
+            EXPECT_EQ(e.text(), message);
         }
     }
 
@@ -297,7 +300,8 @@ TEST_F(PDBFileSave, ReplacesAnExistingFile)
 
 TEST_F(PDBFileSave, MissingFolderIsReported)
 {
-    expectCannotCreate(path("missing/t.pdb"));
+    expectCannotCreate(path("missing/t.pdb"),
+                       "Cannot create file " + path("missing/t.pdb") + ": " + systemReason(ENOENT));
     expectFolderHolds({});
 }
 
@@ -306,7 +310,7 @@ TEST_F(PDBFileSave, ADirectoryInTheWayIsReportedAndKept)
     // Fails for root too, unlike a folder without write permission.
     ASSERT_TRUE(QDir(dir.path()).mkdir("t.pdb"));
     ASSERT_TRUE(test::writeAll(path("t.pdb/inner"), oldBytes));
-    expectCannotCreate(path("t.pdb"));
+    expectCannotCreate(path("t.pdb"), path("t.pdb") + " is not a regular file");
     EXPECT_EQ(test::readAll(path("t.pdb/inner")), oldBytes);
     expectFolderHolds({"t.pdb"});
 }
@@ -320,7 +324,8 @@ TEST_F(PDBFileSave, AWriteErrorAfterCreationIsReportedAndKeepsTheOldFile)
     {
         FileSizeLimit limit(1000);
         ASSERT_TRUE(limit.active());
-        expectCannotCreate(path("t.pdb"));
+        expectCannotCreate(path("t.pdb"),
+                           "Cannot create file " + path("t.pdb") + ": " + systemReason(EFBIG));
     }
     EXPECT_EQ(test::readAll(path("t.pdb")), oldBytes);
     expectFolderHolds({"t.pdb"});

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "database/PDBReader.h"
 #include "database/PDBFile.h"
+#include "platform/SafeFile.h"
 #include "platform/UserError.h"
 #include "support/TestSupport.h"
 
@@ -8,6 +9,8 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+
+#include <cerrno>
 
 #include <functional>
 #include <random>
@@ -271,7 +274,8 @@ TEST(PDBReader, ReadsFilesAndRefusesWhatIsNoFile)
         readPalmDatabaseFile(missing);
         ADD_FAILURE();
     } catch (const UserError& e) {
-        EXPECT_EQ(e.text(), QStringLiteral("Cannot open file ") + missing);
+        EXPECT_EQ(e.text(),
+                  QStringLiteral("Cannot open file ") + missing + ": " + systemReason(ENOENT));
     }
     EXPECT_THROW(readPalmDatabaseFile(dir.path()), UserError);
 }

@@ -7,6 +7,7 @@
 #include "imaging/PalmBitmapFormat.h"
 #include "imaging/PalmPalette.h"
 #include "platform/PictureFile.h"
+#include "platform/SafeFile.h"
 #include "platform/UserError.h"
 #include "support/Netpbm.h"
 #include "support/TestPictures.h"
@@ -24,6 +25,8 @@
 #endif
 
 #include <gtest/gtest.h>
+
+#include <cerrno>
 
 #include <functional>
 #include <utility>
@@ -476,14 +479,16 @@ TEST_F(ThemeBuild, ARefusedWriteIsReportedAfterDone)
         CreateThemeDatabase(doc, device, nullptr);
         ADD_FAILURE() << "the build succeeded";
     } catch (const UserError& e) {
-        EXPECT_EQ(e.text(), "Cannot open file " + dir.filePath("gone.bmp"));
+        EXPECT_EQ(e.text(),
+                  "Cannot open file " + dir.filePath("gone.bmp") + ": " + systemReason(ENOENT));
     }
     // A check fails as the build does.
     try {
         checkThemeDatabase(doc);
         ADD_FAILURE() << "the check succeeded";
     } catch (const UserError& e) {
-        EXPECT_EQ(e.text(), "Cannot open file " + dir.filePath("gone.bmp"));
+        EXPECT_EQ(e.text(),
+                  "Cannot open file " + dir.filePath("gone.bmp") + ": " + systemReason(ENOENT));
     }
 }
 
@@ -549,7 +554,10 @@ INSTANTIATE_TEST_SUITE_P(
                         d.Backgrounds = {background(in(f, "small.bmp"), 2, 4, 0, 24),
                                          background(in(f, "Gone.bmp"), 2, 4, 0, 24)};
                     },
-                    [](const QString& f) { return "Cannot open file " + in(f, "Gone.bmp"); }},
+                    [](const QString& f) {
+                        return "Cannot open file " + in(f, "Gone.bmp") + ": " +
+                               systemReason(ENOENT);
+                    }},
         RefusalCase{"small_background",
                     [](TThemeDocument& d, const QString& f) {
                         d.HighResolution = true;
@@ -726,7 +734,7 @@ TEST_F(ThemeBuild, AnUnwritableOutputIsReportedAfterDone)
         CreateThemeDatabase(doc, target, &sink);
         ADD_FAILURE() << "the build succeeded";
     } catch (const UserError& e) {
-        EXPECT_EQ(e.text(), "Cannot create file " + target);
+        EXPECT_EQ(e.text(), "Cannot create file " + target + ": " + systemReason(ENOENT));
     }
     EXPECT_EQ(sink.texts.last(), "Done");
 }
@@ -919,7 +927,7 @@ INSTANTIATE_TEST_SUITE_P(
                          {"Adding ok19.bmp", "Adding small.bmp"}},
         FirstFailureCase{"missing_before_small",
                          okPictures(0, 3) + QStringList{"gone.bmp", "small.bmp"},
-                         "Cannot open file %1/gone.bmp",
+                         "Cannot open file %1/gone.bmp: " + systemReason(ENOENT),
                          {"Adding ok1.bmp", "Adding ok2.bmp"}}),
     [](const auto& info) { return std::string(info.param.what); });
 

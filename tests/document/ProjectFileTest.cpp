@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "document/ProjectFile.h"
+#include "platform/SafeFile.h"
 #include "platform/UserError.h"
 #include "support/TestSupport.h"
 
@@ -8,6 +9,8 @@
 #include <QImage>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+
+#include <cerrno>
 
 #ifdef Q_OS_UNIX
 #include <csignal>
@@ -555,13 +558,14 @@ TEST_F(ProjectFileTest, MissingStripFileStopsTheLoad)
 {
     const QString project = writeProject("t.ovt", "[theme]\nname=x\nnumbers=1\nsymbols=1\n"
                                                   "[numbers]\nimagefile=gone.bmp\n");
-    EXPECT_EQ(errorOf([&] { LoadProject(doc, project); }), "Cannot open file " + path("gone.bmp"));
+    EXPECT_EQ(errorOf([&] { LoadProject(doc, project); }),
+              "Cannot open file " + path("gone.bmp") + ": " + systemReason(ENOENT));
     EXPECT_FALSE(doc.NumbersImagePresent);
     EXPECT_FALSE(doc.HasSymbols);
     EXPECT_TRUE(doc.FileName.isEmpty());
 
     EXPECT_EQ(errorOf([&] { LoadProject(doc, path("none.ovt")); }),
-              "Cannot open file " + path("none.ovt"));
+              "Cannot open file " + path("none.ovt") + ": " + systemReason(ENOENT));
 }
 
 // --- A failed save leaves the previous file as it was ---
@@ -610,7 +614,8 @@ TEST_F(FailedSaveTest, PicturePathWithABar)
 TEST_F(FailedSaveTest, TargetThatCannotBeAFile)
 {
     ASSERT_TRUE(test::writeAll(path("plain"), "x"));
-    expectFailedSave(path("plain/theme.ovt"), "Cannot create file " + path("plain/theme.ovt"));
+    expectFailedSave(path("plain/theme.ovt"), "Cannot create file " + path("plain/theme.ovt") +
+                                                  ": " + systemReason(ENOTDIR));
     ASSERT_TRUE(QDir(dir.path()).mkdir("folder.ovt"));
     expectFailedSave(path("folder.ovt"), path("folder.ovt") + " is not a regular file");
     EXPECT_EQ(entries(), QStringList({"folder.ovt", "plain", "theme.ovt"}));
@@ -623,7 +628,7 @@ TEST_F(FailedSaveTest, WriteRefusedPartWay)
 {
     FileSizeLimit limit(previous.size());
     ASSERT_TRUE(limit.active());
-    expectFailedSave(project, "Cannot create file " + project);
+    expectFailedSave(project, "Cannot create file " + project + ": " + systemReason(EFBIG));
     EXPECT_EQ(entries(), QStringList{"theme.ovt"}); // no half-written file stays
 }
 #endif
@@ -653,7 +658,7 @@ TEST_F(FailedSaveTest, ReadOnlyFolder)
                     _exit(10);
                 doc.FileName = "earlier.ovt";
                 const QString error = errorOf([&] { SaveProject(doc, project); });
-                if (error != "Cannot create file " + project)
+                if (error != "Cannot create file " + project + ": " + systemReason(EACCES))
                     _exit(11);
                 if (doc.FileName != "earlier.ovt")
                     _exit(12);
@@ -671,7 +676,7 @@ TEST_F(FailedSaveTest, ReadOnlyFolder)
     }
 #endif
     ASSERT_TRUE(QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::ExeOwner));
-    expectFailedSave(project, "Cannot create file " + project);
+    expectFailedSave(project, "Cannot create file " + project + ": " + systemReason(EACCES));
     QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     EXPECT_EQ(entries(), QStringList{"theme.ovt"});
 }

@@ -41,19 +41,31 @@ cp "$example"/* "$work/files/"
     fail "vesterkit-build on the installed example"
 cp "$work/files/harbour.ovt" "$work/files/project-without-extension"
 cp "$work/files/harbour.pdb" "$work/files/theme-without-extension"
+# Settings files that start as a project does, and a theme under another name.
+cp "$work/files/harbour.ovt" "$work/files/settings.conf"
+cp "$work/files/harbour.ovt" "$work/files/app.ini"
+printf 'not an ini file at all\n' >"$work/files/x.ovt"
+cp "$work/files/harbour.pdb" "$work/files/x.bin"
 # Other Palm databases: a document (its own magic) and an address book.
 palm_db() { head -c 60 /dev/zero; printf '%s' "$2"; head -c 100 /dev/zero; } 
 palm_db x TEXtREAd >"$work/files/document.pdb"
 palm_db x DATAaddr >"$work/files/addresses.pdb"
-# What a Palm database that is not a theme was before the theme type came.
-theme_before=$(XDG_DATA_DIRS=/usr/share XDG_DATA_HOME="$work/home/data" \
-    gio info -a standard::content-type "$work/files/addresses.pdb" | sed -n 's/^ *standard::content-type: //p')
+# What a file was before the project and theme types came.
+type_before() {
+    XDG_DATA_DIRS=/usr/share XDG_DATA_HOME="$work/home/data" \
+        gio info -a standard::content-type "$work/files/$1" | sed -n 's/^ *standard::content-type: //p'
+}
+theme_before=$(type_before addresses.pdb)
 for case in \
     "harbour.ovt application/x-vesterkit-project" \
     "harbour-hires.ovt application/x-vesterkit-project" \
-    "project-without-extension application/x-vesterkit-project" \
+    "x.ovt application/x-vesterkit-project" \
+    "project-without-extension $(type_before project-without-extension)" \
+    "settings.conf $(type_before settings.conf)" \
+    "app.ini $(type_before app.ini)" \
     "harbour.pdb application/x-vesterkit-theme" \
     "theme-without-extension application/x-vesterkit-theme" \
+    "x.bin application/x-vesterkit-theme" \
     "document.pdb application/x-aportisdoc" \
     "addresses.pdb $theme_before"; do
     file=${case% *} want=${case#* }
@@ -63,6 +75,8 @@ for case in \
     [[ $got == "$want" ]] || fail "gio info $file: $got, expected $want"
 done
 [[ $theme_before != application/x-vesterkit-theme ]] || fail "the address book was taken for a theme"
+[[ $(mime query filetype "$work/files/settings.conf") != application/x-vesterkit-project ]] ||
+    fail "settings.conf was taken for a project"
 # Both open in the editor: a project as it is, a theme database imported.
 for type in application/x-vesterkit-project application/x-vesterkit-theme; do
     got=$(mime query default "$type")

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "platform/PictureFile.h"
+#include "platform/SafeFile.h"
 #include "platform/UserError.h"
 #include "support/TestSupport.h"
 
@@ -9,6 +10,8 @@
 #include <QImageReader>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+
+#include <cerrno>
 
 #include <cstdlib>
 #include <functional>
@@ -29,18 +32,22 @@ void putLittleEndian(QByteArray& out, quint32 value, int bytes)
 }
 
 // A bitmap file put together byte by byte, for the kinds Qt does not write:
-// four bits per pixel, run-length coding, top-down rows, the OS/2 header.
+// four bits per pixel, run-length coding, top-down rows, the OS/2 header of
+// 12 bytes, and headers of other sizes than 40, 64, 108 and 124 bytes, which
+// Qt's reader reads as the OS/2 one (16-bit sizes), the rest of the header
+// left out.
 QByteArray handMadeBitmap(int width, int height, int bitsPerPixel, quint32 compression,
-                          const QList<QRgb>& palette, const QByteArray& pixels,
-                          bool os2Header = false)
+                          const QList<QRgb>& palette, const QByteArray& pixels, int infoSize = 40)
 {
+    const bool os2Header = infoSize == 12;
     QByteArray info;
-    if (os2Header) {
-        putLittleEndian(info, 12, 4);
+    if (infoSize != 40) {
+        putLittleEndian(info, quint32(infoSize), 4);
         putLittleEndian(info, quint32(width), 2);
         putLittleEndian(info, quint32(height), 2);
         putLittleEndian(info, 1, 2);
         putLittleEndian(info, quint32(bitsPerPixel), 2);
+        info.append(QByteArray(infoSize - info.size(), '\0'));
     } else {
         putLittleEndian(info, 40, 4);
         putLittleEndian(info, quint32(width), 4);
@@ -106,6 +113,23 @@ QImage twoTone(int width, int height, const std::function<bool(int, int)>& light
     return image;
 }
 
+// A picture as a 24-bit bitmap with an information header of `infoSize`
+// bytes.
+QByteArray bitmapWithHeader(const QImage& image, int infoSize)
+{
+    QByteArray rows;
+    for (int y = image.height() - 1; y >= 0; --y) {
+        for (int x = 0; x < image.width(); ++x) {
+            const QRgb c = image.pixel(x, y);
+            rows.append(char(qBlue(c)));
+            rows.append(char(qGreen(c)));
+            rows.append(char(qRed(c)));
+        }
+        rows.append(QByteArray((4 - image.width() * 3 % 4) % 4, '\0'));
+    }
+    return handMadeBitmap(image.width(), image.height(), 24, 0, {}, rows, infoSize);
+}
+
 const BitmapCase kCases[] = {
     {"Rgb24",
      [] {
@@ -163,9 +187,35 @@ const BitmapCase kCases[] = {
          return handMadeBitmap(2, 1, 24, 0, {},
                                test::bytes({qBlue(kDark), qGreen(kDark), qRed(kDark), qBlue(kLight),
                                             qGreen(kLight), qRed(kLight), 0, 0}),
-                               true);
+                               12);
      },
      [] { return twoTone(2, 1, [](int x, int) { return x == 1; }); }, 8},
+    // Headers of unusual sizes with a whole background: the sizes are the
+    // 16-bit ones Qt's reader takes, not 32-bit ones read across them.
+    {"Header16Bytes",
+     [] {
+         return bitmapWithHeader(gradient({160, 124}, QImage::Format_RGB32), 16);
+     },
+     [] {
+         return gradient({160, 124}, QImage::Format_RGB32);
+     },
+     160 * 124 * 3},
+    {"Header52Bytes",
+     [] {
+         return bitmapWithHeader(gradient({160, 124}, QImage::Format_RGB32), 52);
+     },
+     [] {
+         return gradient({160, 124}, QImage::Format_RGB32);
+     },
+     160 * 124 * 3},
+    {"Header200Bytes",
+     [] {
+         return bitmapWithHeader(gradient({37, 11}, QImage::Format_RGB32), 200);
+     },
+     [] {
+         return gradient({37, 11}, QImage::Format_RGB32);
+     },
+     1232},
     // Run-length coded, 5 x 2: the bottom row a run of five light pixels,
     // the top row dark, dark, light given one by one (padded to a whole
     // word) and a run of two light, then the end code.
@@ -238,7 +288,7 @@ TEST(PictureFile, NamesAMissingFileAndOneThatIsNoPicture)
         loadPictureFile(missing);
         ADD_FAILURE() << "a missing file loaded";
     } catch (const UserError& e) {
-        EXPECT_EQ(e.text(), "Cannot open file " + missing);
+        EXPECT_EQ(e.text(), "Cannot open file " + missing + ": " + systemReason(ENOENT));
     }
     const QString text = dir.filePath("text.bmp");
     ASSERT_TRUE(test::writeAll(text, "BM, but only in name\n"));
@@ -506,7 +556,10 @@ TEST(PictureFile, DeclaredSizeIsTheOneTheReaderFindsInTheHeader)
     } cases[] = {
         {"bitmap", qtFile(gradient({37, 23}, QImage::Format_RGB32), "BMP"), {37, 23}},
         {"top-down bitmap", handMadeBitmap(5, -3, 8, 0, gray, QByteArray(8 * 3, '\1')), {5, 3}},
-        {"OS/2 bitmap", handMadeBitmap(6, 2, 8, 0, gray, QByteArray(8 * 2, '\1'), true), {6, 2}},
+        {"OS/2 bitmap", handMadeBitmap(6, 2, 8, 0, gray, QByteArray(8 * 2, '\1'), 12), {6, 2}},
+        {"bitmap with a header of 52 bytes",
+         bitmapWithHeader(gradient({160, 124}, QImage::Format_RGB32), 52),
+         {160, 124}},
         {"PNG", qtFile(gradient({240, 186}, QImage::Format_RGB32), "PNG"), {240, 186}},
         {"JPEG", jpeg, {70, 30}},
         {"JPEG with a long segment first", longJpeg, {70, 30}},
@@ -587,3 +640,112 @@ TEST(PictureFile, RefusesAnEnormousDeclaredPictureBeforeDecoding)
 }
 
 } // namespace
+
+namespace
+{
+
+// A progressive 16 x 16 gray JPEG whose coefficients are all zero (a
+// middle gray): a DC scan, then the same AC scan again until `scans`.
+QByteArray jpegOfScans(int scans)
+{
+    QByteArray out = QByteArray::fromHex("ffd8ffdb004300") + QByteArray(64, '\1');
+    out += QByteArray::fromHex("ffc2000b080010001001011100");
+    // One code "0" in each table: DC category 0, AC EOB2 (a run of 4 + 2 bits).
+    const QByteArray counts = QByteArray::fromHex("01") + QByteArray(15, '\0');
+    out += QByteArray::fromHex("ffc4001400") + counts + QByteArray::fromHex("00");
+    out += QByteArray::fromHex("ffc4001410") + counts + QByteArray::fromHex("20");
+    out += QByteArray::fromHex("ffda0008010100000000") + QByteArray::fromHex("0f");
+    for (int i = 1; i < scans; ++i)
+        out += QByteArray::fromHex("ffda000801010001 3f00").replace(' ', "") +
+               QByteArray::fromHex("1f");
+    return out + QByteArray::fromHex("ffd9");
+}
+
+void putBigEndian(QByteArray& out, quint32 value)
+{
+    for (int i = 3; i >= 0; --i)
+        out.append(char((value >> (8 * i)) & 0xFF));
+}
+
+// A PNG chunk with its checksum.
+QByteArray pngChunk(const QByteArray& type, const QByteArray& data)
+{
+    QByteArray out;
+    putBigEndian(out, quint32(data.size()));
+    const QByteArray checked = type + data;
+    quint32 crc = 0xFFFFFFFFu;
+    for (const char byte : checked) {
+        crc ^= quint8(byte);
+        for (int k = 0; k < 8; ++k)
+            crc = (crc & 1) ? 0xEDB88320u ^ (crc >> 1) : crc >> 1;
+    }
+    out += checked;
+    putBigEndian(out, crc ^ 0xFFFFFFFFu);
+    return out;
+}
+
+} // namespace
+
+// The decoder goes over the whole picture once for each scan: a picture of
+// more scans than any progressive one has is refused before it is decoded,
+// with a message that says so.
+TEST(PictureFile, AJpegOfTooManyScansIsRefused)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("scans.jpg");
+    ASSERT_TRUE(test::writeAll(path, jpegOfScans(kMaxJpegScans)));
+    const QImage gray = loadPictureFile(path);
+    ASSERT_EQ(gray.size(), QSize(16, 16));
+    EXPECT_EQ(gray.pixel(7, 9), qRgb(128, 128, 128));
+
+    ASSERT_TRUE(test::writeAll(path, jpegOfScans(kMaxJpegScans + 1)));
+    try {
+        loadPictureFile(path);
+        ADD_FAILURE() << "loaded";
+    } catch (const UserError& e) {
+        EXPECT_EQ(e.text(), path + " is a JPEG picture of 101 scans; pictures of more than 100 "
+                                   "scans are not read");
+    }
+}
+
+// Texts, compressed or not, and comments are left out before decoding; the
+// pixels are those of the same file without them, transparency included.
+TEST(PictureFile, WhatOnlyDescribesAPictureChangesNoPixel)
+{
+    QTemporaryDir dir;
+    QImage indexed(24, 10, QImage::Format_Indexed8);
+    indexed.setColorTable({qRgba(0, 0, 0, 0), qRgb(200, 30, 40)});
+    for (int y = 0; y < 10; ++y)
+        for (int x = 0; x < 24; ++x)
+            indexed.setPixel(x, y, (x + y) % 2);
+    const QByteArray plain = qtFile(indexed, "PNG");
+    ASSERT_TRUE(plain.contains("tRNS"));
+    QByteArray texts;
+    const QByteArray packed = qCompress(QByteArray(100000, 'a')).mid(4); // zlib stream
+    for (int i = 0; i < 50; ++i) {
+        texts += pngChunk("zTXt", "Comment" + QByteArray::number(i) + QByteArray(2, '\0') + packed);
+        texts += pngChunk("tEXt", "Title" + QByteArray(1, '\0') + QByteArray(5000, 't'));
+    }
+    QByteArray described = plain;
+    described.insert(8 + 25, texts); // behind the header chunk
+    const QString plainPath = dir.filePath("plain.png");
+    const QString describedPath = dir.filePath("described.png");
+    ASSERT_TRUE(test::writeAll(plainPath, plain));
+    ASSERT_TRUE(test::writeAll(describedPath, described));
+    const QImage expected = loadPictureFile(plainPath);
+    EXPECT_EQ(expected.pixel(0, 0), qRgb(255, 255, 255)); // transparent, laid on white
+    EXPECT_EQ(expected.pixel(1, 0), qRgb(200, 30, 40));
+    EXPECT_EQ(loadPictureFile(describedPath), expected);
+
+    QByteArray jpeg = qtFile(gradient({40, 30}, QImage::Format_RGB32), "JPEG");
+    const QImage expectedJpeg = loadPictureFile([&] {
+        const QString path = dir.filePath("plain.jpg");
+        EXPECT_TRUE(test::writeAll(path, jpeg));
+        return path;
+    }());
+    for (int i = 0; i < 20; ++i)
+        jpeg.insert(2, QByteArray::fromHex("fffe1000") + QByteArray(0x1000 - 2, 'c'));
+    const QString describedJpeg = dir.filePath("described.jpg");
+    ASSERT_TRUE(test::writeAll(describedJpeg, jpeg));
+    EXPECT_EQ(loadPictureFile(describedJpeg), expectedJpeg);
+}

@@ -1,11 +1,14 @@
 // SPDX-License-Identifier: MIT
 #include "platform/ProfileFile.h"
+#include "platform/SafeFile.h"
 #include "platform/UserError.h"
 #include "support/TestSupport.h"
 
 #include <QDir>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+
+#include <cerrno>
 #include <limits>
 #ifdef Q_OS_UNIX
 #include <sys/stat.h>
@@ -209,7 +212,8 @@ TEST_F(ProfileFileTest, ReadingAndWritingErrorsNameTheFile)
         below.save();
         FAIL() << "a file below a plain file was written";
     } catch (const UserError& e) {
-        EXPECT_EQ(e.text(), "Cannot create file " + path("plain") + "/a.ini");
+        EXPECT_EQ(e.text(),
+                  "Cannot create file " + path("plain") + "/a.ini: " + systemReason(ENOTDIR));
     }
     EXPECT_EQ(test::readAll(path("plain")), QByteArray("not a folder"));
 }

@@ -8,6 +8,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <csignal>
 #include <functional>
 #include <vector>
@@ -200,7 +201,8 @@ TEST(SafeFile, ASetOfMoreFilesThanTheUsualLimitIsWrittenWhole)
 
 #ifdef Q_OS_UNIX
 // The system refusing a piece (a full disk, here a file-size limit) in the
-// middle of the file is reported, and the old file is kept. Run in a child
+// middle of the file is reported with the system's reason, and the old file
+// is kept. Run in a child
 // process, which alone takes the limit.
 TEST(SafeFile, ARefusedPieceIsReportedAndTheOldFileKept)
 {
@@ -221,7 +223,8 @@ TEST(SafeFile, ARefusedPieceIsReportedAndTheOldFileKept)
                 return true;
             });
         } catch (const UserError& e) {
-            std::_Exit(e.text() == "Cannot create file " + path ? 3 : 4);
+            std::_Exit(e.text() == "Cannot create file " + path + ": " + systemReason(EFBIG) ? 3
+                                                                                             : 4);
         }
         std::_Exit(0);
     };

@@ -29,6 +29,7 @@ struct ProgramOptions {
     QStringList unset;                        // further variables left out
     std::function<void()> inChild;            // done in the child before it starts
     QString standardOutputFile;               // where standard output goes, when set
+    QString standardInputFile;                // what standard input reads, when set
     int timeoutMs = 60000;
 };
 
@@ -61,6 +62,8 @@ inline ProgramRun runProgram(const QString& program, const QStringList& argument
         process.setWorkingDirectory(options.folder);
     if (!options.standardOutputFile.isEmpty())
         process.setStandardOutputFile(options.standardOutputFile);
+    if (!options.standardInputFile.isEmpty())
+        process.setStandardInputFile(options.standardInputFile);
 #ifdef Q_OS_UNIX
     if (options.inChild)
         process.setChildProcessModifier(options.inChild);

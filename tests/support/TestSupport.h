@@ -21,6 +21,7 @@
 #include <functional>
 #include <future>
 #include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
 #endif
 
@@ -145,5 +146,16 @@ inline bool returnsWithoutAWriter(const QString& fifo, const std::function<void(
     return false;
 }
 #endif
+
+// A process id that no process has any longer: a child's that has ended.
+inline pid_t endedProcessId()
+{
+    const pid_t child = fork();
+    if (child == 0)
+        _exit(0);
+    int status = 0;
+    waitpid(child, &status, 0);
+    return child;
+}
 
 } // namespace vk::test

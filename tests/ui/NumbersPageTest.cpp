@@ -4,11 +4,14 @@
 #include "document/FontFamilies.h"
 #include "document/ThemeDocument.h"
 #include "platform/PictureFile.h"
+#include "platform/SafeFile.h"
 #include "support/StripPageTest.h"
 #include "support/TestSupport.h"
 #include "ui/ColorPanel.h"
 
 #include <gtest/gtest.h>
+
+#include <cerrno>
 
 #include <QAbstractItemView>
 #include <QCheckBox>
@@ -338,7 +341,7 @@ TEST_F(NumbersPageTest, FailedSaveShowsTheError)
     dialogs.fileReplies.push_back(path);
     click("Button10");
     ASSERT_EQ(dialogs.errors.size(), 1);
-    EXPECT_EQ(dialogs.errors[0], "Cannot create file " + path);
+    EXPECT_EQ(dialogs.errors[0], "Cannot create file " + path + ": " + systemReason(ENOENT));
     EXPECT_FALSE(QFile::exists(path));
 }
 

@@ -1,0 +1,111 @@
+// SPDX-License-Identifier: MIT
+// Safe files on a file system without nameless temporary files (this
+// program is linked to a library that refuses O_TMPFILE as NFS or vfat do):
+// the temporary file says what it is and which process made it, and what a
+// process that ended left behind is removed by the next write of the same
+// output, and nothing else.
+
+#include "platform/SafeFile.h"
+#include "platform/UserError.h"
+#include "support/TestSupport.h"
+
+#include <QDir>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+using namespace vk;
+
+namespace
+{
+
+QStringList files(const QTemporaryDir& dir)
+{
+    return QDir(dir.path()).entryList(QDir::Files | QDir::Hidden, QDir::Name);
+}
+
+// The name of the temporary file of a write of `path`, seen while it is
+// written.
+QString temporaryName(const QTemporaryDir& dir, const QString& path)
+{
+    QString seen;
+    writeFileSafely(path, [&](QIODevice& device) {
+        for (const QString& name : files(dir))
+            if (name != QFileInfo(path).fileName())
+                seen = name;
+        return device.write("new") == 3;
+    });
+    return seen;
+}
+
+TEST(UnfinishedFiles, ThisFileSystemHasNoNamelessFiles)
+{
+    QTemporaryDir dir;
+    const int fd = ::open(QFile::encodeName(dir.path()).constData(), O_TMPFILE | O_WRONLY, 0600);
+    EXPECT_EQ(fd, -1);
+    EXPECT_EQ(errno, EOPNOTSUPP);
+}
+
+TEST(UnfinishedFiles, TheTemporaryFileSaysWhatItIsAndWhichProcessMadeIt)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("theme.pdb");
+    ASSERT_TRUE(test::writeAll(path, "old"));
+    const QString name = temporaryName(dir, path);
+    const QString prefix = "theme.pdb.vesterkit-unfinished.";
+    ASSERT_TRUE(name.startsWith(prefix)) << name.toStdString();
+    const QStringList parts = name.mid(prefix.size()).split('.');
+    ASSERT_EQ(parts.size(), 3) << name.toStdString();
+    EXPECT_FALSE(parts[0].isEmpty()); // the host
+    EXPECT_EQ(parts[1], QString::number(getpid()));
+    EXPECT_EQ(test::readAll(path), "new");
+    EXPECT_EQ(files(dir), QStringList{"theme.pdb"});
+
+    // A failed write leaves neither its temporary file nor a changed file.
+    EXPECT_THROW(writeFileSafely(path, [](QIODevice&) { return false; }), UserError);
+    EXPECT_EQ(test::readAll(path), "new");
+    EXPECT_EQ(files(dir), QStringList{"theme.pdb"});
+}
+
+TEST(UnfinishedFiles, WhatEndedProcessesLeftIsRemovedAndNothingElse)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("theme.pdb");
+    const QString seen = temporaryName(dir, path);
+    const QString host = seen.section('.', 3, 3);
+    ASSERT_FALSE(host.isEmpty()) << seen.toStdString();
+    const QString ended = QString::number(test::endedProcessId());
+    const QString running = QString::number(getppid());
+    const QString mark = ".vesterkit-unfinished.";
+    const QStringList left = {"theme.pdb" + mark + host + "." + ended + ".1",
+                              "theme.pdb" + mark + host + "." + ended + ".7"};
+    const QStringList kept = {
+        "theme.pdb" + mark + host + "." + running + ".1", // still running
+        "theme.pdb" + mark + "elsewhere." + ended + ".1", // another machine's
+        "other.pdb" + mark + host + "." + ended + ".1",   // another output's
+        "theme.pdb" + mark + host + "." + ended + ".x",   // not such a name
+        "theme.pdb.backup",
+    };
+    for (const QString& name : left + kept)
+        ASSERT_TRUE(test::writeAll(dir.filePath(name), name.toUtf8()));
+
+    writeFileSafely(path, [](QIODevice& device) { return device.write("newer") == 5; });
+    EXPECT_EQ(test::readAll(path), "newer");
+    QStringList expected = kept;
+    expected.append("theme.pdb");
+    expected.sort();
+    EXPECT_EQ(files(dir), expected);
+    for (const QString& name : kept)
+        EXPECT_EQ(test::readAll(dir.filePath(name)), name.toUtf8()) << name.toStdString();
+
+    // A set written together clears its outputs' leftovers too.
+    ASSERT_TRUE(test::writeAll(dir.filePath(left[0]), "left"));
+    writeFilesSafely({{path, [](QIODevice& device) { return device.write("set") == 3; }}});
+    EXPECT_EQ(files(dir), expected);
+}
+
+} // namespace
