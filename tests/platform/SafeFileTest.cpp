@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -14,6 +15,7 @@
 #include <vector>
 #ifdef Q_OS_UNIX
 #include <sys/resource.h>
+#include <sys/stat.h>
 #endif
 
 using namespace vk;
@@ -166,8 +168,8 @@ TEST(SafeFile, ASetWrittenOnSeveralThreadsIsAllOrNothing)
 
 #ifdef Q_OS_UNIX
 // A set of more files than a desktop session's usual limit of open files
-// (1,024) is written whole: the limit is raised for them where the system
-// allows it. Run in a child process, which alone takes the lower limit.
+// (1,024) is written whole: each file is closed as soon as it is written.
+// Run in a child process, which alone takes the lower limit.
 TEST(SafeFile, ASetOfMoreFilesThanTheUsualLimitIsWrittenWhole)
 {
     constexpr int kFiles = 1500;
@@ -196,6 +198,48 @@ TEST(SafeFile, ASetOfMoreFilesThanTheUsualLimitIsWrittenWhole)
         EXPECT_EQ(test::readAll(dir.filePath(QStringLiteral("file-%1").arg(i))),
                   QByteArray::number(i));
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), kFiles);
+}
+#endif
+
+#ifdef Q_OS_UNIX
+// A set is written into regular files only: a folder or a FIFO among its
+// paths refuses the whole set before anything is written, and a symbolic
+// link stays a link to the file it leads to, which is replaced.
+TEST(SafeFile, ASetReplacesOnlyRegularFiles)
+{
+    QTemporaryDir dir;
+    const QString old = dir.filePath("old.txt");
+    ASSERT_TRUE(test::writeAll(old, "old"));
+    const QString link = dir.filePath("link.txt");
+    ASSERT_TRUE(QFile::link(old, link));
+    const QString folder = dir.filePath("folder");
+    ASSERT_TRUE(QDir().mkdir(folder));
+    const QString fifo = dir.filePath("fifo");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    const auto set = [&](const QString& third) {
+        QList<FileWrite> files;
+        for (const QString& path : {dir.filePath("new.txt"), link, third})
+            files.append({path, [](QIODevice& device) { return device.write("new") == 3; }});
+        return files;
+    };
+    const QStringList before =
+        QDir(dir.path()).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot);
+    for (const QString& refused : {folder, fifo}) {
+        try {
+            writeFilesSafely(set(refused));
+            ADD_FAILURE() << "wrote into " << refused.toStdString();
+        } catch (const UserError& e) {
+            EXPECT_EQ(e.text(), refused + " is not a regular file");
+        }
+        EXPECT_EQ(
+            QDir(dir.path()).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot),
+            before);
+        EXPECT_EQ(test::readAll(old), "old");
+    }
+    writeFilesSafely(set(dir.filePath("third.txt")));
+    EXPECT_TRUE(QFileInfo(link).isSymLink());
+    EXPECT_EQ(test::readAll(old), "new");
+    EXPECT_EQ(test::readAll(dir.filePath("third.txt")), "new");
 }
 #endif
 
