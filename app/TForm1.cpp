@@ -240,7 +240,12 @@ TForm1::~TForm1()
     // which goes before the base class deletes the child widgets; they go
     // first.
     delete m_preview;
+    // The history goes while the window is still whole: a history being
+    // cleared tells the window, which must not hear it half destroyed.
+    disconnect(&m_edits->stack(), nullptr, this, nullptr);
     delete centralWidget();
+    delete m_edits;
+    m_edits = nullptr;
 }
 
 void TForm1::buildActions()
