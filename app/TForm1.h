@@ -6,12 +6,10 @@
 #include <QMainWindow>
 
 class QAction;
-class QCheckBox;
 class QDragEnterEvent;
 class QDragLeaveEvent;
 class QDragMoveEvent;
 class QDropEvent;
-class QLineEdit;
 class QMenu;
 class QTabWidget;
 class QVBoxLayout;
@@ -22,12 +20,12 @@ namespace vk
 {
 
 class BackgroundsPage;
-class ColorPanel;
 class Dialogs;
 class NumbersPage;
 class Tprogress;
 class SymbolsPage;
 class ThemeEdits;
+class ThemePage;
 class ThemePreview;
 
 // The editor's main window: tool buttons, menu and the four pages. It owns
@@ -111,11 +109,8 @@ private:
     void watchForChanges();
     // The Name field has the focus (at start, after New and Open).
     void focusName();
-    void buildThemePage(QWidget* page);
     void buildMenu();
     void buildToolButtons(QWidget* area);
-    void Panel5Click(ColorPanel* panel, WinColor TThemeDocument::*field);
-    void CheckBox3Click(bool checked);
     void showThemePage();
     void fitPagesToFont();
     // The title: the project's file name and the mark of unsaved work, or
@@ -155,13 +150,7 @@ private:
     QAction* m_about = nullptr;
 
     QTabWidget* PageControl1 = nullptr;
-    QLineEdit* Edit1 = nullptr;
-    QLineEdit* Edit2 = nullptr;
-    ColorPanel* Panel5 = nullptr;
-    ColorPanel* Panel6 = nullptr;
-    ColorPanel* Panel7 = nullptr;
-    ColorPanel* Panel8 = nullptr;
-    QCheckBox* CheckBox3 = nullptr;
+    ThemePage* m_theme = nullptr;
     BackgroundsPage* m_backgrounds = nullptr;
     NumbersPage* m_numbers = nullptr;
     SymbolsPage* m_symbols = nullptr;
