@@ -58,6 +58,19 @@ QLabel* makeLabel(QWidget* parent, const QString& text, QPoint at, QWidget* fiel
     return label;
 }
 
+// Shows a stored value in its drop-down; a value the list does not hold
+// leaves no item chosen.
+void showListValue(QComboBox* list, int value)
+{
+    list->setCurrentIndex(value < list->count() ? value : -1);
+}
+
+void takeListValue(const QComboBox* list, std::uint8_t& field)
+{
+    if (list->currentIndex() >= 0)
+        field = std::uint8_t(list->currentIndex());
+}
+
 } // namespace
 
 bool pictureFileExists(const QString& name)
@@ -189,6 +202,29 @@ void Tbackdialog::makeButtons()
 }
 
 Tbackdialog::~Tbackdialog() = default;
+
+void Tbackdialog::setEntry(const BackgroundData& entry)
+{
+    m_entry = entry;
+    showListValue(ComboBox1, entry.SetIndex);
+    showListValue(ComboBox2, entry.PageIndex);
+    showListValue(ComboBox3, entry.StartHour);
+    showListValue(ComboBox4, entry.EndHour);
+    // A name the field already holds keeps the field as it is.
+    if (FilenameEdit1->text() != entry.ImageFile)
+        FilenameEdit1->setText(entry.ImageFile);
+}
+
+BackgroundData Tbackdialog::entry() const
+{
+    BackgroundData shown = m_entry;
+    shown.ImageFile = FilenameEdit1->text();
+    takeListValue(ComboBox1, shown.SetIndex);
+    takeListValue(ComboBox2, shown.PageIndex);
+    takeListValue(ComboBox3, shown.StartHour);
+    takeListValue(ComboBox4, shown.EndHour);
+    return shown;
+}
 
 void Tbackdialog::clearPreview()
 {

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include "document/ThemeDocument.h"
+
 #include <QDialog>
 #include <QImage>
 
@@ -47,6 +49,14 @@ public:
     QPushButton* Button1 = nullptr;   // Ok
     QPushButton* Button2 = nullptr;   // Cancel
     QPushButton* FitButton = nullptr; // "Fit...": a picture of any size made the required one
+
+    // Shows `entry`: its picture in the file-name field and its set, page
+    // and hours in the lists. A value a list does not hold leaves it with no
+    // item chosen.
+    void setEntry(const BackgroundData& entry);
+    // The entry as the dialog shows it: the file-name field and the lists;
+    // where a list has no item chosen, the value of the entry last set.
+    BackgroundData entry() const;
 
     // The preview picture as shown in Image1; null when cleared.
     const QImage& preview() const { return m_preview; }
@@ -95,6 +105,7 @@ private:
     QImage readRequiredPicture(const QString& name);
 
     Dialogs& m_dialogs;
+    BackgroundData m_entry; // the entry last set
     QGroupBox* m_previewGroup = nullptr;
     QImage m_preview;
 };

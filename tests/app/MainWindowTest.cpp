@@ -188,7 +188,11 @@ TEST_F(MainWindowTest, CreateThemeBuildsTheThemeInMemory)
 TEST_F(MainWindowTest, AFailedBuildShowsTheErrorAndNoResult)
 {
     doc.FileName = path("t.ovt");
-    doc.Backgrounds.append(BackgroundData{2, 4, 0, 24, path("missing.bmp")});
+    doc.Backgrounds.append(BackgroundData{.SetIndex = 2,
+                                          .PageIndex = 4,
+                                          .StartHour = 0,
+                                          .EndHour = 24,
+                                          .ImageFile = path("missing.bmp")});
     form.Createtheme1Click();
     EXPECT_EQ(dialogs.errors, QStringList{"Cannot open file " + path("missing.bmp")});
     EXPECT_TRUE(dialogs.informations.isEmpty());
@@ -211,10 +215,15 @@ TEST_F(MainWindowTest, OpenReplacesTheThemeAndShowsIt)
     TThemeDocument other;
     other.Name = "Harbour";
     other.ColorF = 0x123456;
-    other.Backgrounds.append(BackgroundData{2, 4, 0, 24, background("day.bmp")});
+    other.Backgrounds.append(BackgroundData{.SetIndex = 2,
+                                            .PageIndex = 4,
+                                            .StartHour = 0,
+                                            .EndHour = 24,
+                                            .ImageFile = background("day.bmp")});
     SaveProject(other, path("harbour.ovt"));
 
-    doc.Backgrounds.append(BackgroundData{0, 0, 1, 2, "/old.bmp"});
+    doc.Backgrounds.append(BackgroundData{
+        .SetIndex = 0, .PageIndex = 0, .StartHour = 1, .EndHour = 2, .ImageFile = "/old.bmp"});
     QTest::keyClicks(control<QLineEdit>("Edit1"), "Old"); // a change the window sees
     control<QTabWidget>("PageControl1")->setCurrentIndex(1);
     dialogs.fileReplies = {path("harbour.ovt")};
@@ -402,7 +411,11 @@ TEST_F(MainWindowTest, F5ShowsTheThemePreviewOfTheDocument)
     QApplication::setActiveWindow(&form);
     ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
     EXPECT_EQ(form.themePreview(), nullptr);
-    doc.Backgrounds = {{2, 4, 0, 24, background("sea.bmp")}};
+    doc.Backgrounds = {{.SetIndex = 2,
+                        .PageIndex = 4,
+                        .StartHour = 0,
+                        .EndHour = 24,
+                        .ImageFile = background("sea.bmp")}};
 
     QTest::keyClick(&form, Qt::Key_F5);
     ThemePreview* preview = form.themePreview();
