@@ -132,7 +132,7 @@ void TForm1::buildToolStrip(QVBoxLayout* column)
     strip->setMinimumWidth(415);
     column->addWidget(strip);
     auto* line = new QFrame(strip);
-    line->setObjectName("RxSplitter1");
+    line->setObjectName("RxSplitter1"); // the sunken line along the top, disabled
     line->setFrameStyle(QFrame::HLine | QFrame::Sunken);
     line->setGeometry(0, 0, 4096, 2); // as wide as the window, however wide
     line->setEnabled(false);
@@ -272,10 +272,10 @@ void TForm1::buildActions()
 void TForm1::buildToolButtons(QWidget* area)
 {
     const std::pair<const char*, QAction*> buttons[] = {
-        {"SpeedButton1", m_new},
-        {"SpeedButton2", m_open},
-        {"SpeedButton3", m_save},
-        {"SpeedButton4", m_create},
+        {"SpeedButton1", m_new},    // New
+        {"SpeedButton2", m_open},   // Open
+        {"SpeedButton3", m_save},   // Save
+        {"SpeedButton4", m_create}, // Create theme
     };
     int x = 0;
     for (const auto& [name, action] : buttons) {

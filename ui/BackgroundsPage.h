@@ -57,13 +57,13 @@ public:
     bool addBackground(const QString& picture = QString());
 
     // Controls.
-    QComboBox* ComboBox1 = nullptr;  // "Colors:", item index = BackDepth
-    QCheckBox* backdither = nullptr; // "Dither": BackDither
-    QTableWidget* backGrid = nullptr;
-    QLabel* Label3 = nullptr;       // "No backgrounds"
-    QPushButton* Button2 = nullptr; // Add
-    QPushButton* Button3 = nullptr; // Edit
-    QPushButton* Button4 = nullptr; // Delete
+    QComboBox* ComboBox1 = nullptr;   // "Colors:", item index = BackDepth
+    QCheckBox* backdither = nullptr;  // "Dither": BackDither
+    QTableWidget* backGrid = nullptr; // the entries, a row each (gridColumns)
+    QLabel* Label3 = nullptr;         // "No backgrounds", under the grid while it is hidden
+    QPushButton* Button2 = nullptr;   // "Add": a new entry through the dialog
+    QPushButton* Button3 = nullptr;   // "Edit": the selected entry through the dialog
+    QPushButton* Button4 = nullptr;   // "Delete": the selected entry, without asking
 
 public slots:
     void Button2Click(); // Add

@@ -129,7 +129,7 @@ void Tbackdialog::makeFileRow()
 void Tbackdialog::makeDisplayGroup()
 {
     auto* displayGroup = new QGroupBox(tr("Display on"), this);
-    displayGroup->setObjectName(QStringLiteral("GroupBox1"));
+    displayGroup->setObjectName(QStringLiteral("GroupBox1")); // "Display on": set and page
     displayGroup->setGeometry(8, 40, 160, 88);
     ComboBox1 = makeList(displayGroup, QStringLiteral("ComboBox1"), {tr("1"), tr("2"), tr("both")});
     auto* setLabel = makeLabel(displayGroup, tr("&Set:"), {10, 29}, ComboBox1);
@@ -148,13 +148,13 @@ void Tbackdialog::makeTimeGroup()
     for (int hour = 0; hour <= 24; ++hour)
         hours << tr("%1 h").arg(hour);
     auto* timeGroup = new QGroupBox(tr("In the time between"), this);
-    timeGroup->setObjectName(QStringLiteral("GroupBox2"));
+    timeGroup->setObjectName(QStringLiteral("GroupBox2")); // "In the time between": hours
     timeGroup->setGeometry(8, 136, 160, 112);
     ComboBox3 = makeList(timeGroup, QStringLiteral("ComboBox3"), hours);
     ComboBox3->setGeometry(10, 24, 80, 24);
     ComboBox4 = makeList(timeGroup, QStringLiteral("ComboBox4"), hours);
     auto* andLabel = makeLabel(timeGroup, tr("a&nd"), {10, 59}, ComboBox4);
-    andLabel->setObjectName(QStringLiteral("Label4"));
+    andLabel->setObjectName(QStringLiteral("Label4")); // "and", between the hours
     ComboBox4->setGeometry(10, std::max(78, andLabel->geometry().bottom() + 1), 80, 24);
     // The group's title and "and" make a sentence, no names: the lists'
     // own names replace what the label gave them.
@@ -165,7 +165,7 @@ void Tbackdialog::makeTimeGroup()
 void Tbackdialog::makePreview()
 {
     m_previewGroup = new QGroupBox(tr("Preview"), this);
-    m_previewGroup->setObjectName(QStringLiteral("GroupBox3"));
+    m_previewGroup->setObjectName(QStringLiteral("GroupBox3")); // "Preview": Image1, Label5
     m_previewGroup->setGeometry(kPreviewGroup);
     Image1 = new QLabel(m_previewGroup);
     Image1->setObjectName(QStringLiteral("Image1"));

@@ -39,16 +39,16 @@ public:
     QString ProjectFolder;
 
     // Controls. Each drop-down's item index is the stored value.
-    TFilenameEdit* FilenameEdit1 = nullptr;
-    QComboBox* ComboBox1 = nullptr;   // set: "1", "2", "both"
-    QComboBox* ComboBox2 = nullptr;   // page: "1".."4", "all"
-    QComboBox* ComboBox3 = nullptr;   // start hour: "0 h".."24 h"
-    QComboBox* ComboBox4 = nullptr;   // end hour: "0 h".."24 h"
-    QLabel* Image1 = nullptr;         // the preview, unscaled
-    QLabel* Label5 = nullptr;         // "Calculating preview..."
-    QPushButton* Button1 = nullptr;   // Ok
-    QPushButton* Button2 = nullptr;   // Cancel
-    QPushButton* FitButton = nullptr; // "Fit...": a picture of any size made the required one
+    TFilenameEdit* FilenameEdit1 = nullptr; // "Filename:" and browse: ImageFile
+    QComboBox* ComboBox1 = nullptr;         // "Set:" "1", "2", "both": SetIndex
+    QComboBox* ComboBox2 = nullptr;         // "Page:" "1".."4", "all": PageIndex
+    QComboBox* ComboBox3 = nullptr;         // start hour "0 h".."24 h": StartHour
+    QComboBox* ComboBox4 = nullptr;         // end hour "0 h".."24 h": EndHour
+    QLabel* Image1 = nullptr;               // the preview, unscaled
+    QLabel* Label5 = nullptr;               // "Calculating preview...", while it is made
+    QPushButton* Button1 = nullptr;         // "Ok": accepted, if the picture is usable
+    QPushButton* Button2 = nullptr;         // "Cancel"
+    QPushButton* FitButton = nullptr;       // "Fit...": a picture of any size made the required one
 
     // Shows `entry`: its picture in the file-name field and its set, page
     // and hours in the lists. A value a list does not hold leaves it with no

@@ -91,20 +91,20 @@ void ThemePage::makeNameFields()
     Edit1->setGeometry(80, 8, 305, 21);
     Edit1->setMaxLength(kNameTypingLimit);
     QLabel* nameLabel = label(tr("&Name:"), this, 8, 12, Edit1);
-    nameLabel->setObjectName("Label1");
+    nameLabel->setObjectName("Label1"); // "Name:", Edit1's label
 
     Edit2 = new QLineEdit(this);
     Edit2->setObjectName("Edit2");
     Edit2->setGeometry(80, 40, 305, 21);
     Edit2->setMaxLength(kDescriptionTypingLimit);
     QLabel* infoLabel = label(tr("&Info:"), this, 8, 44, Edit2);
-    infoLabel->setObjectName("Label2");
+    infoLabel->setObjectName("Label2"); // "Info:", Edit2's label
 }
 
 void ThemePage::makeColorGroup()
 {
     auto* group = new QGroupBox(tr("Default text color"), this);
-    group->setObjectName("GroupBox2");
+    group->setObjectName("GroupBox2"); // Panel5..Panel8 under "Normal" and "Selected"
     QLabel* normal = label(tr("Normal"), group, 64, 20);
     QLabel* selected = label(tr("Selected"), group, 119, 20);
     QLabel* back = label(tr("Back"), group, 16, 44);
