@@ -59,12 +59,7 @@ void BackgroundsPage::makeControls()
     ComboBox1 = new ChoiceList(this);
     ComboBox1->setObjectName(QStringLiteral("ComboBox1"));
     ComboBox1->addItems(depthListItems(kDepth4Gray));
-    auto* colorsLabel = new QLabel(tr("&Colors:"), this);
-    colorsLabel->move(8, 12);
-    // Sized once it has its buddy: only then is the '&' a mnemonic and not a
-    // character.
-    labelField(colorsLabel, ComboBox1);
-    colorsLabel->adjustSize();
+    QLabel* colorsLabel = placeLabel(tr("&Colors:"), this, {8, 12}, ComboBox1);
     ComboBox1->setGeometry(rightOf(colorsLabel, 64), 8, 145, 24);
     backdither = new QCheckBox(tr("Dither"), this);
     backdither->setObjectName(QStringLiteral("backdither"));

@@ -46,18 +46,6 @@ QComboBox* makeList(QWidget* parent, const QString& name, const QStringList& ite
     return list;
 }
 
-// A label at `at`, the buddy of `field` where it has one. It is sized once
-// it has its buddy: only then is the '&' a mnemonic and not a character.
-QLabel* makeLabel(QWidget* parent, const QString& text, QPoint at, QWidget* field = nullptr)
-{
-    auto* label = new QLabel(text, parent);
-    label->move(at);
-    if (field)
-        labelField(label, field);
-    label->adjustSize();
-    return label;
-}
-
 // Shows a stored value in its drop-down; a value the list does not hold
 // leaves no item chosen.
 void showListValue(QComboBox* list, int value)
@@ -114,7 +102,7 @@ void Tbackdialog::makeFileRow()
     FilenameEdit1 = new TFilenameEdit(m_dialogs, this);
     FilenameEdit1->setObjectName(QStringLiteral("FilenameEdit1"));
     FilenameEdit1->setFilter(pictureFileFilter());
-    auto* fileLabel = makeLabel(this, tr("&Filename:"), {8, 12}, FilenameEdit1->lineEdit());
+    auto* fileLabel = placeLabel(tr("&Filename:"), this, {8, 12}, FilenameEdit1->lineEdit());
     const int left = rightOf(fileLabel, 72);
     FilenameEdit1->setGeometry(left, 8, kClientWidth - 8 - left,
                                std::max(23, FilenameEdit1->sizeHint().height()));
@@ -132,10 +120,10 @@ void Tbackdialog::makeDisplayGroup()
     displayGroup->setObjectName(QStringLiteral("GroupBox1")); // "Display on": set and page
     displayGroup->setGeometry(8, 40, 160, 88);
     ComboBox1 = makeList(displayGroup, QStringLiteral("ComboBox1"), {tr("1"), tr("2"), tr("both")});
-    auto* setLabel = makeLabel(displayGroup, tr("&Set:"), {10, 29}, ComboBox1);
+    auto* setLabel = placeLabel(tr("&Set:"), displayGroup, {10, 29}, ComboBox1);
     ComboBox2 = makeList(displayGroup, QStringLiteral("ComboBox2"),
                          {tr("1"), tr("2"), tr("3"), tr("4"), tr("all")});
-    auto* pageLabel = makeLabel(displayGroup, tr("&Page:"), {10, 59}, ComboBox2);
+    auto* pageLabel = placeLabel(tr("&Page:"), displayGroup, {10, 59}, ComboBox2);
     // The lists at x 56, 94 wide, or right of the longer label.
     const int left = std::max(rightOf(setLabel, 56), rightOf(pageLabel, 56));
     ComboBox1->setGeometry(left, 24, 150 - left, 24);
@@ -153,7 +141,7 @@ void Tbackdialog::makeTimeGroup()
     ComboBox3 = makeList(timeGroup, QStringLiteral("ComboBox3"), hours);
     ComboBox3->setGeometry(10, 24, 80, 24);
     ComboBox4 = makeList(timeGroup, QStringLiteral("ComboBox4"), hours);
-    auto* andLabel = makeLabel(timeGroup, tr("a&nd"), {10, 59}, ComboBox4);
+    auto* andLabel = placeLabel(tr("a&nd"), timeGroup, {10, 59}, ComboBox4);
     andLabel->setObjectName(QStringLiteral("Label4")); // "and", between the hours
     ComboBox4->setGeometry(10, std::max(78, andLabel->geometry().bottom() + 1), 80, 24);
     // The group's title and "and" make a sentence, no names: the lists'

@@ -37,18 +37,6 @@ void showLimitedText(QLineEdit* edit, const QString& text, int limit)
     edit->setText(text);
 }
 
-// A label at (x, y), the buddy of `field` where it has one. It is sized once
-// it has its buddy: only then is the '&' a mnemonic and not a character.
-QLabel* label(const QString& text, QWidget* parent, int x, int y, QWidget* field = nullptr)
-{
-    auto* l = new QLabel(text, parent);
-    l->move(x, y);
-    if (field)
-        labelField(l, field);
-    l->adjustSize();
-    return l;
-}
-
 } // namespace
 
 ThemePage::ThemePage(TThemeDocument& doc, Dialogs& dialogs, ThemeEdits* edits, QWidget* parent)
@@ -86,29 +74,28 @@ void ThemePage::makeControls()
 
 void ThemePage::makeNameFields()
 {
-    Edit1 = new QLineEdit(this);
-    Edit1->setObjectName("Edit1");
-    Edit1->setGeometry(80, 8, 305, 21);
-    Edit1->setMaxLength(kNameTypingLimit);
-    QLabel* nameLabel = label(tr("&Name:"), this, 8, 12, Edit1);
-    nameLabel->setObjectName("Label1"); // "Name:", Edit1's label
-
-    Edit2 = new QLineEdit(this);
-    Edit2->setObjectName("Edit2");
-    Edit2->setGeometry(80, 40, 305, 21);
-    Edit2->setMaxLength(kDescriptionTypingLimit);
-    QLabel* infoLabel = label(tr("&Info:"), this, 8, 44, Edit2);
-    infoLabel->setObjectName("Label2"); // "Info:", Edit2's label
+    // Each at (80, y), 305 x 21, and its label at (8, y + 4).
+    const auto field = [this](const char* name, int y, int limit, const QString& text,
+                              const char* labelName) {
+        auto* edit = new QLineEdit(this);
+        edit->setObjectName(name);
+        edit->setGeometry(80, y, 305, 21);
+        edit->setMaxLength(limit);
+        placeLabel(text, this, {8, y + 4}, edit)->setObjectName(labelName);
+        return edit;
+    };
+    Edit1 = field("Edit1", 8, kNameTypingLimit, tr("&Name:"), "Label1");
+    Edit2 = field("Edit2", 40, kDescriptionTypingLimit, tr("&Info:"), "Label2");
 }
 
 void ThemePage::makeColorGroup()
 {
     auto* group = new QGroupBox(tr("Default text color"), this);
     group->setObjectName("GroupBox2"); // Panel5..Panel8 under "Normal" and "Selected"
-    QLabel* normal = label(tr("Normal"), group, 64, 20);
-    QLabel* selected = label(tr("Selected"), group, 119, 20);
-    QLabel* back = label(tr("Back"), group, 16, 44);
-    QLabel* text = label(tr("Text"), group, 16, 68);
+    QLabel* normal = placeLabel(tr("Normal"), group, {64, 20});
+    QLabel* selected = placeLabel(tr("Selected"), group, {119, 20});
+    QLabel* back = placeLabel(tr("Back"), group, {16, 44});
+    QLabel* text = placeLabel(tr("Text"), group, {16, 68});
     // The columns at x 64 and 120, or further right where a label's text
     // needs the room.
     const int first = std::max(rightOf(back, 64), rightOf(text, 64));
