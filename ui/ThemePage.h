@@ -39,7 +39,7 @@ public:
 
 signals:
     // The user switched the resolution, which changes what the other pages
-    // show: the window shows the whole document again.
+    // show (digits, symbols, depths): the window shows the whole document.
     void resolutionChanged();
 
 private:
