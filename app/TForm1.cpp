@@ -12,15 +12,13 @@
 #include "platform/PictureFile.h"
 #include "platform/UserError.h"
 #include "ui/BackgroundsPage.h"
-#include "ui/ColorPanel.h"
 #include "ui/Dialogs.h"
 #include "ui/EditorSettings.h"
-#include "ui/FieldLabels.h"
 #include "ui/NumbersPage.h"
 #include "ui/RunCommand.h"
 #include "ui/SymbolsPage.h"
-#include "ui/TextFit.h"
 #include "ui/ThemeEdits.h"
+#include "ui/ThemePage.h"
 #include "ui/Tprogress.h"
 #include "ui/WindowPlacement.h"
 
@@ -28,16 +26,13 @@
 #include <QAction>
 #include <QApplication>
 #include <QBoxLayout>
-#include <QCheckBox>
 #include <QCloseEvent>
 #include <QDir>
 #include <QDragEnterEvent>
 #include <QFileInfo>
 #include <QFrame>
-#include <QGroupBox>
 #include <QGuiApplication>
 #include <QKeyEvent>
-#include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
 #include <QMenuBar>
@@ -48,7 +43,6 @@
 #include <QUndoStack>
 #include <QUrl>
 
-#include <algorithm>
 #include <exception>
 #include <functional>
 #include <utility>
@@ -80,20 +74,6 @@ public:
     BusyCursor& operator=(const BusyCursor&) = delete;
 };
 
-// The typing limit of a name field holds for typing only: a longer text
-// from a project file is shown and kept whole, and the field refuses only
-// typing that would make it longer still. Qt's own limit would cut it.
-void keepTypingLimit(QLineEdit* edit, int limit)
-{
-    edit->setMaxLength(std::max<int>(limit, edit->text().size()));
-}
-
-void showLimitedText(QLineEdit* edit, const QString& text, int limit)
-{
-    edit->setMaxLength(std::max<int>(limit, text.size()));
-    edit->setText(text);
-}
-
 // Shows a window for as long as it lives: a failure that ends the command
 // hides it as surely as success does.
 class ShownWhile
@@ -107,18 +87,6 @@ public:
 private:
     QWidget* m_window;
 };
-
-// A label at (x, y), the buddy of `field` where it has one. It is sized once
-// it has its buddy: only then is the '&' a mnemonic and not a character.
-QLabel* label(const QString& text, QWidget* parent, int x, int y, QWidget* field = nullptr)
-{
-    auto* l = new QLabel(text, parent);
-    l->move(x, y);
-    if (field)
-        labelField(l, field);
-    l->adjustSize();
-    return l;
-}
 
 } // namespace
 
@@ -164,7 +132,7 @@ void TForm1::buildToolStrip(QVBoxLayout* column)
     strip->setMinimumWidth(415);
     column->addWidget(strip);
     auto* line = new QFrame(strip);
-    line->setObjectName("RxSplitter1");
+    line->setObjectName("RxSplitter1"); // the sunken line along the top, disabled
     line->setFrameStyle(QFrame::HLine | QFrame::Sunken);
     line->setGeometry(0, 0, 4096, 2); // as wide as the window, however wide
     line->setEnabled(false);
@@ -184,10 +152,11 @@ void TForm1::buildPages(QVBoxLayout* column)
     pagesRow->addWidget(PageControl1);
     column->addLayout(pagesRow);
 
-    auto* themePage = new QWidget;
-    themePage->setObjectName("TabSheet1");
-    buildThemePage(themePage);
-    PageControl1->addTab(themePage, tr("Theme"));
+    m_theme = new ThemePage(m_document, m_dialogs, m_edits);
+    m_theme->setObjectName("TabSheet1");
+    PageControl1->addTab(m_theme, tr("Theme"));
+    // The resolution changes the size of the pictures the other pages show.
+    connect(m_theme, &ThemePage::resolutionChanged, this, &TForm1::showDocument);
 
     m_backgrounds = new BackgroundsPage(m_document, m_dialogs, m_edits);
     m_backgrounds->setObjectName("TabSheet2");
@@ -231,7 +200,7 @@ void TForm1::watchForChanges()
 
 void TForm1::focusName()
 {
-    Edit1->setFocus(Qt::OtherFocusReason);
+    m_theme->focusName();
 }
 
 TForm1::~TForm1()
@@ -308,10 +277,10 @@ void TForm1::buildActions()
 void TForm1::buildToolButtons(QWidget* area)
 {
     const std::pair<const char*, QAction*> buttons[] = {
-        {"SpeedButton1", m_new},
-        {"SpeedButton2", m_open},
-        {"SpeedButton3", m_save},
-        {"SpeedButton4", m_create},
+        {"SpeedButton1", m_new},    // New
+        {"SpeedButton2", m_open},   // Open
+        {"SpeedButton3", m_save},   // Save
+        {"SpeedButton4", m_create}, // Create theme
     };
     int x = 0;
     for (const auto& [name, action] : buttons) {
@@ -388,82 +357,6 @@ void TForm1::openRecentProject(const QString& path)
     openProject(path);
 }
 
-void TForm1::buildThemePage(QWidget* page)
-{
-    Edit1 = new QLineEdit(page);
-    Edit1->setObjectName("Edit1");
-    Edit1->setGeometry(80, 8, 305, 21);
-    Edit1->setMaxLength(kNameTypingLimit);
-    QLabel* nameLabel = label(tr("&Name:"), page, 8, 12, Edit1);
-    nameLabel->setObjectName("Label1");
-    // Typing is one step until the field loses the focus.
-    connect(Edit1, &QLineEdit::textEdited, this, [this](const QString& t) {
-        m_edits->recordTyping(Edit1, tr("Change name"), [&] { m_document.Name = t; });
-        keepTypingLimit(Edit1, kNameTypingLimit);
-    });
-
-    Edit2 = new QLineEdit(page);
-    Edit2->setObjectName("Edit2");
-    Edit2->setGeometry(80, 40, 305, 21);
-    Edit2->setMaxLength(kDescriptionTypingLimit);
-    QLabel* infoLabel = label(tr("&Info:"), page, 8, 44, Edit2);
-    infoLabel->setObjectName("Label2");
-    connect(Edit2, &QLineEdit::textEdited, this, [this](const QString& t) {
-        m_edits->recordTyping(Edit2, tr("Change info"), [&] { m_document.Description = t; });
-        keepTypingLimit(Edit2, kDescriptionTypingLimit);
-    });
-
-    auto* group = new QGroupBox(tr("Default text color"), page);
-    group->setObjectName("GroupBox2");
-    QLabel* normal = label(tr("Normal"), group, 64, 20);
-    QLabel* selected = label(tr("Selected"), group, 119, 20);
-    QLabel* back = label(tr("Back"), group, 16, 44);
-    QLabel* text = label(tr("Text"), group, 16, 68);
-    // The columns at x 64 and 120, or further right where a label's text
-    // needs the room.
-    const int first = std::max(rightOf(back, 64), rightOf(text, 64));
-    const int second = std::max(120, first + std::max(41, normal->width()) + 8);
-    normal->move(first, normal->y());
-    selected->move(second - 1, selected->y()); // a pixel left of its column, as designed
-    group->setGeometry(8, 72, std::max(241, selected->geometry().right() + 16), 89);
-
-    struct PanelPlace {
-        ColorPanel** panel;
-        const char* name;
-        int x, y;
-        WinColor TThemeDocument::*field;
-        QString spoken; // the column's and the row's label in one
-    };
-    // In reading order, which is the order of Tab: the row "Back", then the
-    // row "Text".
-    const PanelPlace places[] = {
-        {&Panel5, "Panel5", first, 40, &TThemeDocument::ColorB, tr("Normal back color")},
-        {&Panel6, "Panel6", second, 40, &TThemeDocument::ColorBI, tr("Selected back color")},
-        {&Panel7, "Panel7", first, 64, &TThemeDocument::ColorF, tr("Normal text color")},
-        {&Panel8, "Panel8", second, 64, &TThemeDocument::ColorFI, tr("Selected text color")},
-    };
-    for (const PanelPlace& p : places) {
-        auto* panel = new ColorPanel(group);
-        panel->setObjectName(p.name);
-        panel->setGeometry(p.x, p.y, 41, 17);
-        panel->setAccessibleName(p.spoken);
-        *p.panel = panel;
-        const auto field = p.field;
-        connect(panel, &ColorPanel::clicked, this, [this, panel, field] {
-            runCommand(m_dialogs, this, [&] { Panel5Click(panel, field); });
-        });
-    }
-    CheckBox3 = new QCheckBox(tr("&Handera high resolution theme"), page);
-    CheckBox3->setObjectName("CheckBox3");
-    CheckBox3->setGeometry(8, 176, 217, 17);
-    CheckBox3->adjustSize();
-    // Only a change by the user runs the resolution change; a load that
-    // changes it only shows the new state.
-    connect(CheckBox3, &QCheckBox::clicked, this, [this](bool checked) {
-        runCommand(m_dialogs, this, [&] { CheckBox3Click(checked); });
-    });
-}
-
 void TForm1::fitPagesToFont()
 {
     // The pages share the room of the page control; a page whose controls
@@ -483,13 +376,7 @@ void TForm1::showThemePage()
 
 void TForm1::showDocument()
 {
-    showLimitedText(Edit1, m_document.Name, kNameTypingLimit);
-    showLimitedText(Edit2, m_document.Description, kDescriptionTypingLimit);
-    Panel5->setColor(m_document.ColorB);
-    Panel6->setColor(m_document.ColorBI);
-    Panel7->setColor(m_document.ColorF);
-    Panel8->setColor(m_document.ColorFI);
-    CheckBox3->setChecked(m_document.HighResolution);
+    m_theme->showDocument();
     m_backgrounds->showDocument();
     m_numbers->showDocument();
     m_symbols->showDocument();
@@ -842,22 +729,6 @@ void TForm1::Exit1Click()
 void TForm1::About1Click()
 {
     m_dialogs.information(this, tr("Orvella Vesterkit") + '\n' + tr("V1.0 Beta"));
-}
-
-void TForm1::Panel5Click(ColorPanel* panel, WinColor TThemeDocument::*field)
-{
-    const std::optional<WinColor> chosen = m_dialogs.chooseColor(this, m_document.*field);
-    if (!chosen)
-        return;
-    m_edits->record(tr("Change default text color"), [&] { m_document.*field = *chosen; });
-    panel->setColor(*chosen);
-}
-
-void TForm1::CheckBox3Click(bool checked)
-{
-    m_edits->record(tr("Change Handera resolution"),
-                    [&] { m_document.SetHighResolution(checked); });
-    showDocument();
 }
 
 } // namespace vk

@@ -6,12 +6,10 @@
 #include <QMainWindow>
 
 class QAction;
-class QCheckBox;
 class QDragEnterEvent;
 class QDragLeaveEvent;
 class QDragMoveEvent;
 class QDropEvent;
-class QLineEdit;
 class QMenu;
 class QTabWidget;
 class QVBoxLayout;
@@ -22,12 +20,12 @@ namespace vk
 {
 
 class BackgroundsPage;
-class ColorPanel;
 class Dialogs;
 class NumbersPage;
 class Tprogress;
 class SymbolsPage;
 class ThemeEdits;
+class ThemePage;
 class ThemePreview;
 
 // The editor's main window: tool buttons, menu and the four pages. It owns
@@ -111,11 +109,8 @@ private:
     void watchForChanges();
     // The Name field has the focus (at start, after New and Open).
     void focusName();
-    void buildThemePage(QWidget* page);
     void buildMenu();
     void buildToolButtons(QWidget* area);
-    void Panel5Click(ColorPanel* panel, WinColor TThemeDocument::*field);
-    void CheckBox3Click(bool checked);
     void showThemePage();
     void fitPagesToFont();
     // The title: the project's file name and the mark of unsaved work, or
@@ -142,30 +137,26 @@ private:
         QStringList pictures; // pictures, for the Backgrounds page
     } m_dragged;
 
-    QAction* m_new = nullptr;
-    QAction* m_open = nullptr;
-    QAction* m_import = nullptr;
-    QAction* m_save = nullptr;
-    QAction* m_saveAs = nullptr;
-    QAction* m_create = nullptr;
-    QAction* m_exit = nullptr;
-    QAction* m_undo = nullptr;
-    QAction* m_redo = nullptr;
-    QAction* m_previewTheme = nullptr;
-    QAction* m_about = nullptr;
+    // The commands (buildActions), each named after its menu item; the tool
+    // buttons SpeedButton1..SpeedButton4 show four of them.
+    QAction* m_new = nullptr;          // New1, Ctrl+N, SpeedButton1
+    QAction* m_open = nullptr;         // Load1, Ctrl+O, SpeedButton2
+    QAction* m_import = nullptr;       // Importthemedatabase1
+    QAction* m_save = nullptr;         // Save1, Ctrl+S, SpeedButton3
+    QAction* m_saveAs = nullptr;       // Saveas1, Ctrl+Shift+S
+    QAction* m_create = nullptr;       // Createtheme1, F9, SpeedButton4
+    QAction* m_exit = nullptr;         // Exit1, Ctrl+Q
+    QAction* m_undo = nullptr;         // Undo1, Ctrl+Z
+    QAction* m_redo = nullptr;         // Redo1, Ctrl+Shift+Z and Ctrl+Y
+    QAction* m_previewTheme = nullptr; // Previewtheme1, F5
+    QAction* m_about = nullptr;        // About1
 
-    QTabWidget* PageControl1 = nullptr;
-    QLineEdit* Edit1 = nullptr;
-    QLineEdit* Edit2 = nullptr;
-    ColorPanel* Panel5 = nullptr;
-    ColorPanel* Panel6 = nullptr;
-    ColorPanel* Panel7 = nullptr;
-    ColorPanel* Panel8 = nullptr;
-    QCheckBox* CheckBox3 = nullptr;
-    BackgroundsPage* m_backgrounds = nullptr;
-    NumbersPage* m_numbers = nullptr;
-    SymbolsPage* m_symbols = nullptr;
-    Tprogress* m_progress = nullptr;
+    QTabWidget* PageControl1 = nullptr;       // the four pages, at (8, 32)
+    ThemePage* m_theme = nullptr;             // TabSheet1, "Theme"
+    BackgroundsPage* m_backgrounds = nullptr; // TabSheet2, "Backgrounds"
+    NumbersPage* m_numbers = nullptr;         // TabSheet3, "Numbers"
+    SymbolsPage* m_symbols = nullptr;         // TabSheet4, "Symbols"
+    Tprogress* m_progress = nullptr;          // the build's progress window
     ThemePreview* m_preview = nullptr;
 };
 

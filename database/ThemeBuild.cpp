@@ -191,8 +191,11 @@ ThemeHead makeHead(const TThemeDocument& doc, bool digits)
             found = recordOfKey.insert(key, next++);
             head.pictures.push_back(Picture{entry.ImageFile, key});
         }
-        entries.append(
-            {entry.SetIndex, entry.PageIndex, entry.StartHour, entry.EndHour, found.value()});
+        entries.append(ThemeBackgroundEntry{.SetIndex = entry.SetIndex,
+                                            .PageIndex = entry.PageIndex,
+                                            .StartHour = entry.StartHour,
+                                            .EndHour = entry.EndHour,
+                                            .PictureRecord = found.value()});
     }
     // The digit records follow the pictures.
     head.table = writeBackgroundTable(digits ? next : 0, entries);

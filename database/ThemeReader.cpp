@@ -435,9 +435,12 @@ void takeBackgrounds(const ThemeDatabase& theme, const ProjectFolder& folder, Th
             found = fileOfRecord.insert(entry.PictureRecord, int(recordsInUse.size()) + 1);
             recordsInUse.append(entry.PictureRecord);
         }
-        project.Document.Backgrounds.append(
-            BackgroundData{entry.SetIndex, entry.PageIndex, entry.StartHour, entry.EndHour,
-                           folder.file(QStringLiteral("background-%1.bmp").arg(found.value()))});
+        project.Document.Backgrounds.append(BackgroundData{
+            .SetIndex = entry.SetIndex,
+            .PageIndex = entry.PageIndex,
+            .StartHour = entry.StartHour,
+            .EndHour = entry.EndHour,
+            .ImageFile = folder.file(QStringLiteral("background-%1.bmp").arg(found.value()))});
     }
     bool inOrder = true;
     for (int n = 0; n < recordsInUse.size(); ++n) {

@@ -699,26 +699,6 @@ There is NO WARRANTY, to the extent permitted by law.
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Default text color</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Normal</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Selected</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Back</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Text</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>Are you sure to start a new theme?</source>
         <translation type="unfinished"></translation>
     </message>
@@ -796,50 +776,6 @@ There is NO WARRANTY, to the extent permitted by law.
     </message>
     <message>
         <source>&amp;Edit</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>&amp;Name:</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Change name</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>&amp;Info:</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Change info</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Normal back color</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Selected back color</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Normal text color</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Selected text color</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>&amp;Handera high resolution theme</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Change default text color</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Change Handera resolution</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -1069,6 +1005,73 @@ There is NO WARRANTY, to the extent permitted by law.
     <name>vk::ThemeBuildPictures</name>
     <message>
         <source>Picture %1 is %2 x %3 pixels, smaller than the %4 x %5 of a background</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>vk::ThemePage</name>
+    <message>
+        <source>Normal back color</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Selected back color</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Normal text color</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Selected text color</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Handera high resolution theme</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Name:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Info:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Default text color</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Normal</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Selected</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Back</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Text</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Change name</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Change info</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Change default text color</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Change Handera resolution</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

@@ -706,26 +706,6 @@ Es gibt KEINE GARANTIE, soweit gesetzlich zulässig.
         <translation>&amp;Über</translation>
     </message>
     <message>
-        <source>Default text color</source>
-        <translation>Standard-Textfarbe</translation>
-    </message>
-    <message>
-        <source>Normal</source>
-        <translation>Normal</translation>
-    </message>
-    <message>
-        <source>Selected</source>
-        <translation>Ausgewählt</translation>
-    </message>
-    <message>
-        <source>Back</source>
-        <translation>Hinterg.</translation>
-    </message>
-    <message>
-        <source>Text</source>
-        <translation>Text</translation>
-    </message>
-    <message>
         <source>Are you sure to start a new theme?</source>
         <translation>Wirklich ein neues Thema beginnen?</translation>
     </message>
@@ -804,50 +784,6 @@ Es gibt KEINE GARANTIE, soweit gesetzlich zulässig.
     <message>
         <source>&amp;Edit</source>
         <translation>&amp;Bearbeiten</translation>
-    </message>
-    <message>
-        <source>&amp;Name:</source>
-        <translation>&amp;Name:</translation>
-    </message>
-    <message>
-        <source>Change name</source>
-        <translation>Name ändern</translation>
-    </message>
-    <message>
-        <source>&amp;Info:</source>
-        <translation>&amp;Info:</translation>
-    </message>
-    <message>
-        <source>Change info</source>
-        <translation>Info ändern</translation>
-    </message>
-    <message>
-        <source>Normal back color</source>
-        <translation>Normale Hintergrundfarbe</translation>
-    </message>
-    <message>
-        <source>Selected back color</source>
-        <translation>Ausgewählte Hintergrundfarbe</translation>
-    </message>
-    <message>
-        <source>Normal text color</source>
-        <translation>Normale Textfarbe</translation>
-    </message>
-    <message>
-        <source>Selected text color</source>
-        <translation>Ausgewählte Textfarbe</translation>
-    </message>
-    <message>
-        <source>&amp;Handera high resolution theme</source>
-        <translation>&amp;Handera-Thema mit hoher Auflösung</translation>
-    </message>
-    <message>
-        <source>Change default text color</source>
-        <translation>Standard-Textfarbe ändern</translation>
-    </message>
-    <message>
-        <source>Change Handera resolution</source>
-        <translation>Handera-Auflösung ändern</translation>
     </message>
 </context>
 <context>
@@ -1077,6 +1013,73 @@ Es gibt KEINE GARANTIE, soweit gesetzlich zulässig.
     <message>
         <source>Picture %1 is %2 x %3 pixels, smaller than the %4 x %5 of a background</source>
         <translation>Das Bild %1 hat %2 × %3 Pixel, weniger als die %4 × %5 eines Hintergrunds</translation>
+    </message>
+</context>
+<context>
+    <name>vk::ThemePage</name>
+    <message>
+        <source>Normal back color</source>
+        <translation>Normale Hintergrundfarbe</translation>
+    </message>
+    <message>
+        <source>Selected back color</source>
+        <translation>Ausgewählte Hintergrundfarbe</translation>
+    </message>
+    <message>
+        <source>Normal text color</source>
+        <translation>Normale Textfarbe</translation>
+    </message>
+    <message>
+        <source>Selected text color</source>
+        <translation>Ausgewählte Textfarbe</translation>
+    </message>
+    <message>
+        <source>&amp;Handera high resolution theme</source>
+        <translation>&amp;Handera-Thema mit hoher Auflösung</translation>
+    </message>
+    <message>
+        <source>&amp;Name:</source>
+        <translation>&amp;Name:</translation>
+    </message>
+    <message>
+        <source>&amp;Info:</source>
+        <translation>&amp;Info:</translation>
+    </message>
+    <message>
+        <source>Default text color</source>
+        <translation>Standard-Textfarbe</translation>
+    </message>
+    <message>
+        <source>Normal</source>
+        <translation>Normal</translation>
+    </message>
+    <message>
+        <source>Selected</source>
+        <translation>Ausgewählt</translation>
+    </message>
+    <message>
+        <source>Back</source>
+        <translation>Hinterg.</translation>
+    </message>
+    <message>
+        <source>Text</source>
+        <translation>Text</translation>
+    </message>
+    <message>
+        <source>Change name</source>
+        <translation>Name ändern</translation>
+    </message>
+    <message>
+        <source>Change info</source>
+        <translation>Info ändern</translation>
+    </message>
+    <message>
+        <source>Change default text color</source>
+        <translation>Standard-Textfarbe ändern</translation>
+    </message>
+    <message>
+        <source>Change Handera resolution</source>
+        <translation>Handera-Auflösung ändern</translation>
     </message>
 </context>
 <context>

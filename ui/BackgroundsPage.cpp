@@ -31,21 +31,7 @@ namespace
 {
 
 constexpr int kRowHeight = 18;
-constexpr int kColumnWidths[] = {101, 50, 53, 52, 47};
 constexpr QRect kGridPlace(8, 40, 325, 160);
-
-// Shows a stored value in its drop-down; a value the list does not hold
-// leaves no item chosen.
-void showListValue(QComboBox* list, int value)
-{
-    list->setCurrentIndex(value < list->count() ? value : -1);
-}
-
-void takeListValue(const QComboBox* list, std::uint8_t& field)
-{
-    if (list->currentIndex() >= 0)
-        field = std::uint8_t(list->currentIndex());
-}
 
 } // namespace
 
@@ -73,12 +59,7 @@ void BackgroundsPage::makeControls()
     ComboBox1 = new ChoiceList(this);
     ComboBox1->setObjectName(QStringLiteral("ComboBox1"));
     ComboBox1->addItems(depthListItems(kDepth4Gray));
-    auto* colorsLabel = new QLabel(tr("&Colors:"), this);
-    colorsLabel->move(8, 12);
-    // Sized once it has its buddy: only then is the '&' a mnemonic and not a
-    // character.
-    labelField(colorsLabel, ComboBox1);
-    colorsLabel->adjustSize();
+    QLabel* colorsLabel = placeLabel(tr("&Colors:"), this, {8, 12}, ComboBox1);
     ComboBox1->setGeometry(rightOf(colorsLabel, 64), 8, 145, 24);
     backdither = new QCheckBox(tr("Dither"), this);
     backdither->setObjectName(QStringLiteral("backdither"));
@@ -102,9 +83,12 @@ void BackgroundsPage::makeGrid()
     backGrid = new QTableWidget(this);
     backGrid->setObjectName(QStringLiteral("backGrid"));
     backGrid->setGeometry(kGridPlace);
-    backGrid->setColumnCount(5);
-    backGrid->setHorizontalHeaderLabels(
-        {tr("Image"), tr("Set"), tr("Page"), tr("Start"), tr("End")});
+    const QList<GridColumn> columns = gridColumns();
+    backGrid->setColumnCount(int(columns.size()));
+    QStringList titles;
+    for (const GridColumn& column : columns)
+        titles.append(column.title);
+    backGrid->setHorizontalHeaderLabels(titles);
     backGrid->verticalHeader()->hide();
     backGrid->verticalHeader()->setMinimumSectionSize(kRowHeight);
     backGrid->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
@@ -115,8 +99,8 @@ void BackgroundsPage::makeGrid()
     header->setHighlightSections(false);
     header->setStretchLastSection(false);
     header->setMinimumSectionSize(1);
-    for (int column = 0; column < 5; ++column)
-        backGrid->setColumnWidth(column, kColumnWidths[column]);
+    for (int column = 0; column < columns.size(); ++column)
+        backGrid->setColumnWidth(column, columns[column].width);
     backGrid->setShowGrid(true);
     backGrid->setWordWrap(false);
     backGrid->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -195,6 +179,23 @@ void BackgroundsPage::backditherClick(bool checked)
     m_edits.record(tr("Change dithering"), [&] { m_doc.BackDither = checked; });
 }
 
+QList<BackgroundsPage::GridColumn> BackgroundsPage::gridColumns()
+{
+    return {
+        {tr("Image"), 101, [](const BackgroundData& e) { return fileNamePart(e.ImageFile); }},
+        {tr("Set"), 50,
+         [](const BackgroundData& e) {
+             return e.SetIndex >= 2 ? tr("both") : QString::number(e.SetIndex + 1);
+         }},
+        {tr("Page"), 53,
+         [](const BackgroundData& e) {
+             return e.PageIndex >= 4 ? tr("all") : QString::number(e.PageIndex + 1);
+         }},
+        {tr("Start"), 52, [](const BackgroundData& e) { return QString::number(e.StartHour); }},
+        {tr("End"), 47, [](const BackgroundData& e) { return QString::number(e.EndHour); }},
+    };
+}
+
 int BackgroundsPage::selectedEntry() const
 {
     const QModelIndexList rows = backGrid->selectionModel()->selectedRows();
@@ -219,23 +220,17 @@ void BackgroundsPage::RefreshBackgroundGrid()
     Label3->hide();
     backGrid->show();
     backGrid->setRowCount(int(list.size()));
+    const QList<GridColumn> columns = gridColumns();
     for (int k = 0; k < list.size(); ++k) {
         const BackgroundData& entry = list[k];
-        const QString texts[5] = {
-            fileNamePart(entry.ImageFile),
-            entry.SetIndex >= 2 ? tr("both") : QString::number(entry.SetIndex + 1),
-            entry.PageIndex >= 4 ? tr("all") : QString::number(entry.PageIndex + 1),
-            QString::number(entry.StartHour),
-            QString::number(entry.EndHour),
-        };
-        for (int column = 0; column < 5; ++column) {
+        for (int column = 0; column < columns.size(); ++column) {
             QTableWidgetItem* cell = backGrid->item(k, column);
             if (!cell) {
                 cell = new QTableWidgetItem;
                 cell->setFlags(Qt::ItemIsSelectable | Qt::ItemIsEnabled);
                 backGrid->setItem(k, column, cell);
             }
-            cell->setText(texts[column]);
+            cell->setText(columns[column].text(entry));
         }
         backGrid->item(k, 0)->setToolTip(entry.ImageFile);
     }
@@ -249,12 +244,7 @@ void BackgroundsPage::StoreBackgroundEntry(int index)
 {
     if (index < 0 || index >= m_doc.Backgrounds.size())
         return;
-    BackgroundData& entry = m_doc.Backgrounds[index];
-    entry.ImageFile = m_dialog->FilenameEdit1->text();
-    takeListValue(m_dialog->ComboBox1, entry.SetIndex);
-    takeListValue(m_dialog->ComboBox2, entry.PageIndex);
-    takeListValue(m_dialog->ComboBox3, entry.StartHour);
-    takeListValue(m_dialog->ComboBox4, entry.EndHour);
+    m_doc.Backgrounds[index] = m_dialog->entry();
 }
 
 void BackgroundsPage::prepareDialog()
@@ -288,22 +278,15 @@ void BackgroundsPage::Button2Click()
 
 bool BackgroundsPage::addBackground(const QString& picture)
 {
-    Tbackdialog& dialog = *m_dialog;
-    // Without a picture, the file name is kept from the dialog's last use.
-    if (!picture.isEmpty())
-        dialog.FilenameEdit1->setText(picture);
-    dialog.ComboBox1->setCurrentIndex(2); // both sets
-    dialog.ComboBox2->setCurrentIndex(4); // all pages
-    dialog.ComboBox3->setCurrentIndex(0);
-    dialog.ComboBox4->setCurrentIndex(24);
+    // A new entry's presets: both sets, all pages, all day. Without a
+    // picture, the file name is kept from the dialog's last use.
+    m_dialog->setEntry(
+        BackgroundData{.ImageFile = picture.isEmpty() ? m_dialog->entry().ImageFile : picture});
     prepareDialog();
     if (showDialog() != QDialog::Accepted)
         return false;
     const int index = int(m_doc.Backgrounds.size());
-    m_edits.record(tr("Add background"), [&] {
-        m_doc.Backgrounds.append(BackgroundData{});
-        StoreBackgroundEntry(index);
-    });
+    m_edits.record(tr("Add background"), [&] { m_doc.Backgrounds.append(m_dialog->entry()); });
     RefreshBackgroundGrid();
     backGrid->selectRow(index);
     return true;
@@ -314,13 +297,7 @@ void BackgroundsPage::Button3Click()
     const int index = selectedEntry();
     if (index < 0)
         return;
-    Tbackdialog& dialog = *m_dialog;
-    const BackgroundData& entry = m_doc.Backgrounds[index];
-    showListValue(dialog.ComboBox1, entry.SetIndex);
-    showListValue(dialog.ComboBox2, entry.PageIndex);
-    showListValue(dialog.ComboBox3, entry.StartHour);
-    showListValue(dialog.ComboBox4, entry.EndHour);
-    dialog.FilenameEdit1->setText(entry.ImageFile);
+    m_dialog->setEntry(m_doc.Backgrounds[index]);
     prepareDialog();
     if (showDialog() != QDialog::Accepted)
         return;

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include <QList>
+#include <QString>
 #include <QWidget>
 
 #include <functional>
@@ -16,6 +18,7 @@ class QTableWidget;
 namespace vk
 {
 
+struct BackgroundData;
 class Dialogs;
 class TThemeDocument;
 class Tbackdialog;
@@ -44,8 +47,8 @@ public:
     // The background dialog, created with the page and kept for its life.
     Tbackdialog& backdialog();
 
-    // Copies the dialog's five values into Backgrounds[index]. A drop-down
-    // with no item chosen leaves its value as it was.
+    // Copies the dialog's entry into Backgrounds[index]. A drop-down with no
+    // item chosen leaves its value as it was.
     void StoreBackgroundEntry(int index);
 
     // Add: the background dialog with the presets of a new entry and
@@ -54,13 +57,13 @@ public:
     bool addBackground(const QString& picture = QString());
 
     // Controls.
-    QComboBox* ComboBox1 = nullptr;  // "Colors:", item index = BackDepth
-    QCheckBox* backdither = nullptr; // "Dither": BackDither
-    QTableWidget* backGrid = nullptr;
-    QLabel* Label3 = nullptr;       // "No backgrounds"
-    QPushButton* Button2 = nullptr; // Add
-    QPushButton* Button3 = nullptr; // Edit
-    QPushButton* Button4 = nullptr; // Delete
+    QComboBox* ComboBox1 = nullptr;   // "Colors:", item index = BackDepth
+    QCheckBox* backdither = nullptr;  // "Dither": BackDither
+    QTableWidget* backGrid = nullptr; // the entries, a row each (gridColumns)
+    QLabel* Label3 = nullptr;         // "No backgrounds", under the grid while it is hidden
+    QPushButton* Button2 = nullptr;   // "Add": a new entry through the dialog
+    QPushButton* Button3 = nullptr;   // "Edit": the selected entry through the dialog
+    QPushButton* Button4 = nullptr;   // "Delete": the selected entry, without asking
 
 public slots:
     void Button2Click(); // Add
@@ -70,6 +73,16 @@ public slots:
     void backditherClick(bool checked);
 
 private:
+    // One column of backGrid: its title, its width and what its cell shows
+    // of an entry.
+    struct GridColumn {
+        QString title;
+        int width;
+        QString (*text)(const BackgroundData& entry);
+    };
+    // Left to right.
+    static QList<GridColumn> gridColumns();
+
     // The entry of the selected grid row, or -1 when no entry is selected.
     int selectedEntry() const;
     void makeControls();

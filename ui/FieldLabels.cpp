@@ -117,6 +117,16 @@ void labelField(QLabel* label, QWidget* field)
     nameField(field, spokenLabel(label->text()));
 }
 
+QLabel* placeLabel(const QString& text, QWidget* parent, QPoint at, QWidget* field)
+{
+    auto* label = new QLabel(text, parent);
+    label->move(at);
+    if (field)
+        labelField(label, field);
+    label->adjustSize();
+    return label;
+}
+
 QString colorDescription(WinColor color)
 {
     if (color > kWhite)

@@ -4,6 +4,7 @@
 #include "platform/WinColor.h"
 
 #include <QComboBox>
+#include <QPoint>
 #include <QString>
 
 class QLabel;
@@ -19,6 +20,11 @@ QString spokenLabel(const QString& text);
 // Makes `label` the label of `field`: its mnemonic leads to the field, and
 // the field's accessible name is the label's text.
 void labelField(QLabel* label, QWidget* field);
+
+// A label with `text` at `at` in `parent`, the label of `field` where there
+// is one. It is sized once it has its field: only then is the '&' a
+// mnemonic and not a character.
+QLabel* placeLabel(const QString& text, QWidget* parent, QPoint at, QWidget* field = nullptr);
 
 // Gives `field` the accessible name `name`.
 void nameField(QWidget* field, const QString& name);

@@ -70,21 +70,22 @@ private:
     // left as they are while it stays empty (so they start enabled).
     QString m_shownFont;
 
-    QComboBox* ComboBox2 = nullptr;
-    ColorPanel* Panel2 = nullptr;
-    ColorPanel* Panel3 = nullptr;
-    QComboBox* FontComboBox1 = nullptr;
-    QSpinBox* SpinEdit1 = nullptr;
-    QSpinBox* SpinEdit2 = nullptr;
-    QSpinBox* SpinEdit3 = nullptr;
-    QLabel* Image4 = nullptr;
-    QLabel* Image5 = nullptr;
+    // Controls.
+    QComboBox* ComboBox2 = nullptr;     // "Colors:", item index - 1 = NumbersDepth
+    ColorPanel* Panel2 = nullptr;       // "T:", the digits' colour: NumbersFrontColor
+    ColorPanel* Panel3 = nullptr;       // "B:", their background: NumbersBackColor
+    QComboBox* FontComboBox1 = nullptr; // "Font:", scalable fonts: NumbersFont
+    QSpinBox* SpinEdit1 = nullptr;      // "Size:": NumbersSize
+    QSpinBox* SpinEdit2 = nullptr;      // "Move:" left and right: NumbersXMove
+    QSpinBox* SpinEdit3 = nullptr;      // up and down: NumbersYMove
+    QLabel* Image4 = nullptr;           // the left-right arrow before SpinEdit2
+    QLabel* Image5 = nullptr;           // the up-down arrow before SpinEdit3
     // usetrans, Panel1, Label11, the preview Image1 (Label10 when there are
     // no digits) and "Show as the handheld gets it".
     StripView* m_strip = nullptr;
-    QPushButton* loadbutton = nullptr;
-    QPushButton* Button10 = nullptr;
-    QPushButton* Button1 = nullptr;
+    QPushButton* loadbutton = nullptr; // "Load Image": the strip from a picture file
+    QPushButton* Button10 = nullptr;   // "Save Image": the strip into a bitmap file
+    QPushButton* Button1 = nullptr;    // "Clear": no digits
 };
 
 } // namespace vk

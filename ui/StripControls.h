@@ -114,15 +114,15 @@ public:
     StripView(TThemeDocument& doc, ThemeEdits& edits, const StripFields& fields,
               const StripViewNames& names, QComboBox* depthList, QWidget* page);
 
-    QComboBox* depthList = nullptr;
-    QCheckBox* check = nullptr;
-    ColorPanel* swatch = nullptr;
-    QToolButton* pick = nullptr; // a menu of the strip's colours
-    QLabel* hint = nullptr;
-    QGroupBox* group = nullptr;
-    QLabel* picture = nullptr;
-    QLabel* none = nullptr;
-    QCheckBox* handheld = nullptr;
+    QComboBox* depthList = nullptr; // ComboBox2 or ComboBox3, the page's "Colors:"
+    QCheckBox* check = nullptr;     // usetrans or symtrans, "Transparent color:"
+    ColorPanel* swatch = nullptr;   // Panel1 or Panel4, the transparent colour; no click
+    QToolButton* pick = nullptr;    // a menu of the strip's colours
+    QLabel* hint = nullptr;         // Label11 or Label15, "(Click in preview to change)"
+    QGroupBox* group = nullptr;     // "Preview"
+    QLabel* picture = nullptr;      // Image1 or Image2, the strip unscaled; a click picks
+    QLabel* none = nullptr;         // Label10 or Label17, "No numbers" or "No symbols"
+    QCheckBox* handheld = nullptr;  // "Show as the handheld gets it"
 
     // The check box, the swatch, the colour button and the hint in a row.
     QHBoxLayout* makeTransparencyRow() const;

@@ -54,15 +54,16 @@ private:
     std::unique_ptr<ThemeEdits> m_ownEdits;
     ThemeEdits& m_edits;
 
-    QComboBox* ComboBox3 = nullptr;
+    // Controls.
+    QComboBox* ComboBox3 = nullptr; // "Colors:", item index - 1 = SymbolsDepth
     // symtrans, Panel4, Label15, the preview Image2 (Label17 when there are
     // no symbols) and "Show as the handheld gets it".
     StripView* m_strip = nullptr;
-    QPushButton* Button8 = nullptr;
-    QLabel* Label7 = nullptr;
-    QPushButton* Button5 = nullptr;
-    QPushButton* Button6 = nullptr;
-    QPushButton* Button7 = nullptr;
+    QPushButton* Button8 = nullptr; // "Exchange Color": the transparent colour for another
+    QLabel* Label7 = nullptr;       // what Button8 does, beside it
+    QPushButton* Button5 = nullptr; // "Load Image": the strip from a picture file
+    QPushButton* Button6 = nullptr; // "Default": the built-in symbols
+    QPushButton* Button7 = nullptr; // "Clear": no symbols
 };
 
 } // namespace vk

@@ -46,16 +46,17 @@ QComboBox* makeList(QWidget* parent, const QString& name, const QStringList& ite
     return list;
 }
 
-// A label at `at`, the buddy of `field` where it has one. It is sized once
-// it has its buddy: only then is the '&' a mnemonic and not a character.
-QLabel* makeLabel(QWidget* parent, const QString& text, QPoint at, QWidget* field = nullptr)
+// Shows a stored value in its drop-down; a value the list does not hold
+// leaves no item chosen.
+void showListValue(QComboBox* list, int value)
 {
-    auto* label = new QLabel(text, parent);
-    label->move(at);
-    if (field)
-        labelField(label, field);
-    label->adjustSize();
-    return label;
+    list->setCurrentIndex(value < list->count() ? value : -1);
+}
+
+void takeListValue(const QComboBox* list, std::uint8_t& field)
+{
+    if (list->currentIndex() >= 0)
+        field = std::uint8_t(list->currentIndex());
 }
 
 } // namespace
@@ -101,7 +102,7 @@ void Tbackdialog::makeFileRow()
     FilenameEdit1 = new TFilenameEdit(m_dialogs, this);
     FilenameEdit1->setObjectName(QStringLiteral("FilenameEdit1"));
     FilenameEdit1->setFilter(pictureFileFilter());
-    auto* fileLabel = makeLabel(this, tr("&Filename:"), {8, 12}, FilenameEdit1->lineEdit());
+    auto* fileLabel = placeLabel(tr("&Filename:"), this, {8, 12}, FilenameEdit1->lineEdit());
     const int left = rightOf(fileLabel, 72);
     FilenameEdit1->setGeometry(left, 8, kClientWidth - 8 - left,
                                std::max(23, FilenameEdit1->sizeHint().height()));
@@ -116,13 +117,13 @@ void Tbackdialog::makeFileRow()
 void Tbackdialog::makeDisplayGroup()
 {
     auto* displayGroup = new QGroupBox(tr("Display on"), this);
-    displayGroup->setObjectName(QStringLiteral("GroupBox1"));
+    displayGroup->setObjectName(QStringLiteral("GroupBox1")); // "Display on": set and page
     displayGroup->setGeometry(8, 40, 160, 88);
     ComboBox1 = makeList(displayGroup, QStringLiteral("ComboBox1"), {tr("1"), tr("2"), tr("both")});
-    auto* setLabel = makeLabel(displayGroup, tr("&Set:"), {10, 29}, ComboBox1);
+    auto* setLabel = placeLabel(tr("&Set:"), displayGroup, {10, 29}, ComboBox1);
     ComboBox2 = makeList(displayGroup, QStringLiteral("ComboBox2"),
                          {tr("1"), tr("2"), tr("3"), tr("4"), tr("all")});
-    auto* pageLabel = makeLabel(displayGroup, tr("&Page:"), {10, 59}, ComboBox2);
+    auto* pageLabel = placeLabel(tr("&Page:"), displayGroup, {10, 59}, ComboBox2);
     // The lists at x 56, 94 wide, or right of the longer label.
     const int left = std::max(rightOf(setLabel, 56), rightOf(pageLabel, 56));
     ComboBox1->setGeometry(left, 24, 150 - left, 24);
@@ -135,13 +136,13 @@ void Tbackdialog::makeTimeGroup()
     for (int hour = 0; hour <= 24; ++hour)
         hours << tr("%1 h").arg(hour);
     auto* timeGroup = new QGroupBox(tr("In the time between"), this);
-    timeGroup->setObjectName(QStringLiteral("GroupBox2"));
+    timeGroup->setObjectName(QStringLiteral("GroupBox2")); // "In the time between": hours
     timeGroup->setGeometry(8, 136, 160, 112);
     ComboBox3 = makeList(timeGroup, QStringLiteral("ComboBox3"), hours);
     ComboBox3->setGeometry(10, 24, 80, 24);
     ComboBox4 = makeList(timeGroup, QStringLiteral("ComboBox4"), hours);
-    auto* andLabel = makeLabel(timeGroup, tr("a&nd"), {10, 59}, ComboBox4);
-    andLabel->setObjectName(QStringLiteral("Label4"));
+    auto* andLabel = placeLabel(tr("a&nd"), timeGroup, {10, 59}, ComboBox4);
+    andLabel->setObjectName(QStringLiteral("Label4")); // "and", between the hours
     ComboBox4->setGeometry(10, std::max(78, andLabel->geometry().bottom() + 1), 80, 24);
     // The group's title and "and" make a sentence, no names: the lists'
     // own names replace what the label gave them.
@@ -152,7 +153,7 @@ void Tbackdialog::makeTimeGroup()
 void Tbackdialog::makePreview()
 {
     m_previewGroup = new QGroupBox(tr("Preview"), this);
-    m_previewGroup->setObjectName(QStringLiteral("GroupBox3"));
+    m_previewGroup->setObjectName(QStringLiteral("GroupBox3")); // "Preview": Image1, Label5
     m_previewGroup->setGeometry(kPreviewGroup);
     Image1 = new QLabel(m_previewGroup);
     Image1->setObjectName(QStringLiteral("Image1"));
@@ -189,6 +190,29 @@ void Tbackdialog::makeButtons()
 }
 
 Tbackdialog::~Tbackdialog() = default;
+
+void Tbackdialog::setEntry(const BackgroundData& entry)
+{
+    m_entry = entry;
+    showListValue(ComboBox1, entry.SetIndex);
+    showListValue(ComboBox2, entry.PageIndex);
+    showListValue(ComboBox3, entry.StartHour);
+    showListValue(ComboBox4, entry.EndHour);
+    // A name the field already holds keeps the field as it is.
+    if (FilenameEdit1->text() != entry.ImageFile)
+        FilenameEdit1->setText(entry.ImageFile);
+}
+
+BackgroundData Tbackdialog::entry() const
+{
+    BackgroundData shown = m_entry;
+    shown.ImageFile = FilenameEdit1->text();
+    takeListValue(ComboBox1, shown.SetIndex);
+    takeListValue(ComboBox2, shown.PageIndex);
+    takeListValue(ComboBox3, shown.StartHour);
+    takeListValue(ComboBox4, shown.EndHour);
+    return shown;
+}
 
 void Tbackdialog::clearPreview()
 {

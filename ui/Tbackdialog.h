@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include "document/ThemeDocument.h"
+
 #include <QDialog>
 #include <QImage>
 
@@ -37,16 +39,24 @@ public:
     QString ProjectFolder;
 
     // Controls. Each drop-down's item index is the stored value.
-    TFilenameEdit* FilenameEdit1 = nullptr;
-    QComboBox* ComboBox1 = nullptr;   // set: "1", "2", "both"
-    QComboBox* ComboBox2 = nullptr;   // page: "1".."4", "all"
-    QComboBox* ComboBox3 = nullptr;   // start hour: "0 h".."24 h"
-    QComboBox* ComboBox4 = nullptr;   // end hour: "0 h".."24 h"
-    QLabel* Image1 = nullptr;         // the preview, unscaled
-    QLabel* Label5 = nullptr;         // "Calculating preview..."
-    QPushButton* Button1 = nullptr;   // Ok
-    QPushButton* Button2 = nullptr;   // Cancel
-    QPushButton* FitButton = nullptr; // "Fit...": a picture of any size made the required one
+    TFilenameEdit* FilenameEdit1 = nullptr; // "Filename:" and browse: ImageFile
+    QComboBox* ComboBox1 = nullptr;         // "Set:" "1", "2", "both": SetIndex
+    QComboBox* ComboBox2 = nullptr;         // "Page:" "1".."4", "all": PageIndex
+    QComboBox* ComboBox3 = nullptr;         // start hour "0 h".."24 h": StartHour
+    QComboBox* ComboBox4 = nullptr;         // end hour "0 h".."24 h": EndHour
+    QLabel* Image1 = nullptr;               // the preview, unscaled
+    QLabel* Label5 = nullptr;               // "Calculating preview...", while it is made
+    QPushButton* Button1 = nullptr;         // "Ok": accepted, if the picture is usable
+    QPushButton* Button2 = nullptr;         // "Cancel"
+    QPushButton* FitButton = nullptr;       // "Fit...": a picture of any size made the required one
+
+    // Shows `entry`: its picture in the file-name field and its set, page
+    // and hours in the lists. A value a list does not hold leaves it with no
+    // item chosen.
+    void setEntry(const BackgroundData& entry);
+    // The entry as the dialog shows it: the file-name field and the lists;
+    // where a list has no item chosen, the value of the entry last set.
+    BackgroundData entry() const;
 
     // The preview picture as shown in Image1; null when cleared.
     const QImage& preview() const { return m_preview; }
@@ -95,6 +105,7 @@ private:
     QImage readRequiredPicture(const QString& name);
 
     Dialogs& m_dialogs;
+    BackgroundData m_entry; // the entry last set
     QGroupBox* m_previewGroup = nullptr;
     QImage m_preview;
 };

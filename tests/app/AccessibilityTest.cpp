@@ -88,7 +88,11 @@ protected:
     void SetUp() override
     {
         // Every control shown: a background, digits and symbols.
-        doc.Backgrounds = {BackgroundData{2, 4, 0, 24, QStringLiteral("/pictures/day.bmp")}};
+        doc.Backgrounds = {BackgroundData{.SetIndex = 2,
+                                          .PageIndex = 4,
+                                          .StartHour = 0,
+                                          .EndHour = 24,
+                                          .ImageFile = QStringLiteral("/pictures/day.bmp")}};
         doc.NumbersFont = kFont;
         doc.RenderNumbersImage();
         doc.SetDefaultSymbols();

@@ -68,7 +68,8 @@ QString picture(const QDir& d, const QString& name, QSize size = QSize(160, 124)
 QString savedTheme(QDir& d, TThemeDocument& doc, const QString& background)
 {
     doc.Name = QStringLiteral("Row");
-    doc.Backgrounds = {BackgroundData{2, 4, 0, 24, background}};
+    doc.Backgrounds = {BackgroundData{
+        .SetIndex = 2, .PageIndex = 4, .StartHour = 0, .EndHour = 24, .ImageFile = background}};
     SaveProject(doc, d.filePath("t.ovt"));
     return QString();
 }
@@ -154,7 +155,11 @@ INSTANTIATE_TEST_SUITE_P(
             }},
         Row{"save a picture path with a bar", Command::SaveAs,
             [](QDir& d, TThemeDocument& doc) {
-                doc.Backgrounds = {BackgroundData{2, 4, 0, 24, picture(d, "sun|set.bmp")}};
+                doc.Backgrounds = {BackgroundData{.SetIndex = 2,
+                                                  .PageIndex = 4,
+                                                  .StartHour = 0,
+                                                  .EndHour = 24,
+                                                  .ImageFile = picture(d, "sun|set.bmp")}};
                 return d.filePath("t.ovt");
             },
             [](const QDir& d) {

@@ -192,7 +192,11 @@ TEST_F(MainWindowTest, CreateThemeBuildsTheThemeInMemory)
 TEST_F(MainWindowTest, AFailedBuildShowsTheErrorAndNoResult)
 {
     doc.FileName = path("t.ovt");
-    doc.Backgrounds.append(BackgroundData{2, 4, 0, 24, path("missing.bmp")});
+    doc.Backgrounds.append(BackgroundData{.SetIndex = 2,
+                                          .PageIndex = 4,
+                                          .StartHour = 0,
+                                          .EndHour = 24,
+                                          .ImageFile = path("missing.bmp")});
     form.Createtheme1Click();
     EXPECT_EQ(dialogs.errors,
               QStringList{"Cannot open file " + path("missing.bmp") + ": " + systemReason(ENOENT)});
@@ -212,7 +216,11 @@ TEST_F(MainWindowTest, AWriteOverTheFileSizeLimitIsReportedAndTheThemeKept)
     ASSERT_TRUE(picture.save(path("day.bmp"), "BMP"));
     doc.FileName = path("t.ovt");
     doc.Name = "Limited";
-    doc.Backgrounds.append(BackgroundData{2, 4, 0, 24, path("day.bmp")});
+    doc.Backgrounds.append(BackgroundData{.SetIndex = 2,
+                                          .PageIndex = 4,
+                                          .StartHour = 0,
+                                          .EndHour = 24,
+                                          .ImageFile = path("day.bmp")});
     ASSERT_TRUE(test::writeAll(path("t.pdb"), "older"));
     {
         test::FileSizeLimit limit(1000);
@@ -244,10 +252,15 @@ TEST_F(MainWindowTest, OpenReplacesTheThemeAndShowsIt)
     TThemeDocument other;
     other.Name = "Harbour";
     other.ColorF = 0x123456;
-    other.Backgrounds.append(BackgroundData{2, 4, 0, 24, background("day.bmp")});
+    other.Backgrounds.append(BackgroundData{.SetIndex = 2,
+                                            .PageIndex = 4,
+                                            .StartHour = 0,
+                                            .EndHour = 24,
+                                            .ImageFile = background("day.bmp")});
     SaveProject(other, path("harbour.ovt"));
 
-    doc.Backgrounds.append(BackgroundData{0, 0, 1, 2, "/old.bmp"});
+    doc.Backgrounds.append(BackgroundData{
+        .SetIndex = 0, .PageIndex = 0, .StartHour = 1, .EndHour = 2, .ImageFile = "/old.bmp"});
     QTest::keyClicks(control<QLineEdit>("Edit1"), "Old"); // a change the window sees
     control<QTabWidget>("PageControl1")->setCurrentIndex(1);
     dialogs.fileReplies = {path("harbour.ovt")};
@@ -435,7 +448,11 @@ TEST_F(MainWindowTest, F5ShowsTheThemePreviewOfTheDocument)
     QApplication::setActiveWindow(&form);
     ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
     EXPECT_EQ(form.themePreview(), nullptr);
-    doc.Backgrounds = {{2, 4, 0, 24, background("sea.bmp")}};
+    doc.Backgrounds = {{.SetIndex = 2,
+                        .PageIndex = 4,
+                        .StartHour = 0,
+                        .EndHour = 24,
+                        .ImageFile = background("sea.bmp")}};
 
     QTest::keyClick(&form, Qt::Key_F5);
     ThemePreview* preview = form.themePreview();

@@ -53,7 +53,10 @@ struct ThemePreviewTest : ::testing::Test {
     {
         const QString day = writePicture("day.bmp", test::photoLikePicture(160, 124));
         const QString night = writePicture("night.bmp", test::gradientPicture(160, 124));
-        doc.Backgrounds = {{2, 4, 0, 6, night}, {0, 1, 6, 18, day}, {2, 4, 18, 24, night}};
+        doc.Backgrounds = {
+            {.SetIndex = 2, .PageIndex = 4, .StartHour = 0, .EndHour = 6, .ImageFile = night},
+            {.SetIndex = 0, .PageIndex = 1, .StartHour = 6, .EndHour = 18, .ImageFile = day},
+            {.SetIndex = 2, .PageIndex = 4, .StartHour = 18, .EndHour = 24, .ImageFile = night}};
         doc.BackDepth = kDepth256;
         QImage digits(doc.numbersStripSize(), QImage::Format_RGB32);
         digits.fill(qRgb(255, 255, 255));
@@ -263,7 +266,8 @@ TEST_F(ThemePreviewTest, FollowsADepthChangeInTheSameView)
 TEST_F(ThemePreviewTest, FollowsTheBackgroundFilesWithoutLookingAtThem)
 {
     const QString missing = dir.filePath("later.bmp");
-    doc.Backgrounds = {{2, 4, 0, 24, missing}};
+    doc.Backgrounds = {
+        {.SetIndex = 2, .PageIndex = 4, .StartHour = 0, .EndHour = 24, .ImageFile = missing}};
     ASSERT_TRUE(showAndWait());
     EXPECT_EQ(preview.errorText(), "Cannot open file " + missing + ": " + systemReason(ENOENT));
     EXPECT_TRUE(preview.shownRecords().isEmpty());
@@ -304,9 +308,12 @@ TEST_F(ThemePreviewTest, BuildsInTheBackgroundAndCanCloseMeanwhile)
 {
     // Enough pictures that a build takes a while.
     for (int i = 0; i < 60; ++i)
-        doc.Backgrounds.append(
-            {2, 4, 0, 24,
-             writePicture(QString("p%1.bmp").arg(i), test::photoLikePicture(160 + i, 124))});
+        doc.Backgrounds.append({.SetIndex = 2,
+                                .PageIndex = 4,
+                                .StartHour = 0,
+                                .EndHour = 24,
+                                .ImageFile = writePicture(QString("p%1.bmp").arg(i),
+                                                          test::photoLikePicture(160 + i, 124))});
     auto* window = new ThemePreview(doc, dialogs);
     ASSERT_TRUE(rebuiltAfter(*window, [&] {
         window->show();

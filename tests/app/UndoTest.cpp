@@ -150,8 +150,16 @@ struct UndoableAction {
 // A theme with two backgrounds, the second one selected.
 void twoBackgrounds(UndoTest& t)
 {
-    t.doc.Backgrounds = {BackgroundData{2, 4, 0, 12, t.picture("a.bmp", {160, 124})},
-                         BackgroundData{0, 1, 12, 24, t.picture("b.bmp", {160, 124})}};
+    t.doc.Backgrounds = {BackgroundData{.SetIndex = 2,
+                                        .PageIndex = 4,
+                                        .StartHour = 0,
+                                        .EndHour = 12,
+                                        .ImageFile = t.picture("a.bmp", {160, 124})},
+                         BackgroundData{.SetIndex = 0,
+                                        .PageIndex = 1,
+                                        .StartHour = 12,
+                                        .EndHour = 24,
+                                        .ImageFile = t.picture("b.bmp", {160, 124})}};
     t.form.showDocument();
     t.control<QTableWidget>("backGrid")->selectRow(1);
 }

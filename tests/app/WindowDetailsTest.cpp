@@ -44,7 +44,11 @@ protected:
     {
         TThemeDocument theme;
         for (const char* name : {"a.bmp", "b.bmp", "c.bmp"})
-            theme.Backgrounds.append(BackgroundData{2, 4, 0, 24, dir.filePath(name)});
+            theme.Backgrounds.append(BackgroundData{.SetIndex = 2,
+                                                    .PageIndex = 4,
+                                                    .StartHour = 0,
+                                                    .EndHour = 24,
+                                                    .ImageFile = dir.filePath(name)});
         SaveProject(theme, dir.filePath("three.ovt"));
         dialogs.fileReplies = {dir.filePath("three.ovt")};
         form.Load1Click();

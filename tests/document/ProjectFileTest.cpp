@@ -105,7 +105,11 @@ TEST_F(ProjectFileTest, WritesTheDocumentedLayoutByteForByte)
 {
     doc.Name = "Night";
     doc.Description = "Dark theme";
-    doc.Backgrounds.append({2, 4, 0, 24, path("beach.bmp")});
+    doc.Backgrounds.append({.SetIndex = 2,
+                            .PageIndex = 4,
+                            .StartHour = 0,
+                            .EndHour = 24,
+                            .ImageFile = path("beach.bmp")});
     doc.NumbersFont = kKnownFont;
     doc.RenderNumbersImage();
     doc.SetDefaultSymbols();
@@ -179,7 +183,8 @@ TEST_F(ProjectFileTest, SavingEditsAnExistingFileInPlace)
     EXPECT_EQ(doc.NumbersSize, 40);
 
     // The background section, written anew, stands at the end.
-    doc.Backgrounds.append({1, 3, 5, 7, path("c.bmp")});
+    doc.Backgrounds.append(
+        {.SetIndex = 1, .PageIndex = 3, .StartHour = 5, .EndHour = 7, .ImageFile = path("c.bmp")});
     SaveProject(doc, project);
     EXPECT_EQ(test::readAll(project), head + "[back]\n0=c.bmp|1|3|5|7\n");
 }
@@ -188,7 +193,11 @@ TEST_F(ProjectFileTest, DitheringIsOneKeyThatOnlyAThemeUsingItHolds)
 {
     doc.Name = "Night";
     doc.Description = "Dark theme";
-    doc.Backgrounds.append({2, 4, 0, 24, path("beach.bmp")});
+    doc.Backgrounds.append({.SetIndex = 2,
+                            .PageIndex = 4,
+                            .StartHour = 0,
+                            .EndHour = 24,
+                            .ImageFile = path("beach.bmp")});
     doc.NumbersFont = kKnownFont;
     doc.RenderNumbersImage();
     doc.SetDefaultSymbols();
@@ -232,7 +241,11 @@ TEST_F(ProjectFileTest, PicturesInTheProjectFolderMoveWithIt)
     writePicture("a/digits.bmp", {300, 50});
     writePicture("a/symbols.bmp", {100, 30}, 0x808080);
 
-    doc.Backgrounds.append({2, 4, 0, 24, path("a/day.bmp")});
+    doc.Backgrounds.append({.SetIndex = 2,
+                            .PageIndex = 4,
+                            .StartHour = 0,
+                            .EndHour = 24,
+                            .ImageFile = path("a/day.bmp")});
     doc.LoadNumbersImage(path("a/digits.bmp"));
     doc.SymbolsDepth = kDepth1Bit;
     doc.LoadSymbolsImage(path("a/symbols.bmp"));
@@ -271,7 +284,8 @@ TEST_F(ProjectFileTest, OtherFoldersAreWrittenInFull)
     const QStringList pictures = {path("a/sub/x.bmp"), path("A/x.bmp"), "/elsewhere/x.bmp",
                                   "sub/x.bmp"};
     for (const QString& picture : pictures)
-        doc.Backgrounds.append({2, 4, 0, 24, picture});
+        doc.Backgrounds.append(
+            {.SetIndex = 2, .PageIndex = 4, .StartHour = 0, .EndHour = 24, .ImageFile = picture});
     SaveProject(doc, project);
 
     const QByteArray saved = test::readAll(project);
@@ -316,17 +330,34 @@ TEST_P(BackEntryTest, Reads)
 
 INSTANTIATE_TEST_SUITE_P(
     Table, BackEntryTest,
-    ::testing::Values(EntryCase{"", {0, 0, 0, 0, ""}, ""},
-                      EntryCase{"a.bmp|1|2|3|4", {1, 2, 3, 4, "a.bmp"}, ""},
-                      EntryCase{"a.bmp|300|-1|$10|0x18", {44, 255, 16, 24, "a.bmp"}, ""},
-                      EntryCase{"a.bmp|0|4|24|0", {0, 4, 24, 0, "a.bmp"}, ""},
-                      EntryCase{"  \"a.bmp|1|2|3|4\"  ", {1, 2, 3, 4, "a.bmp"}, ""},
-                      EntryCase{"a.bmp|2|4|0", {}, "'' is not a valid integer value"},
-                      EntryCase{"a.bmp|2|4|0|24|5", {}, "'24|5' is not a valid integer value"},
-                      EntryCase{"a.bmp|abc|4|0|24", {}, "'abc' is not a valid integer value"},
-                      EntryCase{"a.bmp|2|4|0|", {}, "'' is not a valid integer value"},
-                      EntryCase{"a.bmp|2| 4|0|24", {}, "' 4' is not a valid integer value"},
-                      EntryCase{"a.bmp", {}, "'' is not a valid integer value"}));
+    ::testing::Values(
+        EntryCase{
+            "", {.SetIndex = 0, .PageIndex = 0, .StartHour = 0, .EndHour = 0, .ImageFile = ""}, ""},
+        EntryCase{
+            "a.bmp|1|2|3|4",
+            {.SetIndex = 1, .PageIndex = 2, .StartHour = 3, .EndHour = 4, .ImageFile = "a.bmp"},
+            ""},
+        EntryCase{"a.bmp|300|-1|$10|0x18",
+                  {.SetIndex = 44,
+                   .PageIndex = 255,
+                   .StartHour = 16,
+                   .EndHour = 24,
+                   .ImageFile = "a.bmp"},
+                  ""},
+        EntryCase{
+            "a.bmp|0|4|24|0",
+            {.SetIndex = 0, .PageIndex = 4, .StartHour = 24, .EndHour = 0, .ImageFile = "a.bmp"},
+            ""},
+        EntryCase{
+            "  \"a.bmp|1|2|3|4\"  ",
+            {.SetIndex = 1, .PageIndex = 2, .StartHour = 3, .EndHour = 4, .ImageFile = "a.bmp"},
+            ""},
+        EntryCase{"a.bmp|2|4|0", {}, "'' is not a valid integer value"},
+        EntryCase{"a.bmp|2|4|0|24|5", {}, "'24|5' is not a valid integer value"},
+        EntryCase{"a.bmp|abc|4|0|24", {}, "'abc' is not a valid integer value"},
+        EntryCase{"a.bmp|2|4|0|", {}, "'' is not a valid integer value"},
+        EntryCase{"a.bmp|2| 4|0|24", {}, "' 4' is not a valid integer value"},
+        EntryCase{"a.bmp", {}, "'' is not a valid integer value"}));
 
 TEST_F(ProjectFileTest, LoadStopsAtTheFirstBadEntry)
 {
@@ -343,8 +374,14 @@ TEST_F(ProjectFileTest, LoadStopsAtTheFirstBadEntry)
     EXPECT_THROW(LoadProject(doc, project), ConvertError);
     // The entries stand in file order; the one before the error is read.
     ASSERT_EQ(doc.Backgrounds.size(), 3);
-    EXPECT_EQ(doc.Backgrounds[0], (BackgroundData{1, 1, 1, 1, path("a.bmp")}));
-    EXPECT_EQ(doc.Backgrounds[2], (BackgroundData{0, 0, 0, 0, ""}));
+    EXPECT_EQ(doc.Backgrounds[0], (BackgroundData{.SetIndex = 1,
+                                                  .PageIndex = 1,
+                                                  .StartHour = 1,
+                                                  .EndHour = 1,
+                                                  .ImageFile = path("a.bmp")}));
+    EXPECT_EQ(doc.Backgrounds[2],
+              (BackgroundData{
+                  .SetIndex = 0, .PageIndex = 0, .StartHour = 0, .EndHour = 0, .ImageFile = ""}));
     EXPECT_EQ(doc.Name, "Kept");
     EXPECT_FALSE(doc.HasNumbers);
     EXPECT_TRUE(doc.FileName.isEmpty());
@@ -584,7 +621,11 @@ protected:
         previous = test::readAll(project);
         ASSERT_FALSE(previous.isEmpty());
         doc.Name = "A much longer name than before, so the new file is larger";
-        doc.Backgrounds.append({2, 4, 0, 24, path("day.bmp")});
+        doc.Backgrounds.append({.SetIndex = 2,
+                                .PageIndex = 4,
+                                .StartHour = 0,
+                                .EndHour = 24,
+                                .ImageFile = path("day.bmp")});
     }
 
     void expectFailedSave(const QString& target, const QString& message)
@@ -602,7 +643,8 @@ protected:
 TEST_F(FailedSaveTest, PicturePathWithABar)
 {
     const QString picture = path("sun|set.bmp");
-    doc.Backgrounds.append({2, 4, 0, 24, picture});
+    doc.Backgrounds.append(
+        {.SetIndex = 2, .PageIndex = 4, .StartHour = 0, .EndHour = 24, .ImageFile = picture});
     expectFailedSave(project, "The picture " + picture +
                                   " has a \"|\" in its name or folder, which a project file "
                                   "cannot store; rename it first.");

@@ -68,7 +68,8 @@ TEST(ThemeDocument, ResetKeepsResolutionAndTransparency)
     doc.RenderNumbersImage();
     doc.NumbersSize = 99;
     doc.NumbersXMove = 5;
-    doc.Backgrounds.append(BackgroundData{0, 1, 20, 3, "/x/y.bmp"});
+    doc.Backgrounds.append(BackgroundData{
+        .SetIndex = 0, .PageIndex = 1, .StartHour = 20, .EndHour = 3, .ImageFile = "/x/y.bmp"});
     doc.ResetToDefaults();
 
     EXPECT_TRUE(doc.HighResolution);

@@ -25,8 +25,11 @@ inline QImage patterned(QSize size, int seed)
 // A background entry for the picture at `path`.
 inline BackgroundData background(const QString& path, int set, int page, int start, int end)
 {
-    return BackgroundData{std::uint8_t(set), std::uint8_t(page), std::uint8_t(start),
-                          std::uint8_t(end), path};
+    return BackgroundData{.SetIndex = std::uint8_t(set),
+                          .PageIndex = std::uint8_t(page),
+                          .StartHour = std::uint8_t(start),
+                          .EndHour = std::uint8_t(end),
+                          .ImageFile = path};
 }
 
 } // namespace vk::test

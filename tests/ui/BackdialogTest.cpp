@@ -463,7 +463,8 @@ TEST_F(BackdialogTest, FitMakesAnyPictureTheScreenSizeAndUsesIt)
 
         // It builds into the record its pixels give.
         TThemeDocument doc;
-        doc.Backgrounds = {{2, 4, 0, 24, offered}};
+        doc.Backgrounds = {
+            {.SetIndex = 2, .PageIndex = 4, .StartHour = 0, .EndHour = 24, .ImageFile = offered}};
         const ThemeDatabase theme =
             readThemeDatabase(readPalmDatabase(buildThemeInMemory(doc), "t"), "t");
         ASSERT_EQ(theme.Pictures.size(), 1);

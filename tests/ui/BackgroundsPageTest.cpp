@@ -120,8 +120,11 @@ struct BackgroundsPageTest : ::testing::Test {
 
     static BackgroundData entry(int set, int page, int start, int end, const QString& file)
     {
-        return BackgroundData{std::uint8_t(set), std::uint8_t(page), std::uint8_t(start),
-                              std::uint8_t(end), file};
+        return BackgroundData{.SetIndex = std::uint8_t(set),
+                              .PageIndex = std::uint8_t(page),
+                              .StartHour = std::uint8_t(start),
+                              .EndHour = std::uint8_t(end),
+                              .ImageFile = file};
     }
     QStringList files() const
     {

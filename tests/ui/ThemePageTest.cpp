@@ -1,0 +1,86 @@
+// SPDX-License-Identifier: MIT
+#include "ui/ThemePage.h"
+
+#include "document/ThemeDocument.h"
+#include "ui/ColorPanel.h"
+
+#include "support/FakeDialogs.h"
+
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QSignalSpy>
+#include <QTest>
+
+using namespace vk;
+
+namespace
+{
+
+struct ThemePageTest : ::testing::Test {
+    test::FakeDialogs dialogs;
+    TThemeDocument doc;
+    ThemePage page{doc, dialogs};
+
+    template <typename T> T* control(const char* name)
+    {
+        T* found = page.findChild<T*>(QLatin1String(name));
+        EXPECT_NE(found, nullptr) << name;
+        return found;
+    }
+};
+
+struct PanelCase {
+    const char* panel;
+    WinColor TThemeDocument::*field;
+};
+
+TEST_F(ThemePageTest, EachPanelChoosesItsOwnColourAndCancelKeepsIt)
+{
+    const PanelCase cases[] = {{"Panel5", &TThemeDocument::ColorB},
+                               {"Panel6", &TThemeDocument::ColorBI},
+                               {"Panel7", &TThemeDocument::ColorF},
+                               {"Panel8", &TThemeDocument::ColorFI}};
+    for (const PanelCase& c : cases) {
+        doc.ResetToDefaults();
+        page.showDocument();
+        const TThemeDocument before = doc;
+        auto* panel = control<ColorPanel>(c.panel);
+
+        dialogs.colorReplies = {std::nullopt};
+        QTest::mouseClick(panel, Qt::LeftButton);
+        EXPECT_EQ(doc, before) << c.panel;
+        EXPECT_EQ(panel->color(), before.*c.field) << c.panel;
+
+        dialogs.colorReplies = {WinColor(0x123456)};
+        QTest::mouseClick(panel, Qt::LeftButton);
+        TThemeDocument expected = before;
+        expected.*c.field = 0x123456;
+        EXPECT_EQ(doc, expected) << c.panel;
+        EXPECT_EQ(panel->color(), WinColor(0x123456)) << c.panel;
+    }
+    EXPECT_EQ(dialogs.colorRequests, 8);
+}
+
+TEST_F(ThemePageTest, OnlyTheUsersResolutionChangeAsksTheWindowToShowEverything)
+{
+    QSignalSpy changed(&page, &ThemePage::resolutionChanged);
+    auto* check = control<QCheckBox>("CheckBox3");
+
+    // A document that changed elsewhere is only shown.
+    doc.SetHighResolution(true);
+    doc.Name = "Harbour";
+    const TThemeDocument loaded = doc;
+    page.showDocument();
+    EXPECT_TRUE(check->isChecked());
+    EXPECT_EQ(control<QLineEdit>("Edit1")->text(), "Harbour");
+    EXPECT_EQ(doc, loaded);
+    EXPECT_EQ(changed.count(), 0);
+
+    QTest::mouseClick(check, Qt::LeftButton);
+    EXPECT_FALSE(doc.HighResolution);
+    EXPECT_EQ(changed.count(), 1);
+}
+
+} // namespace
