@@ -241,7 +241,7 @@ void takeBackgrounds(const ThemeDatabase& theme, const ProjectFolder& folder, Th
         project.Pictures.append({folder.file(QStringLiteral("background-%1.bmp").arg(n + 1)),
                                  theme.Pictures[record - kFirstPictureRecord].Bitmap.picture,
                                  record});
-        inOrder = inOrder && record == kFirstPictureRecord + n;
+        inOrder = inOrder && record == ThemeLayout::pictureRecord(n);
     }
     if (!inOrder)
         project.Notes.append(

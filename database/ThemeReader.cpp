@@ -78,12 +78,12 @@ int readTableHead(const QByteArray& table, ThemeDatabase& theme, const QString& 
     return backgroundCount;
 }
 
-// Checks where the digits start and what follows them; returns one past the
-// last picture record.
-int pictureRecordsEnd(int first, int count, const QString& fileName)
+// Checks where the digits start and what follows them; returns the layout
+// they give.
+ThemeLayout themeLayout(int first, int count, const QString& fileName)
 {
     if (first == 0)
-        return count;
+        return ThemeLayout{count - kFirstPictureRecord, false, false};
     if (first < kFirstPictureRecord || first + kDigitCount > count)
         refuse(fileName, Texts::tr("the first digit record is %1, but the ten digits need "
                                    "records %1 to %2 of records 3 to %3")
@@ -94,7 +94,8 @@ int pictureRecordsEnd(int first, int count, const QString& fileName)
         refuse(fileName, Texts::tr("the ten digit records are followed by %1 records; a theme "
                                    "has none or the six symbols there")
                              .arg(count - first - kDigitCount));
-    return first;
+    return ThemeLayout{first - kFirstPictureRecord, true,
+                       count == first + kDigitCount + kSymbolCount};
 }
 
 void readBackgrounds(const QByteArray& table, int backgroundCount, int pictureEnd,
@@ -158,20 +159,17 @@ void checkDeclaredSize(const PalmDatabase& db, int record, const QString& what, 
 // Every picture record's declared size is checked before any is decoded: a
 // small database can declare pictures of gigabytes. The largest of each kind
 // are those of a high-resolution theme.
-void checkDeclaredSizes(const PalmDatabase& database, int pictureEnd, int first,
+void checkDeclaredSizes(const PalmDatabase& database, const ThemeLayout& layout,
                         const QString& fileName)
 {
-    for (int r = kFirstPictureRecord; r < pictureEnd; ++r)
+    for (int r = kFirstPictureRecord; r < layout.pictureEnd(); ++r)
         checkDeclaredSize(database, r, Texts::tr("background picture"), QSize(240, 186), fileName);
-    if (first == 0)
-        return;
-    for (int i = 0; i < kDigitCount; ++i)
-        checkDeclaredSize(database, first + i, Texts::tr("digit %1").arg(i), QSize(36, 60),
+    for (int i = 0; layout.digits && i < kDigitCount; ++i)
+        checkDeclaredSize(database, layout.digitRecord(i), Texts::tr("digit %1").arg(i),
+                          QSize(36, 60), fileName);
+    for (int i = 0; layout.symbols && i < kSymbolCount; ++i)
+        checkDeclaredSize(database, layout.symbolRecord(i), symbolLabel(i), QSize(72, 60),
                           fileName);
-    if (database.Records.size() == first + kDigitCount + kSymbolCount)
-        for (int i = 0; i < kSymbolCount; ++i)
-            checkDeclaredSize(database, first + kDigitCount + i, symbolLabel(i), QSize(72, 60),
-                              fileName);
 }
 
 // What is done with the background pictures.
@@ -203,11 +201,11 @@ ThemeImage declaredRecord(const PalmDatabase& db, int record, const QString& fil
     return image;
 }
 
-void decodePictures(const PalmDatabase& database, int pictureEnd, ThemeDatabase& theme,
+void decodePictures(const PalmDatabase& database, const ThemeLayout& layout, ThemeDatabase& theme,
                     const QString& fileName, Backgrounds backgrounds)
 {
-    checkDeclaredSizes(database, pictureEnd, theme.FirstDigitRecord, fileName);
-    for (int r = kFirstPictureRecord; r < pictureEnd; ++r) {
+    checkDeclaredSizes(database, layout, fileName);
+    for (int r = kFirstPictureRecord; r < layout.pictureEnd(); ++r) {
         if (backgrounds == Backgrounds::HeadersOnly) {
             theme.Pictures.append(declaredRecord(database, r, fileName));
             continue;
@@ -216,16 +214,12 @@ void decodePictures(const PalmDatabase& database, int pictureEnd, ThemeDatabase&
         if (backgrounds == Backgrounds::Drop)
             theme.Pictures.back().Bitmap.picture = QImage();
     }
-    const int first = theme.FirstDigitRecord;
-    if (first == 0)
-        return;
-    for (int i = 0; i < kDigitCount; ++i)
+    for (int i = 0; layout.digits && i < kDigitCount; ++i)
         theme.Digits.append(
-            decodeRecord(database, first + i, Texts::tr("digit %1").arg(i), fileName));
-    if (database.Records.size() == first + kDigitCount + kSymbolCount)
-        for (int i = 0; i < kSymbolCount; ++i)
-            theme.Symbols.append(
-                decodeRecord(database, first + kDigitCount + i, symbolLabel(i), fileName));
+            decodeRecord(database, layout.digitRecord(i), Texts::tr("digit %1").arg(i), fileName));
+    for (int i = 0; layout.symbols && i < kSymbolCount; ++i)
+        theme.Symbols.append(
+            decodeRecord(database, layout.symbolRecord(i), symbolLabel(i), fileName));
 }
 
 } // namespace
@@ -255,8 +249,8 @@ ThemeDatabase readTheme(const PalmDatabase& database, const QString& fileName,
         theme.Database.Records[r].Data = recordBytes(database, r);
     const QByteArray& table = theme.Database.Records[kBackgroundTableRecord].Data;
     const int backgroundCount = readTableHead(table, theme, fileName);
-    const int pictureEnd = pictureRecordsEnd(theme.FirstDigitRecord, count, fileName);
-    readBackgrounds(table, backgroundCount, pictureEnd, theme, fileName);
+    const ThemeLayout layout = themeLayout(theme.FirstDigitRecord, count, fileName);
+    readBackgrounds(table, backgroundCount, layout.pictureEnd(), theme, fileName);
     readInfo(theme.Database.Records[kThemeInfoRecord].Data, theme, fileName);
 
     // Record 2: the info text up to its zero byte.
@@ -264,7 +258,7 @@ ThemeDatabase readTheme(const PalmDatabase& database, const QString& fileName,
     const qsizetype zero = text.indexOf('\0');
     theme.Description = fromWindows1252(zero < 0 ? text : text.left(zero));
 
-    decodePictures(database, pictureEnd, theme, fileName, backgrounds);
+    decodePictures(database, layout, theme, fileName, backgrounds);
     return theme;
 }
 
