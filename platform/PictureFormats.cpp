@@ -271,7 +271,7 @@ JpegWalk walkJpeg(const QByteArray& bytes, QByteArray* compact)
         }
         if (at + 4 > size)
             return walk;
-        const qint64 length = (qint64(byteAt(at + 2)) << 8) | byteAt(at + 3);
+        const qint64 length = getBigEndian16(bytes, at + 2);
         if (length < 2 || at + 2 + length > size)
             return walk;
         if (isJpegMetadata(marker))
