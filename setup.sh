@@ -27,7 +27,7 @@ jobs="${VESTERKIT_JOBS:-$(nproc 2>/dev/null || echo 2)}"
 packages=(
     cmake g++ ninja-build pkg-config
     qt6-base-dev qt6-tools-dev qt6-l10n-tools qt6-translations-l10n libgl-dev librsvg2-bin
-    libgtest-dev libgmock-dev libbenchmark-dev
+    libgtest-dev libgmock-dev libbenchmark-dev zlib1g-dev
     netpbm # palmtopnm, the independent decoder of Palm bitmaps the colour tests compare with
     fonts-dejavu-core fonts-urw-base35
     # what the packaging tests use: the .deb, the desktop files, manual pages

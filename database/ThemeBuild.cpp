@@ -169,26 +169,27 @@ private:
     bool m_written = false;
 };
 
-// The three records before the pictures, and the distinct pictures in the
-// order of their first use, which is the order of their records.
+// The three records before the pictures, the distinct pictures in the
+// order of their first use, which is the order of their records, and where
+// every record goes.
 struct ThemeHead {
+    ThemeLayout layout;
     QByteArray table;
     QByteArray info;
     QByteArray text;
     std::vector<Picture> pictures;
 };
 
-ThemeHead makeHead(const TThemeDocument& doc, bool digits)
+ThemeHead makeHead(const TThemeDocument& doc, bool digits, bool symbols)
 {
     ThemeHead head;
     QList<ThemeBackgroundEntry> entries;
     QHash<QString, int> recordOfKey; // lower-cased path -> picture record index
-    int next = kFirstPictureRecord;
     for (const BackgroundData& entry : doc.Backgrounds) {
         const QString key = entry.ImageFile.toLower();
         auto found = recordOfKey.constFind(key);
         if (found == recordOfKey.constEnd()) {
-            found = recordOfKey.insert(key, next++);
+            found = recordOfKey.insert(key, ThemeLayout::pictureRecord(int(head.pictures.size())));
             head.pictures.push_back(Picture{entry.ImageFile, key});
         }
         entries.append(ThemeBackgroundEntry{.SetIndex = entry.SetIndex,
@@ -197,8 +198,8 @@ ThemeHead makeHead(const TThemeDocument& doc, bool digits)
                                             .EndHour = entry.EndHour,
                                             .PictureRecord = found.value()});
     }
-    // The digit records follow the pictures.
-    head.table = writeBackgroundTable(digits ? next : 0, entries);
+    head.layout = ThemeLayout{int(head.pictures.size()), digits, symbols};
+    head.table = writeBackgroundTable(head.layout.firstDigitRecord(), entries);
 
     // The default text colours are always indexes of the 256-colour table,
     // whatever depth the pictures have.
@@ -219,20 +220,20 @@ ThemeHead makeHead(const TThemeDocument& doc, bool digits)
 
 // Every record's size, which follows from the pictures' sizes and depths
 // alone.
-std::vector<std::uint32_t> recordSizes(const TThemeDocument& doc, const ThemeHead& head,
-                                       bool digits, bool symbols)
+std::vector<std::uint32_t> recordSizes(const TThemeDocument& doc, const ThemeHead& head)
 {
+    const ThemeLayout& layout = head.layout;
     std::vector<std::uint32_t> sizes{std::uint32_t(head.table.size()),
                                      std::uint32_t(head.info.size()),
                                      std::uint32_t(head.text.size())};
     const QSize back = doc.backgroundSize();
-    sizes.insert(sizes.end(), head.pictures.size(),
+    sizes.insert(sizes.end(), std::size_t(layout.pictureCount),
                  std::uint32_t(palmBitmapSize(back.width(), back.height(), doc.BackDepth)));
     const QSize cell = doc.numbersCellSize();
-    if (digits)
+    if (layout.digits)
         sizes.insert(sizes.end(), kDigitCount,
                      std::uint32_t(palmBitmapSize(cell.width(), cell.height(), doc.NumbersDepth)));
-    for (int i = 0; symbols && i < kSymbolCount; ++i) {
+    for (int i = 0; layout.symbols && i < kSymbolCount; ++i) {
         const QRect c = symbolCell(i, doc.HighResolution);
         sizes.push_back(std::uint32_t(palmBitmapSize(c.width(), c.height(), doc.SymbolsDepth)));
     }
@@ -260,15 +261,15 @@ void addPictures(const TThemeDocument& doc, const std::vector<Picture>& pictures
     }
 }
 
-void addStrips(const TThemeDocument& doc, bool digits, bool symbols, RecordStream& out)
+void addStrips(const TThemeDocument& doc, const ThemeLayout& layout, RecordStream& out)
 {
     TPalmPalette palette;
     const QSize cell = doc.numbersCellSize();
-    for (int i = 0; digits && i < kDigitCount; ++i)
+    for (int i = 0; layout.digits && i < kDigitCount; ++i)
         out.add(EncodePalmBitmap(palette, doc.NumbersImage, i * cell.width(), cell.width(),
                                  cell.height(), doc.NumbersDepth, doc.NumbersTransparent,
                                  doc.NumbersTransColor));
-    for (int i = 0; symbols && i < kSymbolCount; ++i) {
+    for (int i = 0; layout.symbols && i < kSymbolCount; ++i) {
         const QRect c = symbolCell(i, doc.HighResolution);
         out.add(EncodePalmBitmap(palette, doc.SymbolsImage, c.left(), c.width(), c.height(),
                                  doc.SymbolsDepth, doc.SymbolsTransparent, doc.SymbolsTransColor));
@@ -293,8 +294,8 @@ void CreateThemeDatabase(const TThemeDocument& doc, DatabaseSink& sink, Progress
     db.Creator = QLatin1String(kThemeCreator);
 
     report(progress, Texts::tr("Adding info"));
-    const ThemeHead head = makeHead(doc, digits);
-    RecordStream out(sink, db, recordSizes(doc, head, digits, symbols));
+    const ThemeHead head = makeHead(doc, digits, symbols);
+    RecordStream out(sink, db, recordSizes(doc, head));
     out.add(head.table);
     out.add(head.info);
     out.add(head.text);
@@ -302,7 +303,7 @@ void CreateThemeDatabase(const TThemeDocument& doc, DatabaseSink& sink, Progress
     report(progress, Texts::tr("Adding images"));
     addPictures(doc, head.pictures, options, out, progress);
     report(progress, Texts::tr("Adding symbols"));
-    addStrips(doc, digits, symbols, out);
+    addStrips(doc, head.layout, out);
     report(progress, Texts::tr("Done"));
     out.finish();
 }

@@ -31,6 +31,27 @@ inline constexpr int kDigitCount = 10;
 inline constexpr int kSymbolCount = 6;
 inline constexpr int kNarrowSymbolCount = 4;
 
+// Where each run of records lies: the three records above, the background
+// pictures from kFirstPictureRecord, then the ten digits when the theme has
+// them and the six symbols, which come only after digits. The build lays a
+// theme out by it, and the reader finds the records by it.
+struct ThemeLayout {
+    int pictureCount = 0;
+    bool digits = false;
+    bool symbols = false;
+
+    static constexpr int pictureRecord(int n) { return kFirstPictureRecord + n; }
+    constexpr int pictureEnd() const { return pictureRecord(pictureCount); }
+    // The background table's FirstDigitRecord: 0 for a theme without digits.
+    constexpr int firstDigitRecord() const { return digits ? pictureEnd() : 0; }
+    constexpr int digitRecord(int i) const { return pictureEnd() + i; }
+    constexpr int symbolRecord(int i) const { return pictureEnd() + kDigitCount + i; }
+    constexpr int recordCount() const
+    {
+        return pictureEnd() + (digits ? kDigitCount : 0) + (symbols ? kSymbolCount : 0);
+    }
+};
+
 // Record 0: FirstDigitRecord and BackgroundCount (16 bits each), then six
 // bytes per entry.
 inline constexpr int kBackgroundTableHeadSize = 4;
