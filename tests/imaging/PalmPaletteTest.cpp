@@ -365,7 +365,8 @@ TEST(PalmPalette, NearestEntryEqualsFullScanForEveryColour)
                         const int scan = nearestByFullScan(r, g, b);
                         if (quick != scan || mapped[b] != scan) {
                             const std::lock_guard<std::mutex> guard(lock);
-                            mismatches.push_back({r, g, b, quick != scan ? quick : int(mapped[b]), scan});
+                            mismatches.push_back(
+                                {r, g, b, quick != scan ? quick : int(mapped[b]), scan});
                         }
                     }
                 }
