@@ -510,14 +510,17 @@ QImage loadPictureFile(const QString& path)
     const PictureCheck check = checkPicture(bytes);
     if (!check.whole)
         throw notValid(path, check);
+    // A plain bitmap is within the size limits, or it is not taken for one;
+    // it needs no reader (whose making looks through Qt's image plug-ins and
+    // loads them).
+    if (check.kind == PictureKind::Bitmap)
+        if (std::optional<QImage> plain = plainBitmap(bytes))
+            return *std::move(plain);
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::ReadOnly);
     QImageReader reader(&buffer, check.format);
     reader.setDecideFormatFromContent(false);
     checkDeclaredSize(reader, path);
-    if (check.kind == PictureKind::Bitmap)
-        if (std::optional<QImage> plain = plainBitmap(bytes))
-            return *std::move(plain);
     QImage image = reader.read();
     if (image.isNull())
         throw notValid(path, check);

@@ -584,6 +584,26 @@ TEST(PictureFile, RefusesAnEnormousDeclaredPictureBeforeDecoding)
         EXPECT_TRUE(e.text().contains("declares a picture of 3 x 8193 pixels"))
             << e.text().toStdString();
     }
+    // The same of plain 24-bit bitmaps with every row present.
+    const struct {
+        int width, height;
+        const char* size;
+    } plain[] = {{8193, 2, "8193 x 2"}, {3, 8193, "3 x 8193"}, {3, -8193, "3 x 8193"}};
+    for (const auto& c : plain) {
+        const QString path = dir.filePath("plain.bmp");
+        const qsizetype stride = (qsizetype(c.width) * 3 + 3) / 4 * 4;
+        ASSERT_TRUE(test::writeAll(path, handMadeBitmap(c.width, c.height, 24, 0, {},
+                                                        QByteArray(stride * std::abs(c.height),
+                                                                   '\x40'))));
+        try {
+            loadPictureFile(path);
+            ADD_FAILURE() << c.size << " was read";
+        } catch (const UserError& e) {
+            EXPECT_TRUE(e.text().contains(QStringLiteral("declares a picture of %1 pixels")
+                                              .arg(QLatin1String(c.size))))
+                << e.text().toStdString();
+        }
+    }
 }
 
 } // namespace
