@@ -38,15 +38,16 @@ int removeAbandonedPreviewFolders(const QString& parent)
     const QDir dir(parent);
     int removed = 0;
     const QStringList entries =
-        dir.entryList({kPrefix + QLatin1Char('*')}, QDir::AllEntries | QDir::Hidden | QDir::System |
-                                                        QDir::NoDotAndDotDot);
+        dir.entryList({kPrefix + QLatin1Char('*')},
+                      QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
     for (const QString& entry : entries) {
         const QRegularExpressionMatch match = name.match(entry);
         if (!match.hasMatch() || processRuns(match.captured(1).toLongLong()))
             continue;
         // A real folder of this user, looked at without following a link.
         const QString path = dir.filePath(entry);
-        struct stat info {};
+        struct stat info {
+        };
         if (::lstat(QFile::encodeName(path).constData(), &info) != 0 || !S_ISDIR(info.st_mode) ||
             info.st_uid != ::getuid())
             continue;

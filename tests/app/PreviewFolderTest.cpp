@@ -65,9 +65,9 @@ TEST_F(PreviewFolderTest, RemovesOnlyTheFoldersOfEndedProcesses)
     const QStringList stay = {
         makeFolder(previewName(QCoreApplication::applicationPid())), // this process
         makeFolder(previewName(::getppid())),                        // a running one
-        makeFolder(previewName(1)),                      // the first process
-        makeFolder("vesterkit-preview-a1B2c3"),          // an older name, no process id
-        makeFolder(previewName(ended, "abc")),           // not the name the preview makes
+        makeFolder(previewName(1)),                                  // the first process
+        makeFolder("vesterkit-preview-a1B2c3"),                      // an older name, no process id
+        makeFolder(previewName(ended, "abc")), // not the name the preview makes
         makeFolder(previewName(ended) + "x"),
         makeFolder("other-" + previewName(ended)),
     };
@@ -107,9 +107,8 @@ TEST_F(PreviewFolderTest, ThePreviewNamesItsFolderForItsProcessAndCleansFirst)
 
     EXPECT_FALSE(QFileInfo::exists(abandoned));
     ASSERT_EQ(made.size(), 1) << made.join(' ').toStdString();
-    const QRegularExpression own(
-        QStringLiteral("^vesterkit-preview-%1-[A-Za-z0-9]{6}$")
-            .arg(QCoreApplication::applicationPid()));
+    const QRegularExpression own(QStringLiteral("^vesterkit-preview-%1-[A-Za-z0-9]{6}$")
+                                     .arg(QCoreApplication::applicationPid()));
     EXPECT_TRUE(own.match(made.first()).hasMatch()) << made.first().toStdString();
     // A folder of this name is the kind a later editor removes once this
     // process has ended; while it runs, it is kept.

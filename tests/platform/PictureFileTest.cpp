@@ -592,15 +592,15 @@ TEST(PictureFile, RefusesAnEnormousDeclaredPictureBeforeDecoding)
     for (const auto& c : plain) {
         const QString path = dir.filePath("plain.bmp");
         const qsizetype stride = (qsizetype(c.width) * 3 + 3) / 4 * 4;
-        ASSERT_TRUE(test::writeAll(path, handMadeBitmap(c.width, c.height, 24, 0, {},
-                                                        QByteArray(stride * std::abs(c.height),
-                                                                   '\x40'))));
+        ASSERT_TRUE(
+            test::writeAll(path, handMadeBitmap(c.width, c.height, 24, 0, {},
+                                                QByteArray(stride * std::abs(c.height), '\x40'))));
         try {
             loadPictureFile(path);
             ADD_FAILURE() << c.size << " was read";
         } catch (const UserError& e) {
-            EXPECT_TRUE(e.text().contains(QStringLiteral("declares a picture of %1 pixels")
-                                              .arg(QLatin1String(c.size))))
+            EXPECT_TRUE(e.text().contains(
+                QStringLiteral("declares a picture of %1 pixels").arg(QLatin1String(c.size))))
                 << e.text().toStdString();
         }
     }
