@@ -241,6 +241,9 @@ TForm1::~TForm1()
     // first.
     delete m_preview;
     delete centralWidget();
+    // The history clears itself as it goes and says so; the window that
+    // listened is gone by then.
+    disconnect(&m_edits->stack(), nullptr, this, nullptr);
 }
 
 void TForm1::buildActions()
