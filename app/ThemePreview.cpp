@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "app/ThemePreview.h"
 
+#include "app/PreviewFolder.h"
+
 #include "database/PDBReader.h"
 #include "database/ThemeBuild.h"
 #include "database/ThemeReader.h"
@@ -221,8 +223,7 @@ void runBuild(const TThemeDocument& doc, const QString& folder, ProgressSink& pr
 
 ThemePreview::ThemePreview(const TThemeDocument& doc, Dialogs& dialogs, QWidget* parent)
     : QWidget(parent, Qt::Window), m_doc(doc), m_dialogs(dialogs),
-      m_files(std::make_unique<QTemporaryDir>(
-          QDir::temp().filePath(QStringLiteral("vesterkit-preview-XXXXXX"))))
+      m_files(makePreviewFolder(QDir::tempPath()))
 {
     setObjectName(QStringLiteral("ThemePreview"));
     setWindowTitle(tr("Theme preview"));

@@ -302,10 +302,33 @@ void TPalmPalette::mapRow(const QRgb* pixels, int count, std::uint8_t* out) cons
         grayRow<4>(pixels, count, out);
         break;
     default: {
-        const NearestTables& tables = nearestTables();
-        for (int x = 0; x < count; ++x) {
-            const QRgb p = pixels[x];
-            out[x] = nearestEntry(tables, qRed(p), qGreen(p), qBlue(p));
+        // In two passes a piece of the row: the first writes every pixel's
+        // cube entry and notes, without a branch, the pixels whose box lists
+        // extras; the second searches those. Which pixels need the search
+        // follows no pattern in a photograph, and a branch on it in one pass
+        // is mispredicted nearly as often as it is taken.
+        const NearestTables& t = nearestTables();
+        constexpr int kPiece = 256;
+        std::uint16_t searched[kPiece];
+        for (int start = 0; start < count; start += kPiece) {
+            const int n = std::min(kPiece, count - start);
+            const QRgb* in = pixels + start;
+            std::uint8_t* to = out + start;
+            int pending = 0;
+            for (int x = 0; x < n; ++x) {
+                const QRgb p = in[x];
+                const std::uint32_t sum = t.red[std::size_t(qRed(p))] +
+                                          t.green[std::size_t(qGreen(p))] +
+                                          t.blue[std::size_t(qBlue(p))];
+                to[x] = std::uint8_t(sum & 0xFF);
+                searched[pending] = std::uint16_t(x);
+                pending += t.extras[sum >> 8] != 0;
+            }
+            for (int i = 0; i < pending; ++i) {
+                const int x = searched[i];
+                const QRgb p = in[x];
+                to[x] = nearestEntry(t, qRed(p), qGreen(p), qBlue(p));
+            }
         }
         break;
     }

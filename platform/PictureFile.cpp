@@ -84,6 +84,12 @@ QImage loadPictureFile(const QString& path)
         throw notValid(path, format);
     if (format.leaveOutDescriptions)
         format.leaveOutDescriptions(bytes, path);
+    // A file decoded by hand is within the size limits, or it is left to
+    // Qt; it needs no reader (whose making looks through Qt's image plug-ins
+    // and loads them).
+    if (format.decodeDirectly)
+        if (std::optional<QImage> direct = format.decodeDirectly(bytes))
+            return *std::move(direct);
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::ReadOnly);
     QImageReader reader(&buffer, format.reader);

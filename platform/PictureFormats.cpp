@@ -431,20 +431,60 @@ bool jpegIsWhole(const QByteArray& bytes)
     return walkJpeg(bytes, nullptr).whole;
 }
 
+// The bitmap nearly every program writes: the 40-byte header, one plane,
+// 24 bits a pixel stored blue, green, red, no compression, no palette, every
+// row there with its padding. Such a bitmap is decoded here, to the same
+// pixels as Qt's reader gives but without its per-pixel cost; anything else,
+// and any bitmap whose header says anything unusual, is left to Qt's reader.
+std::optional<QImage> plainBitmap(const QByteArray& bytes)
+{
+    constexpr qint64 kInfo = 40;
+    const qint64 size = bytes.size();
+    if (size < kBitmapFileHeader + kInfo || bytes[0] != 'B' || bytes[1] != 'M' ||
+        littleEndian32(bytes, kBitmapFileHeader) != kInfo)
+        return std::nullopt;
+    const qint64 width = std::int32_t(littleEndian32(bytes, 18));
+    const qint64 height = std::int32_t(littleEndian32(bytes, 22));
+    const qint64 rows = std::abs(height);
+    const qint64 pixelsAt = littleEndian32(bytes, 10);
+    if (littleEndian16(bytes, 26) != 1 || littleEndian16(bytes, 28) != 24 ||
+        littleEndian32(bytes, 30) != Rgb || littleEndian32(bytes, 46) != 0 || width <= 0 ||
+        rows == 0 || width > kMaxPictureSide || rows > kMaxPictureSide ||
+        width * rows > kMaxPicturePixels || pixelsAt < kBitmapFileHeader + kInfo)
+        return std::nullopt;
+    const qint64 stride = (width * 3 + 3) / 4 * 4;
+    if (pixelsAt + stride * rows > size)
+        return std::nullopt;
+    QImage image(int(width), int(rows), QImage::Format_RGB32);
+    if (image.isNull())
+        return std::nullopt;
+    const auto* data = reinterpret_cast<const std::uint8_t*>(bytes.constData()) + pixelsAt;
+    for (qint64 row = 0; row < rows; ++row) {
+        // A positive height stores the bottom row first.
+        const std::uint8_t* in = data + stride * row;
+        auto* out = reinterpret_cast<QRgb*>(image.scanLine(int(height > 0 ? rows - 1 - row : row)));
+        for (qint64 x = 0; x < width; ++x, in += 3)
+            out[x] = qRgb(in[2], in[1], in[0]);
+    }
+    image.setDotsPerMeterX(std::int32_t(littleEndian32(bytes, 38)));
+    image.setDotsPerMeterY(std::int32_t(littleEndian32(bytes, 42)));
+    return image;
+}
+
 // Every format read, the Windows bitmap first: a file whose first bytes fit
 // none of them is taken for a bitmap, which it then fails to be.
 constexpr PictureFormat kPictureFormats[] = {
     {"bmp", "", "*.bmp", [](const QByteArray& head) { return head.startsWith("BM"); },
-     holdsAllPixelData, bitmapDeclaredSize, nullptr, false},
+     holdsAllPixelData, bitmapDeclaredSize, nullptr, plainBitmap, false},
     {"png", "PNG", "*.png",
      [](const QByteArray& head) { return head.startsWith("\x89PNG\r\n\x1a\n"); }, pngIsWhole,
-     pngDeclaredSize, leaveOutPngDescriptions, true},
+     pngDeclaredSize, leaveOutPngDescriptions, nullptr, true},
     {"jpeg", "JPEG", "*.jpg *.jpeg",
      [](const QByteArray& head) { return head.startsWith("\xFF\xD8\xFF"); }, jpegIsWhole,
-     jpegDeclaredSize, leaveOutJpegDescriptions, true},
+     jpegDeclaredSize, leaveOutJpegDescriptions, nullptr, true},
     {"gif", "GIF", "*.gif",
      [](const QByteArray& head) { return head.startsWith("GIF87a") || head.startsWith("GIF89a"); },
-     gifIsWhole, gifDeclaredSize, nullptr, true},
+     gifIsWhole, gifDeclaredSize, nullptr, nullptr, true},
 };
 
 } // namespace

@@ -3,9 +3,11 @@
 
 #include <QByteArray>
 #include <QFile>
+#include <QImage>
 #include <QSize>
 #include <QString>
 
+#include <optional>
 #include <span>
 
 namespace vk
@@ -37,6 +39,11 @@ struct PictureFormat {
     // refuses what would take the decoder too long; nullptr when there is
     // nothing to leave out. Throws UserError naming `path`.
     void (*leaveOutDescriptions)(QByteArray& bytes, const QString& path);
+    // Decodes the commonest kind of file of this format by hand, to the same
+    // pixels as Qt's reader gives but without its per-pixel cost and without
+    // making a reader at all; an empty result leaves the file to Qt's
+    // reader. nullptr when every file goes to Qt.
+    std::optional<QImage> (*decodeDirectly)(const QByteArray& bytes);
     bool layOnWhite; // transparent parts laid on white; a bitmap is only converted
 };
 

@@ -338,9 +338,9 @@ TEST(PalmPalette, RangeErrorNamesTheValue)
 
 TEST(PalmPalette, NearestEntryEqualsFullScanForEveryColour)
 {
-    // All 16,777,216 colours: the quick search must agree with the scan of all
-    // 256 entries everywhere, ties included. The reds are shared out among
-    // threads so that the check stays quick.
+    // All 16,777,216 colours: the quick search, alone and a row at a time,
+    // must agree with the scan of all 256 entries everywhere, ties included.
+    // The reds are shared out among threads so that the check stays quick.
     struct Mismatch {
         int r, g, b, quick, scan;
     };
@@ -351,15 +351,22 @@ TEST(PalmPalette, NearestEntryEqualsFullScanForEveryColour)
     std::vector<std::thread> threads;
     for (int t = 0; t < threadCount; ++t) {
         threads.emplace_back([&] {
+            const TPalmPalette palette;
+            QRgb row[256];
+            std::uint8_t mapped[256];
             for (int r = nextRed++; r < 256; r = nextRed++) {
                 for (int g = 0; g < 256; ++g) {
+                    for (int b = 0; b < 256; ++b)
+                        row[b] = qRgb(r, g, b);
+                    palette.mapRow(row, 256, mapped);
                     for (int b = 0; b < 256; ++b) {
                         const int quick = TPalmPalette::nearestTableEntry(
                             std::uint8_t(r), std::uint8_t(g), std::uint8_t(b));
                         const int scan = nearestByFullScan(r, g, b);
-                        if (quick != scan) {
+                        if (quick != scan || mapped[b] != scan) {
                             const std::lock_guard<std::mutex> guard(lock);
-                            mismatches.push_back({r, g, b, quick, scan});
+                            mismatches.push_back(
+                                {r, g, b, quick != scan ? quick : int(mapped[b]), scan});
                         }
                     }
                 }

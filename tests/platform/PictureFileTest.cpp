@@ -637,6 +637,26 @@ TEST(PictureFile, RefusesAnEnormousDeclaredPictureBeforeDecoding)
         EXPECT_TRUE(e.text().contains("declares a picture of 3 x 8193 pixels"))
             << e.text().toStdString();
     }
+    // The same of plain 24-bit bitmaps with every row present.
+    const struct {
+        int width, height;
+        const char* size;
+    } plain[] = {{8193, 2, "8193 x 2"}, {3, 8193, "3 x 8193"}, {3, -8193, "3 x 8193"}};
+    for (const auto& c : plain) {
+        const QString path = dir.filePath("plain.bmp");
+        const qsizetype stride = (qsizetype(c.width) * 3 + 3) / 4 * 4;
+        ASSERT_TRUE(
+            test::writeAll(path, handMadeBitmap(c.width, c.height, 24, 0, {},
+                                                QByteArray(stride * std::abs(c.height), '\x40'))));
+        try {
+            loadPictureFile(path);
+            ADD_FAILURE() << c.size << " was read";
+        } catch (const UserError& e) {
+            EXPECT_TRUE(e.text().contains(
+                QStringLiteral("declares a picture of %1 pixels").arg(QLatin1String(c.size))))
+                << e.text().toStdString();
+        }
+    }
 }
 
 } // namespace
@@ -749,3 +769,103 @@ TEST(PictureFile, WhatOnlyDescribesAPictureChangesNoPixel)
     ASSERT_TRUE(test::writeAll(describedJpeg, jpeg));
     EXPECT_EQ(loadPictureFile(describedJpeg), expectedJpeg);
 }
+
+namespace
+{
+
+// A 24-bit bitmap with a 40-byte header, its fields as given, every row
+// present; the pixels vary in every component.
+struct TrueColourBitmap {
+    const char* name;
+    int width = 5;
+    int height = 3; // negative: the rows are stored top-down
+    int planes = 1;
+    int dotsPerMeterX = 2835;
+    int dotsPerMeterY = 2835;
+    quint32 coloursUsed = 0;
+    int gap = 0;      // bytes between the headers and the pixels
+    int trailing = 0; // bytes after the last row
+
+    QByteArray bytes() const
+    {
+        const int rows = std::abs(height);
+        const int stride = (width * 3 + 3) / 4 * 4;
+        QByteArray pixels(qsizetype(stride) * rows, '\0');
+        for (int y = 0; y < rows; ++y)
+            for (int x = 0; x < width * 3; ++x)
+                pixels[qsizetype(y) * stride + x] = char((x * 37 + y * 101 + x * y) & 0xFF);
+        QByteArray info;
+        putLittleEndian(info, 40, 4);
+        putLittleEndian(info, quint32(width), 4);
+        putLittleEndian(info, quint32(height), 4);
+        putLittleEndian(info, quint32(planes), 2);
+        putLittleEndian(info, 24, 2);
+        putLittleEndian(info, 0, 4);
+        putLittleEndian(info, quint32(pixels.size()), 4);
+        putLittleEndian(info, quint32(dotsPerMeterX), 4);
+        putLittleEndian(info, quint32(dotsPerMeterY), 4);
+        putLittleEndian(info, coloursUsed, 4);
+        putLittleEndian(info, 0, 4);
+        QByteArray file("BM");
+        const quint32 offset = 14 + 40 + quint32(gap);
+        putLittleEndian(file, offset + quint32(pixels.size()), 4);
+        putLittleEndian(file, 0, 4);
+        putLittleEndian(file, offset, 4);
+        return file + info + QByteArray(gap, '\x5A') + pixels + QByteArray(trailing, '\x33');
+    }
+};
+
+const TrueColourBitmap kTrueColourBitmaps[] = {
+    {"FiveByThree"},
+    {"OneByOne", 1, 1},
+    {"FourWideNeedsNoPadding", 4, 2},
+    {"SevenWide", 7, 4},
+    {"TopDown", 6, -5},
+    {"NoResolution", 3, 2, 1, 0, 0},
+    {"NegativeResolution", 3, 2, 1, -7, 11},
+    {"GapBeforeThePixels", 5, 3, 1, 2835, 2835, 0, 9},
+    {"BytesAfterTheLastRow", 5, 3, 1, 2835, 2835, 0, 0, 5},
+    {"ColoursUsedGiven", 5, 3, 1, 2835, 2835, 16},
+    {"NoPlanes", 5, 3, 0},
+    {"TwoPlanes", 5, 3, 2},
+    {"NoRows", 5, 0},
+    {"NoColumns", 0, 3},
+};
+
+class TrueColourBitmapTest : public ::testing::TestWithParam<TrueColourBitmap>
+{
+};
+
+// Nearly every bitmap is of this kind, and loadPictureFile gives for each the
+// picture Qt's reader gives (pixels and resolution), or refuses it as Qt's
+// reader does.
+TEST_P(TrueColourBitmapTest, GivesWhatTheReaderGives)
+{
+    QByteArray bytes = GetParam().bytes();
+    QTemporaryDir dir;
+    const QString path = dir.filePath("picture.bmp");
+    ASSERT_TRUE(test::writeAll(path, bytes));
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer, "bmp");
+    const QImage expected = reader.read();
+    if (expected.isNull()) {
+        EXPECT_THROW(loadPictureFile(path), UserError);
+        return;
+    }
+    const QImage loaded = loadPictureFile(path);
+    EXPECT_EQ(loaded.format(), QImage::Format_RGB32);
+    EXPECT_EQ(loaded, expected.convertToFormat(QImage::Format_RGB32));
+    EXPECT_EQ(loaded.dotsPerMeterX(), expected.dotsPerMeterX());
+    EXPECT_EQ(loaded.dotsPerMeterY(), expected.dotsPerMeterY());
+    // Cut short by one byte it is refused.
+    EXPECT_THROW(loadPictureFile(test::writeAll(path, bytes.chopped(GetParam().trailing + 1))
+                                     ? path
+                                     : QString()),
+                 UserError);
+}
+
+INSTANTIATE_TEST_SUITE_P(Headers, TrueColourBitmapTest, ::testing::ValuesIn(kTrueColourBitmaps),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+} // namespace
