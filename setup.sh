@@ -110,6 +110,8 @@ build_checked() {
 # (The tests that start programs are left out: ThreadSanitizer's runtime does
 # not follow the clone() by which Qt starts a process.)
 race_tests=(database_ThemeBuildTest database_ThemeChecksumsTest)
+# The cases of those programs that start one (netpbm's decoder).
+race_skipped='*AsNetpbmReadsIt*'
 race_targets=("${race_tests[@]}" vesterkit-build)
 build_race_checked() {
     configure_with_clang "$race_dir" -DVESTERKIT_TSAN=ON
@@ -216,7 +218,8 @@ tsan)
     status=0
     for t in "${race_tests[@]}"; do
         echo "Running $t"
-        QT_QPA_PLATFORM=offscreen "$race_dir/tests/$t" --gtest_brief=1 || status=1
+        QT_QPA_PLATFORM=offscreen "$race_dir/tests/$t" --gtest_brief=1 \
+            --gtest_filter="-$race_skipped" || status=1
     done
     many_backgrounds_theme "$race_dir/many-backgrounds" 3000
     echo "Building a theme of 3000 backgrounds"

@@ -2,11 +2,14 @@
 // A file system without nameless temporary files (NFS, vfat, many FUSE
 // file systems), for the process this library is loaded into: opening with
 // O_TMPFILE fails as it does there, everything else goes to the C library.
-// Linked to a test program, or preloaded into a tool (LD_PRELOAD).
+// Linked to a test program, or preloaded into a tool (LD_PRELOAD); a
+// preloaded copy takes itself out of the environment, so that the programs
+// the tool starts (the checked build's symbolizer, say) run as they are.
 
 #include <cerrno>
 #include <cstdarg>
 #include <dlfcn.h>
+#include <cstdlib>
 #include <fcntl.h>
 #include <sys/types.h>
 
@@ -29,6 +32,11 @@ mode_t modeOf(int flags, va_list arguments)
 {
     return (flags & O_CREAT) || (flags & O_TMPFILE) == O_TMPFILE ? mode_t(va_arg(arguments, int))
                                                                  : mode_t(0);
+}
+
+__attribute__((constructor)) void leaveTheChildrenAlone()
+{
+    unsetenv("LD_PRELOAD");
 }
 
 } // namespace
