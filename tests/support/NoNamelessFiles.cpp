@@ -8,8 +8,8 @@
 
 #include <cerrno>
 #include <cstdarg>
-#include <dlfcn.h>
 #include <cstdlib>
+#include <dlfcn.h>
 #include <fcntl.h>
 #include <sys/types.h>
 
