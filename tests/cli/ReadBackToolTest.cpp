@@ -5,6 +5,7 @@
 #include "document/ProjectFile.h"
 #include "document/ThemeDocument.h"
 #include "platform/PictureFile.h"
+#include "support/CaseNames.h"
 #include "support/ProgramRun.h"
 #include "support/TestSupport.h"
 #include "support/ThemeSupport.h"
@@ -152,7 +153,8 @@ TEST_P(ExampleRoundTrip, GivesTheSameDatabase)
 }
 
 INSTANTIATE_TEST_SUITE_P(Harbour, ExampleRoundTrip,
-                         ::testing::Values("harbour.ovt", "harbour-hires.ovt"));
+                         ::testing::Values("harbour.ovt", "harbour-hires.ovt"),
+                         test::namedBy([](const char* file) { return file; }));
 
 struct Synthetic {
     const char* name;
@@ -228,7 +230,9 @@ INSTANTIATE_TEST_SUITE_P(
         Synthetic{"No backgrounds", false, kDepth65k, 0, kDepth1Bit, kDepth4Gray, true},
         Synthetic{"Digits only", true, kDepth4Gray, 1, kDepth256, std::nullopt, true},
         Synthetic{"", false, kDepth256, 0, std::nullopt, std::nullopt, false}),
-    [](const auto& info) { return "Theme" + std::to_string(info.index); });
+    test::namedBy([](const Synthetic& s) {
+        return std::string(*s.name ? s.name : "no name") + " theme";
+    }));
 
 // Symbols are stored only after digits, so a theme with symbols and no
 // digits keeps nothing of them but their share in MaxDepth.

@@ -2,6 +2,7 @@
 #include "database/ThemeBuild.h"
 #include "document/ProjectFile.h"
 #include "document/ThemeDocument.h"
+#include "support/CaseNames.h"
 #include "support/ProgramRun.h"
 #include "support/TestSupport.h"
 
@@ -115,7 +116,8 @@ TEST_P(ExampleTest, BuildsWhatTheEditorBuilds)
 }
 
 INSTANTIATE_TEST_SUITE_P(Harbour, ExampleTest,
-                         ::testing::Values("harbour.ovt", "harbour-hires.ovt"));
+                         ::testing::Values("harbour.ovt", "harbour-hires.ovt"),
+                         test::namedBy([](const char* file) { return file; }));
 
 TEST_F(VesterkitBuildTest, OutputOptionForms)
 {

@@ -2,6 +2,7 @@
 #include "database/PDBReader.h"
 #include "database/PDBFile.h"
 #include "platform/UserError.h"
+#include "support/CaseNames.h"
 #include "support/TestSupport.h"
 
 #include <QBuffer>
@@ -139,7 +140,8 @@ INSTANTIATE_TEST_SUITE_P(
         Corruption{"app info outside", "application info block",
                    [](QByteArray& f) { put32(f, 52, 5000); }},
         Corruption{"sort info in the header", "sort info block",
-                   [](QByteArray& f) { put32(f, 56, 8); }}));
+                   [](QByteArray& f) { put32(f, 56, 8); }}),
+    test::namedBy([](const Corruption& c) { return c.what; }));
 
 TEST(PDBReader, DamagedFilesAreReadWithinTheirBytesOrRefused)
 {

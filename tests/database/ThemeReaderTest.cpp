@@ -9,6 +9,7 @@
 #include "platform/BigEndian.h"
 #include "platform/PictureFile.h"
 #include "platform/UserError.h"
+#include "support/CaseNames.h"
 #include "support/TestSupport.h"
 #include "support/ThemeSupport.h"
 
@@ -364,7 +365,8 @@ INSTANTIATE_TEST_SUITE_P(
         Inconsistency{"picture cut", "record 3 (background picture)",
                       [](auto& r) { r[3].chop(1); }},
         Inconsistency{"symbol with a colour table", "record 18 (wide symbol 1)",
-                      [](auto& r) { r[18][6] = 0x40; }}));
+                      [](auto& r) { r[18][6] = 0x40; }}),
+    test::namedBy([](const Inconsistency& c) { return c.what; }));
 
 TEST(ThemeReaderRecords, RefusesOtherDatabases)
 {
@@ -421,10 +423,12 @@ INSTANTIATE_TEST_SUITE_P(
                                     [](auto& r) {
                                         r[3] = encoded(patterned({160, 124}, 1), -1);
                                     }},
-                      Inexpressible{"backgrounds of two depths", [](auto& r) {
+                      Inexpressible{"backgrounds of two depths",
+                                    [](auto& r) {
                                         r.insert(4, encoded(patterned({160, 124}, 1), 1));
                                         r[0][1] = 5;
-                                    }}));
+                                    }}),
+    test::namedBy([](const Inexpressible& c) { return c.what; }));
 
 TEST(projectFileName, IsSafeInsideTheFolder)
 {

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "document/ProjectFile.h"
 #include "platform/UserError.h"
+#include "support/CaseNames.h"
 #include "support/TestSupport.h"
 
 #include <QDir>
@@ -323,7 +324,8 @@ INSTANTIATE_TEST_SUITE_P(
                       EntryCase{"a.bmp|abc|4|0|24", {}, "'abc' is not a valid integer value"},
                       EntryCase{"a.bmp|2|4|0|", {}, "'' is not a valid integer value"},
                       EntryCase{"a.bmp|2| 4|0|24", {}, "' 4' is not a valid integer value"},
-                      EntryCase{"a.bmp", {}, "'' is not a valid integer value"}));
+                      EntryCase{"a.bmp", {}, "'' is not a valid integer value"}),
+    test::namedBy([](const EntryCase& c) { return test::spelledName(c.value); }));
 
 TEST_F(ProjectFileTest, LoadStopsAtTheFirstBadEntry)
 {
@@ -404,7 +406,8 @@ INSTANTIATE_TEST_SUITE_P(
                       NumberKeyCase{"ymove=-3", &TThemeDocument::NumbersYMove, -3},
                       NumberKeyCase{"color=-1", &TThemeDocument::NumbersDepth, -1},
                       NumberKeyCase{"color=", &TThemeDocument::NumbersDepth, 2},
-                      NumberKeyCase{"color=7", &TThemeDocument::NumbersDepth, 7}));
+                      NumberKeyCase{"color=7", &TThemeDocument::NumbersDepth, 7}),
+    test::namedBy([](const NumberKeyCase& c) { return test::spelledName(c.line); }));
 
 TEST_F(ProjectFileTest, FontIsMatchedWithoutRegardToCaseOrFoundry)
 {

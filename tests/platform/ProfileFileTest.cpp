@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "platform/ProfileFile.h"
 #include "platform/UserError.h"
+#include "support/CaseNames.h"
 #include "support/TestSupport.h"
 
 #include <QDir>
@@ -243,7 +244,8 @@ INSTANTIATE_TEST_SUITE_P(
                       IntegerCase{"0x", std::nullopt}, IntegerCase{"12a", std::nullopt},
                       IntegerCase{"1 ", std::nullopt}, IntegerCase{" 1", std::nullopt},
                       IntegerCase{"+1", std::nullopt}, IntegerCase{"1.0", std::nullopt},
-                      IntegerCase{"abc", std::nullopt}, IntegerCase{"$G", std::nullopt}));
+                      IntegerCase{"abc", std::nullopt}, IntegerCase{"$G", std::nullopt}),
+    test::namedBy([](const IntegerCase& c) { return test::spelledName(c.text); }));
 
 // A project must be a regular file of a sensible size: a FIFO would block the
 // program, a device such as /dev/zero would fill the memory.

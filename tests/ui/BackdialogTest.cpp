@@ -8,6 +8,7 @@
 #include "document/ThemeDocument.h"
 #include "imaging/PalmBitmap.h"
 #include "platform/PictureFile.h"
+#include "support/CaseNames.h"
 #include "support/FakeDialogs.h"
 #include "support/StripPageTest.h"
 #include "support/TestSupport.h"
@@ -192,7 +193,12 @@ INSTANTIATE_TEST_SUITE_P(
     Resolutions, BackdialogSizeTest,
     ::testing::Values(SizeCase{{160, 124}, {240, 186}, "Image is not 160 * 124 pixels!"},
                       SizeCase{{240, 186}, {160, 124}, "Image is not 240 * 186 pixels!"},
-                      SizeCase{{160, 124}, {161, 124}, "Image is not 160 * 124 pixels!"}));
+                      SizeCase{{160, 124}, {161, 124}, "Image is not 160 * 124 pixels!"}),
+    test::namedBy([](const SizeCase& c) {
+        return "picture " + std::to_string(c.picture.width()) + "x" +
+               std::to_string(c.picture.height()) + " for " + std::to_string(c.required.width()) +
+               "x" + std::to_string(c.required.height());
+    }));
 
 struct ColourCase {
     int depth;
@@ -223,8 +229,11 @@ INSTANTIATE_TEST_SUITE_P(Depths, BackdialogPreviewTest,
                                            ColourCase{1, qRgb(0, 0, 0), qRgb(15, 15, 15)},
                                            ColourCase{2, qRgb(255, 0, 255), qRgb(255, 0, 255)},
                                            ColourCase{3, qRgb(0, 0, 0), qRgb(7, 3, 7)},
-                                           ColourCase{3, qRgb(255, 255, 255),
-                                                      qRgb(255, 255, 255)}));
+                                           ColourCase{3, qRgb(255, 255, 255), qRgb(255, 255, 255)}),
+                         test::namedBy([](const ColourCase& c) {
+                             return "depth " + std::to_string(c.depth) + " colour " +
+                                    test::hexName(c.input & 0xFFFFFF);
+                         }));
 
 TEST_F(BackdialogTest, PreviewReducesEachPixelOnItsOwn)
 {
