@@ -137,7 +137,7 @@ protected:
     {
         showEditor(form, parseEditorArguments({"vesterkit", project}));
         EXPECT_TRUE(form.isVisible());
-        QTest::qWait(0); // the project opens once the window is shown
+        // The project opens once the window is shown, on a zero timer.
         QCoreApplication::processEvents();
     }
 };

@@ -172,6 +172,16 @@ QStringList clipped(QWidget* top)
     return found;
 }
 
+// Runs what showing the window left for the event loop: fitting the pages
+// to the font (on a zero timer) and the layouts and resizes that follow.
+void finishLayout()
+{
+    for (int round = 0; round < 3; ++round) {
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents();
+    }
+}
+
 } // namespace
 
 // With a 13-point desktop font the window grows as its pages need, and no
@@ -187,8 +197,10 @@ TEST(LargeFont, NoLabelIsClippedOnAnyPage)
         TForm1 form(dialogs);
         form.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
-        QTest::qWait(50); // the pages take their room, then the window its size
+        // The pages take their room, then the window its size.
         auto* pages = form.findChild<QTabWidget*>("PageControl1");
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&] { return pages->width() > 401 && form.centralWidget()->width() > 415; }));
         EXPECT_GT(pages->width(), 401);
         EXPECT_GT(form.centralWidget()->width(), 415);
         for (int i = 0; i < pages->count(); ++i) {
@@ -214,7 +226,7 @@ TEST(UsualFont, TheWindowKeepsItsGeometry)
         TForm1 form(dialogs);
         form.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
-        QTest::qWait(50);
+        finishLayout();
         EXPECT_EQ(form.centralWidget()->size(), QSize(415, 312));
         EXPECT_EQ(form.findChild<QTabWidget*>("PageControl1")->geometry(), QRect(8, 32, 401, 273));
     }
