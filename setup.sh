@@ -11,7 +11,8 @@
 # The checked build lives beside the ordinary one: `./setup.sh sanitize`
 # builds everything with clang, AddressSanitizer and UndefinedBehaviorSanitizer
 # and runs every test in it; `./setup.sh fuzz [SECONDS]` runs each fuzz target
-# of that build for SECONDS (30) from its seed corpus. VESTERKIT_JOBS sets how
+# of that build for SECONDS (30) from its seed corpus. `./setup.sh mutate
+# [OPTIONS] [ROOM...]` runs a mutation campaign (tools/mutate.py). VESTERKIT_JOBS sets how
 # many compile and test jobs run at once (all cores by default).
 set -euo pipefail
 
@@ -203,6 +204,12 @@ screenshots)
         "$build_dir/tools/vesterkit-screenshots" "$here/examples/harbour/harbour.ovt" \
         "$here/docs/screenshots"
     ;;
+mutate)
+    # A mutation campaign: tools/mutate.py --help tells its options.
+    install_missing
+    shift
+    exec python3 "$here/tools/mutate.py" "$@"
+    ;;
 format | format-check)
     install_missing clang-format
     mapfile -t sources < <(git -C "$here" ls-files '*.cpp' '*.h')
@@ -214,7 +221,7 @@ format | format-check)
     fi
     ;;
 *)
-    echo "usage: $0 [build|run|test|bench|package|screenshots|format|format-check|sanitize|fuzz [SECONDS]]" >&2
+    echo "usage: $0 [build|run|test|bench|package|screenshots|format|format-check|sanitize|fuzz [SECONDS]|mutate [ROOM...]]" >&2
     exit 2
     ;;
 esac
