@@ -43,15 +43,25 @@ class Mutant:
     op: str
     before: str  # the line as it stands
     after: str  # the line mutated
-    key: str = ""  # stable: file, the line's text, operator, mutated text
+    key: str = ""  # stable: file, the lines' text, operator, mutated text
     room: str = ""
 
-    def make_key(self):
+    def make_key(self, context):
+        """`context`: the two lines before, which tell apart the same text
+        on two lines of a file."""
         h = hashlib.sha1(
-            "\0".join([self.before.strip(), self.op, self.after.strip()]).encode()
+            "\0".join([*(c.strip() for c in context), self.before.strip(), self.op,
+                       self.after.strip()]).encode()
         ).hexdigest()[:12]
         self.key = f"{self.file}:{h}"
         self.room = self.file.split("/", 1)[0]
+
+
+def ident(m):
+    """What a result is filed under: the mutant as it was applied."""
+    if isinstance(m, dict):
+        return f"{m['file']}:{m['line']}:{m['op']}:{m['after']}"
+    return f"{m.file}:{m.line}:{m.op}:{m.after}"
 
 
 def blank_strings(line):
@@ -251,12 +261,12 @@ def all_mutants(rooms):
                 in_block_comment = True
                 continue
             for m in mutants_of_line(f, n, line):
-                m.make_key()
+                m.make_key(lines[max(0, n - 3) : n - 1])
                 result.append(m)
     # One mutant per key (the same text twice on a line is one fault).
     unique = {}
     for m in result:
-        unique.setdefault(m.key + ":" + str(m.line), m)
+        unique.setdefault(ident(m), m)
     return list(unique.values()), sizes
 
 
@@ -532,14 +542,14 @@ def main():
             for line in handle:
                 if line.strip():
                     r = json.loads(line)
-                    done[r["key"] + ":" + str(r["line"])] = r
+                    done[ident(r)] = r
     if args.report:
         write_table(mutants, done, table_path)
         print(table_path)
         return 0
 
     def wanted(m):
-        r = done.get(m.key + ":" + str(m.line))
+        r = done.get(ident(m))
         return r is None or (args.retry_survivors and r["status"] == "survived")
 
     todo = [m for m in mutants if wanted(m)]
@@ -586,7 +596,7 @@ def main():
             r = asdict(m)
             r.update(status=status, first_failure=first, seconds=round(seconds, 1))
             with lock:
-                done[m.key + ":" + str(m.line)] = r
+                done[ident(m)] = r
                 with open(results_path, "a", encoding="utf-8") as handle:
                     handle.write(json.dumps(r) + "\n")
                 print(f"[{len(done)}/{len(mutants)}] {status:11} {m.file}:{m.line} {m.op} "
@@ -629,7 +639,7 @@ def write_table(mutants, done, path):
     rows = []
     per_room = {}
     for m in mutants:
-        r = done.get(m.key + ":" + str(m.line))
+        r = done.get(ident(m))
         if not r:
             continue
         status = r["status"]
