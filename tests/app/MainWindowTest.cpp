@@ -240,6 +240,21 @@ TEST_F(MainWindowTest, OpenReplacesTheThemeAndShowsIt)
     EXPECT_EQ(reread.Name, "Harbour 2");
 }
 
+TEST_F(MainWindowTest, CancellingOpenKeepsTheThemeAndTellsNothing)
+{
+    TThemeDocument kept;
+    kept.Name = "Kept";
+    SaveProject(kept, path("kept.ovt"));
+    dialogs.fileReplies = {path("kept.ovt")};
+    form.Load1Click();
+    ASSERT_EQ(doc.Name, "Kept");
+    form.Load1Click(); // the dialog is cancelled: no file comes back
+    EXPECT_EQ(dialogs.fileRequests.size(), 2);
+    EXPECT_TRUE(dialogs.errors.isEmpty());
+    EXPECT_EQ(doc.Name, "Kept");
+    EXPECT_EQ(doc.FileName, path("kept.ovt"));
+}
+
 TEST_F(MainWindowTest, AFailedOpenShowsTheErrorAndWhatWasRead)
 {
     ASSERT_TRUE(test::writeAll(path("bad.ovt"), "[theme]\nname=Bad\n[back]\n0=a.bmp|2|4|0|24\n"

@@ -19,8 +19,11 @@
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 using namespace vk;
 
@@ -51,6 +54,32 @@ protected:
         ASSERT_EQ(doc.Backgrounds.size(), 3);
     }
 };
+
+// The window, its pages and its controls carry their names as object
+// names, which the tests and the screenshot tool find them by.
+TEST_F(WindowDetailsTest, TheWindowAndItsPagesCarryTheirNames)
+{
+    EXPECT_EQ(form.objectName(), "Form1");
+    for (const char* name : {"PageControl1", "TabSheet1", "TabSheet2", "TabSheet3", "TabSheet4",
+                             "GroupBox2", "Edit1", "Edit2", "Label1", "Label2", "CheckBox3"})
+        EXPECT_NE(control(name), nullptr);
+}
+
+// Once an input has been handled the window is idle: its check of the theme
+// against the file runs once, not over and over.
+TEST_F(WindowDetailsTest, AfterAnInputNoTimerOfTheWindowKeepsRunning)
+{
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    QTest::keyClicks(control<QLineEdit>("Edit1"), "A");
+    EXPECT_EQ(doc.Name, "A");
+    const auto timers = form.findChildren<QTimer*>(QString(), Qt::FindDirectChildrenOnly);
+    ASSERT_FALSE(timers.isEmpty());
+    EXPECT_TRUE(QTest::qWaitFor([&] {
+        return std::none_of(timers.begin(), timers.end(), [](QTimer* t) { return t->isActive(); });
+    }));
+    EXPECT_TRUE(form.isWindowModified());
+}
 
 TEST_F(WindowDetailsTest, TabGoesFromFieldToFieldPastTheToolButtons)
 {
