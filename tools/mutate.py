@@ -463,16 +463,24 @@ class Worker:
         return failures[0]
 
     def apply(self, m):
+        """False when the line the mutant was made from is no longer there."""
         path = os.path.join(self.src, m.file)
+        if not os.path.exists(path):
+            return False
         with open(path, "rb") as handle:
             original = handle.read()
         lines = original.decode("utf-8").split("\n")
-        if lines[m.line - 1] != m.before:
-            raise RuntimeError(f"{m.file}:{m.line} is not the line the mutant was made from")
-        lines[m.line - 1] = m.after
+        # The line may have moved since the mutant was drawn: the nearest
+        # line of the same text.
+        same = [i for i, line in enumerate(lines) if line == m.before]
+        if not same:
+            return False
+        at = min(same, key=lambda i: abs(i - (m.line - 1)))
+        lines[at] = m.after
         self.pending = (path, original)
         with open(path, "wb") as handle:
             handle.write("\n".join(lines).encode("utf-8"))
+        return True
 
     def restore(self):
         if self.pending:
@@ -483,7 +491,8 @@ class Worker:
 
     def run(self, m, build_timeout):
         started = time.monotonic()
-        self.apply(m)
+        if not self.apply(m):
+            return "code removed", "", 0.0
         try:
             ok, log = self.compile(build_timeout)
             if not ok:
@@ -553,6 +562,16 @@ def main():
         return r is None or (args.retry_survivors and r["status"] == "survived")
 
     todo = [m for m in mutants if wanted(m)]
+    if args.retry_survivors:
+        # The survivors as they were drawn, also those whose line has changed
+        # since (a line removed as dead code counts as removed).
+        drawn = {ident(m) for m in mutants}
+        for r in done.values():
+            if r["status"] == "survived" and ident(r) not in drawn:
+                m = Mutant(r["file"], r["line"], r["op"], r["before"], r["after"], r["key"])
+                m.room = r["room"]
+                todo.append(m)
+                mutants.append(m)
     print(f"{len(mutants)} mutants, {len(done)} already tried, {len(todo)} to try "
           f"with {args.jobs} workers", flush=True)
 
@@ -646,15 +665,16 @@ def write_table(mutants, done, path):
         if status == "survived" and m.key in equivalent:
             status = "equivalent"
         s = per_room.setdefault(m.room, dict.fromkeys(
-            ["mutants", "killed", "survived", "equivalent", "timeout", "build break"], 0))
+            ["mutants", "killed", "survived", "equivalent", "timeout", "build break",
+             "code removed"], 0))
         s["mutants"] += 1
         s[status] += 1
         rows.append((m, status, r.get("first_failure", "").rstrip(",")))
     with open(path, "w", encoding="utf-8") as out:
         out.write("| room | mutants | killed | survived | equivalent | timeouts | build breaks "
-                  "| score |\n|---|---|---|---|---|---|---|---|\n")
+                  "| code removed | score |\n|---|---|---|---|---|---|---|---|---|\n")
         total = dict.fromkeys(["mutants", "killed", "survived", "equivalent", "timeout",
-                               "build break"], 0)
+                               "build break", "code removed"], 0)
         for room in ROOMS + ["all"]:
             s = total if room == "all" else per_room.get(room)
             if not s:
@@ -666,9 +686,11 @@ def write_table(mutants, done, path):
             scored = caught + s["survived"]
             score = f"{100 * caught / scored:.1f} %" if scored else "-"
             out.write(f"| {room} | {s['mutants']} | {s['killed']} | {s['survived']} | "
-                      f"{s['equivalent']} | {s['timeout']} | {s['build break']} | {score} |\n")
+                      f"{s['equivalent']} | {s['timeout']} | {s['build break']} | "
+                      f"{s['code removed']} | {score} |\n")
         out.write("\nScore: (killed + timeouts) / (killed + timeouts + survived); "
-                  "equivalent mutants and build breaks are left out.\n\n")
+                  "equivalent mutants, build breaks and mutants of code removed since (dead "
+                  "code) are left out.\n\n")
         out.write("| mutant | file:line | operator | result | first failing test | mutated line |\n"
                   "|---|---|---|---|---|---|\n")
         for m, status, first in sorted(rows, key=lambda x: (x[0].file, x[0].line, x[0].op)):

@@ -240,6 +240,22 @@ TEST_F(MainWindowTest, OpenReplacesTheThemeAndShowsIt)
     EXPECT_EQ(reread.Name, "Harbour 2");
 }
 
+TEST_F(MainWindowTest, OpenShowsEachOfTheFourTextColours)
+{
+    TThemeDocument other;
+    other.ColorB = 0x010203;
+    other.ColorBI = 0x040506;
+    other.ColorF = 0x070809;
+    other.ColorFI = 0x0A0B0C;
+    SaveProject(other, path("colours.ovt"));
+    dialogs.fileReplies = {path("colours.ovt")};
+    form.Load1Click();
+    EXPECT_EQ(control<ColorPanel>("Panel5")->color(), 0x010203u);
+    EXPECT_EQ(control<ColorPanel>("Panel6")->color(), 0x040506u);
+    EXPECT_EQ(control<ColorPanel>("Panel7")->color(), 0x070809u);
+    EXPECT_EQ(control<ColorPanel>("Panel8")->color(), 0x0A0B0Cu);
+}
+
 TEST_F(MainWindowTest, CancellingOpenKeepsTheThemeAndTellsNothing)
 {
     TThemeDocument kept;
