@@ -380,6 +380,13 @@ TEST(ThemeReaderRecords, RefusesOtherDatabases)
     }
 }
 
+// The refusal names the records the ten digits need and those there are.
+INSTANTIATE_TEST_SUITE_P(DigitRange, ThemeReaderRefuses,
+                         ::testing::Values(Inconsistency{"digits from record 15",
+                                                         "need records 15 to 24 of records 3 to 19",
+                                                         [](auto& r) { r[0][1] = 15; }}),
+                         test::namedBy([](const Inconsistency& c) { return c.what; }));
+
 struct Inexpressible {
     const char* what;
     std::function<void(QList<QByteArray>&)> change;
@@ -605,5 +612,22 @@ INSTANTIATE_TEST_SUITE_P(
             name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
         return name;
     });
+
+// Bytes after a record's pixels, and record IDs or attributes of another
+// writer on the very first record.
+INSTANTIATE_TEST_SUITE_P(
+    RecordDetails, ForeignDatabase,
+    ::testing::Values(ForeignBytes{"bytes after a digit's pixels",
+                                   "Record 5 has 3 bytes after its pixels",
+                                   [](auto& r) { r[5].append("xyz", 3); }},
+                      ForeignBytes{"another unique ID on record 0",
+                                   "values of another writer",
+                                   {},
+                                   [](QByteArray& b) { setByte(b, 78 + 7, 9); }},
+                      ForeignBytes{"attributes on record 0",
+                                   "values of another writer",
+                                   {},
+                                   [](QByteArray& b) { setByte(b, 78 + 4, 0x40); }}),
+    test::namedBy([](const ForeignBytes& c) { return c.what; }));
 
 } // namespace
