@@ -10,6 +10,8 @@
 #include "support/TestSupport.h"
 #include "support/ThemeSupport.h"
 
+#include <QDateTime>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -17,6 +19,8 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QTemporaryDir>
+#include <QTimeZone>
+#include <QTimeZone>
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -317,6 +321,32 @@ TEST_F(VesterkitInspect, SummaryDescribesEveryRecord)
                                                              << r.out.toStdString();
     EXPECT_FALSE(r.out.contains("Note:"));
     EXPECT_TRUE(r.out.endsWith("bytes\n"));
+}
+
+// The dates count seconds from 1904-01-01 00:00 UTC, the Palm epoch: the
+// editor writes 0xAD2388B0 seconds, 1996-01-18 05:18:40.
+TEST_F(VesterkitInspect, DatesAreCountedFromThePalmEpochAndEveryColourIsListed)
+{
+    ASSERT_EQ(run(kBuild, {QStringLiteral("harbour.ovt")}).exitCode, 0);
+    const ProgramRun text = inspect({QStringLiteral("harbour.pdb")});
+    ASSERT_EQ(text.exitCode, 0) << text.err.toStdString();
+    EXPECT_TRUE(text.out.contains("Dates:            created 1996-01-18 05:18:40, modified "
+                                  "1996-01-18 05:18:40, backed up 1996-01-18 05:18:40\n"))
+        << text.out.toStdString();
+    EXPECT_TRUE(text.out.contains("  text background:           index 0, RGB FF FF FF\n"));
+    const ProgramRun r = inspect({QStringLiteral("--json"), QStringLiteral("harbour.pdb")});
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+    const QJsonObject o = QJsonDocument::fromJson(r.out.toUtf8()).object();
+    for (const char* key : {"created", "modified", "backedUp"}) {
+        const QDateTime date = QDateTime::fromString(o[key].toString(), Qt::ISODate);
+        EXPECT_EQ(date.toUTC(), QDateTime(QDate(1996, 1, 18), QTime(5, 18, 40), QTimeZone::utc()))
+            << key << " " << o[key].toString().toStdString();
+    }
+    const QJsonObject colors = o["defaultColors"].toObject();
+    EXPECT_EQ(colors["textBackground"].toObject(),
+              (QJsonObject{{"index", 0}, {"color", "#FFFFFF"}}));
+    EXPECT_EQ(colors["selectedTextColor"].toObject(),
+              (QJsonObject{{"index", 0}, {"color", "#FFFFFF"}}));
 }
 
 TEST_F(VesterkitInspect, JsonHoldsTheFactsOfTheText)
