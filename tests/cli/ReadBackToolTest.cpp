@@ -1,16 +1,18 @@
 // SPDX-License-Identifier: MIT
 #include "cli/VesterkitInspect.h"
 #include "database/PDBFile.h"
+#include "database/PDBReader.h"
 #include "database/ThemeBuild.h"
 #include "document/ProjectFile.h"
 #include "document/ThemeDocument.h"
+#include "imaging/PalmBitmap.h"
+#include "imaging/PalmPalette.h"
 #include "platform/PictureFile.h"
 #include "support/CaseNames.h"
 #include "support/ProgramRun.h"
 #include "support/TestSupport.h"
 #include "support/ThemeSupport.h"
 
-#include <QDateTime>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -19,7 +21,6 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QTemporaryDir>
-#include <QTimeZone>
 #include <QTimeZone>
 #include <gtest/gtest.h>
 
@@ -347,6 +348,49 @@ TEST_F(VesterkitInspect, DatesAreCountedFromThePalmEpochAndEveryColourIsListed)
               (QJsonObject{{"index", 0}, {"color", "#FFFFFF"}}));
     EXPECT_EQ(colors["selectedTextColor"].toObject(),
               (QJsonObject{{"index", 0}, {"color", "#FFFFFF"}}));
+}
+
+// A theme without symbols says so; one that a project cannot hold (digits
+// of two depths) is described, and the JSON tells why it cannot be
+// extracted, as --extract does.
+TEST_F(VesterkitInspect, TellsOfMissingSymbolsAndWhyAThemeCannotBeExtracted)
+{
+    TThemeDocument doc;
+    doc.Name = QStringLiteral("Digits only");
+    doc.NumbersImage = patterned(doc.numbersStripSize(), 7);
+    doc.NumbersImagePresent = doc.HasNumbers = true;
+    doc.HasSymbols = false;
+    CreateThemeDatabase(doc, path("digits.pdb"), nullptr);
+    const ProgramRun text = inspect({QStringLiteral("digits.pdb")});
+    ASSERT_EQ(text.exitCode, 0) << text.err.toStdString();
+    EXPECT_TRUE(text.out.contains("Symbol records:   none\n")) << text.out.toStdString();
+
+    ASSERT_EQ(run(kBuild, {QStringLiteral("harbour.ovt")}).exitCode, 0);
+    const PalmDatabase built = readPalmDatabaseFile(path("harbour.pdb"));
+    TPDBFile mixed;
+    mixed.setDatabaseName(QStringLiteral("Harbour"));
+    mixed.DatabaseType = QStringLiteral("Orvt");
+    mixed.Creator = QStringLiteral("Orvl");
+    TPalmPalette palette;
+    const QByteArray grayDigit =
+        EncodePalmBitmap(palette, patterned({24, 40}, 1), 0, 24, 40, kDepth4Gray, false, 0);
+    for (int i = 0; i < built.Records.size(); ++i) {
+        const QByteArray data = i == 5 ? grayDigit : built.Records[i].Data;
+        mixed.AddRecord(data.constData(), std::uint32_t(data.size()));
+    }
+    QFile file(path("mixed.pdb"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    ASSERT_TRUE(mixed.WriteToStream(file));
+    file.close();
+    const ProgramRun extract =
+        inspect({QStringLiteral("--extract"), QStringLiteral("out"), QStringLiteral("mixed.pdb")});
+    EXPECT_EQ(extract.exitCode, 1);
+    const ProgramRun r = inspect({QStringLiteral("--json"), QStringLiteral("mixed.pdb")});
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+    const QJsonObject o = QJsonDocument::fromJson(r.out.toUtf8()).object();
+    EXPECT_FALSE(o["extractable"].toBool(true));
+    EXPECT_FALSE(o["notExtractableBecause"].toString().isEmpty());
+    EXPECT_EQ("vesterkit-inspect: " + o["notExtractableBecause"].toString() + "\n", extract.err);
 }
 
 TEST_F(VesterkitInspect, JsonHoldsTheFactsOfTheText)
