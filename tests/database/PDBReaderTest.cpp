@@ -74,6 +74,45 @@ TEST(PDBReader, ReadsBackWhatTheWriterWrites)
     }
 }
 
+// Other writers leave out the two bytes between the record list and the
+// first record, or write nothing after the header of an empty database: such
+// files are read, from the file and from an index, with no gap.
+TEST(PDBReader, DatabasesWithoutTheGapAfterTheRecordListAreRead)
+{
+    QByteArray file = threeRecords();
+    file.remove(78 + 3 * 8, 2);
+    for (int i = 0; i < 3; ++i) {
+        const int at = 78 + 8 * i;
+        put32(file, at,
+              (quint8(file[at]) << 24 | quint8(file[at + 1]) << 16 | quint8(file[at + 2]) << 8 |
+               quint8(file[at + 3])) -
+                  2);
+    }
+    QTemporaryDir dir;
+    const QString path = dir.filePath("nogap.pdb");
+    ASSERT_TRUE(test::writeAll(path, file));
+    for (const PalmDatabase& db :
+         {readPalmDatabase(file, path), readPalmDatabaseFile(path), readPalmDatabaseIndex(path)}) {
+        EXPECT_EQ(db.GapSize, 0);
+        ASSERT_EQ(db.Records.size(), 3);
+        EXPECT_EQ(db.Records[0].Offset, 102u);
+        EXPECT_EQ(recordBytes(db, 0, 100), "0123456789");
+        EXPECT_EQ(recordBytes(db, 2, 100), "abcde");
+    }
+
+    TPDBFile empty;
+    const QByteArray header = written(empty).left(78);
+    const QString headerOnly = dir.filePath("header.pdb");
+    ASSERT_TRUE(test::writeAll(headerOnly, header));
+    for (const PalmDatabase& db :
+         {readPalmDatabase(header, headerOnly), readPalmDatabaseFile(headerOnly),
+          readPalmDatabaseIndex(headerOnly)}) {
+        EXPECT_TRUE(db.Records.isEmpty());
+        EXPECT_EQ(db.GapSize, 0);
+        EXPECT_EQ(db.FileSize, 78);
+    }
+}
+
 TEST(PDBReader, EmptyDatabaseAndFullName)
 {
     TPDBFile db;
