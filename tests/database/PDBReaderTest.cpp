@@ -113,6 +113,31 @@ TEST(PDBReader, DatabasesWithoutTheGapAfterTheRecordListAreRead)
     }
 }
 
+// The kernel's own files give fewer bytes than the size they show: an index
+// of one is refused, as the file cannot be read as far as its size says.
+TEST(PDBReader, AnIndexRefusesAFileThatHoldsLessThanItsSize)
+{
+    QString path;
+    for (const char* candidate :
+         {"/sys/kernel/profiling", "/sys/kernel/mm/transparent_hugepage/enabled",
+          "/sys/power/state"}) {
+        QFile file(QString::fromLatin1(candidate));
+        if (QFileInfo(file).isFile() && file.open(QIODevice::ReadOnly) && file.size() >= 78 &&
+            file.read(78).size() < 78) {
+            path = file.fileName();
+            break;
+        }
+    }
+    if (path.isEmpty())
+        GTEST_SKIP() << "no file here holds less than its size";
+    try {
+        readPalmDatabaseIndex(path);
+        ADD_FAILURE() << "read " << path.toStdString();
+    } catch (const UserError& e) {
+        EXPECT_EQ(e.text(), "Cannot read " + path);
+    }
+}
+
 TEST(PDBReader, EmptyDatabaseAndFullName)
 {
     TPDBFile db;
