@@ -90,6 +90,21 @@ protected:
 
 } // namespace
 
+// A depth the list does not hold (a project may say color=7) shows no item
+// rather than one it is not, and leaves the depth as it is.
+TEST_F(NumbersPageTest, ADepthTheListDoesNotHoldShowsNoItem)
+{
+    for (int depth : {7, -2}) {
+        doc.NumbersDepth = depth;
+        page.showDocument();
+        EXPECT_EQ(child<QComboBox>("ComboBox2")->currentIndex(), -1) << depth;
+        EXPECT_EQ(doc.NumbersDepth, depth);
+    }
+    doc.NumbersDepth = 3;
+    page.showDocument();
+    EXPECT_EQ(child<QComboBox>("ComboBox2")->currentIndex(), 4);
+}
+
 TEST_F(NumbersPageTest, StartsWithNoNumbersAndFieldsReady)
 {
     auto* depth = child<QComboBox>("ComboBox2");
