@@ -105,6 +105,21 @@ TEST_F(NumbersPageTest, ADepthTheListDoesNotHoldShowsNoItem)
     EXPECT_EQ(child<QComboBox>("ComboBox2")->currentIndex(), 4);
 }
 
+// The page lays its controls out: none of those shown lies over another.
+TEST_F(NumbersPageTest, NoControlOfThePageLiesOverAnother)
+{
+    QList<QWidget*> shown;
+    for (QWidget* w : page.findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
+        if (w->isVisible())
+            shown.append(w);
+    ASSERT_GT(shown.size(), 3);
+    for (int i = 0; i < shown.size(); ++i)
+        for (int j = i + 1; j < shown.size(); ++j)
+            EXPECT_FALSE(shown[i]->geometry().intersects(shown[j]->geometry()))
+                << shown[i]->objectName().toStdString() << " and "
+                << shown[j]->objectName().toStdString();
+}
+
 TEST_F(NumbersPageTest, StartsWithNoNumbersAndFieldsReady)
 {
     auto* depth = child<QComboBox>("ComboBox2");
@@ -409,6 +424,21 @@ TEST_F(NumbersPageTest, ClickingThePreviewPicksTheTransparentColourWithAnyButton
     QTest::mouseRelease(image, Qt::LeftButton, {}, QPoint(0, 0));
     EXPECT_EQ(doc.NumbersTransColor, kRed);
     EXPECT_EQ(child<ColorPanel>("Panel1")->color(), kRed);
+}
+
+// A press beyond the strip's pixels (the picture's edge, as a mouse may
+// report it) picks no colour.
+TEST_F(NumbersPageTest, APressBeyondTheStripsPixelsPicksNothing)
+{
+    chooseFont(kFont);
+    doc.NumbersTransColor = kRed;
+    auto* image = child("Image1");
+    const QSize strip = doc.NumbersImage.size();
+    for (const QPoint at : {QPoint(strip.width(), 0), QPoint(0, strip.height()), QPoint(-1, 3)}) {
+        QTest::mousePress(image, Qt::LeftButton, {}, at);
+        QTest::mouseRelease(image, Qt::LeftButton, {}, at);
+        EXPECT_EQ(doc.NumbersTransColor, kRed) << at.x() << "," << at.y();
+    }
 }
 
 TEST_F(NumbersPageTest, HandheldViewShowsTheDigitsAsBuiltWhileClicksReadTheEditedStrip)
