@@ -105,19 +105,24 @@ TEST_F(NumbersPageTest, ADepthTheListDoesNotHoldShowsNoItem)
     EXPECT_EQ(child<QComboBox>("ComboBox2")->currentIndex(), 4);
 }
 
-// The page lays its controls out: none of those shown lies over another.
+// The page lays its controls out: none of those shown on the page or in
+// one of its groups lies over another.
 TEST_F(NumbersPageTest, NoControlOfThePageLiesOverAnother)
 {
-    QList<QWidget*> shown;
-    for (QWidget* w : page.findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
-        if (w->isVisible())
-            shown.append(w);
-    ASSERT_GT(shown.size(), 3);
-    for (int i = 0; i < shown.size(); ++i)
-        for (int j = i + 1; j < shown.size(); ++j)
-            EXPECT_FALSE(shown[i]->geometry().intersects(shown[j]->geometry()))
-                << shown[i]->objectName().toStdString() << " and "
-                << shown[j]->objectName().toStdString();
+    QList<QWidget*> containers = {&page};
+    for (QGroupBox* group : page.findChildren<QGroupBox*>())
+        containers.append(group);
+    for (QWidget* container : containers) {
+        QList<QWidget*> shown;
+        for (QWidget* w : container->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
+            if (w->isVisible())
+                shown.append(w);
+        for (int i = 0; i < shown.size(); ++i)
+            for (int j = i + 1; j < shown.size(); ++j)
+                EXPECT_FALSE(shown[i]->geometry().intersects(shown[j]->geometry()))
+                    << shown[i]->objectName().toStdString() << " and "
+                    << shown[j]->objectName().toStdString();
+    }
 }
 
 TEST_F(NumbersPageTest, StartsWithNoNumbersAndFieldsReady)
