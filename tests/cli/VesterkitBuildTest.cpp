@@ -142,6 +142,32 @@ TEST_F(VesterkitBuildTest, OutputOptionForms)
     EXPECT_FALSE(QFile::exists(path("first.pdb")));
 }
 
+// The option table of the help: every option's help starts in one column,
+// two blanks right of the longest option, and its further lines there too.
+TEST_F(VesterkitBuildTest, HelpListsTheOptionsWithTheirHelpInOneColumn)
+{
+    const ProgramRun help = run({"--help"});
+    ASSERT_EQ(help.exitCode, 0);
+    const QStringList lines = help.out.split('\n');
+    const QRegularExpression option("^(  (?:-\\w, |    )--[\\w=.-]+)( +)\\S");
+    qsizetype longest = 0;
+    QList<qsizetype> columns;
+    for (const QString& line : lines) {
+        const QRegularExpressionMatch m = option.match(line);
+        if (!m.hasMatch())
+            continue;
+        longest = std::max(longest, m.capturedLength(1));
+        columns.append(m.capturedEnd(2));
+    }
+    ASSERT_GE(columns.size(), 5) << help.out.toStdString();
+    for (qsizetype column : columns)
+        EXPECT_EQ(column, longest + 2) << help.out.toStdString();
+    // A help of two lines goes on in the same column.
+    const qsizetype second =
+        lines.indexOf(QRegularExpression("^ {" + QString::number(longest + 2) + "}\\S.*"));
+    EXPECT_GT(second, 0) << help.out.toStdString();
+}
+
 TEST_F(VesterkitBuildTest, HelpAndVersion)
 {
     const ProgramRun help = run({"--help", "--bogus"});

@@ -125,6 +125,18 @@ TEST_F(NumbersPageTest, NoControlOfThePageLiesOverAnother)
     }
 }
 
+// Each family of the font list is shown in its own font.
+TEST_F(NumbersPageTest, EachFamilyOfTheFontListIsShownInItsFont)
+{
+    auto* fonts = child<QComboBox>("FontComboBox1");
+    ASSERT_GT(fonts->count(), 0);
+    for (int row : {0, fonts->count() / 2, fonts->count() - 1}) {
+        const QVariant font = fonts->itemData(row, Qt::FontRole);
+        ASSERT_TRUE(font.canConvert<QFont>()) << row;
+        EXPECT_EQ(font.value<QFont>().family(), fonts->itemText(row)) << row;
+    }
+}
+
 TEST_F(NumbersPageTest, StartsWithNoNumbersAndFieldsReady)
 {
     auto* depth = child<QComboBox>("ComboBox2");
