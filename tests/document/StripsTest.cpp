@@ -9,6 +9,8 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 using namespace vk;
 
 namespace
@@ -74,6 +76,24 @@ protected:
 };
 
 } // namespace
+
+// The digits are drawn in the project's font: two fonts give two strips.
+TEST_F(StripsTest, DigitsAreDrawnInTheProjectsFont)
+{
+    const QString other = QStringLiteral("Nimbus Mono PS"); // installed with the build's fonts
+    const QStringList families = QFontDatabase::families();
+    if (std::none_of(families.begin(), families.end(),
+                     [&](const QString& f) { return f.startsWith(other); }))
+        GTEST_SKIP() << "the second test font is missing";
+    drawWithFont(40);
+    const QImage first = doc.NumbersImage;
+    doc.NumbersFont = other;
+    doc.RenderNumbersImage();
+    EXPECT_NE(doc.NumbersImage, first);
+    doc.NumbersFont = kFont;
+    doc.RenderNumbersImage();
+    EXPECT_EQ(doc.NumbersImage, first);
+}
 
 TEST_F(StripsTest, TinySizesGiveOnePlainPresentStrip)
 {
