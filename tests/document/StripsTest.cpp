@@ -123,6 +123,24 @@ TEST_F(StripsTest, CellHeightIsAscentPlusDescent)
     }
 }
 
+// Of all pixel sizes of the font, the one chosen has the cell height
+// nearest to the one asked for, in the fonts the build installs.
+TEST_F(StripsTest, TheFontSizeChosenHasTheNearestCellHeight)
+{
+    for (const char* family : {"DejaVu Sans", "Nimbus Sans", "Nimbus Mono PS", "URW Gothic"}) {
+        for (int cell = 4; cell <= 70; ++cell) {
+            QFont font = digitFont(QString::fromLatin1(family), cell);
+            const int chosen = std::abs(QFontMetrics(font).height() - cell);
+            int nearest = chosen;
+            for (int size = 1; size <= 2 * cell; ++size) {
+                font.setPixelSize(size);
+                nearest = std::min(nearest, std::abs(QFontMetrics(font).height() - cell));
+            }
+            EXPECT_EQ(chosen, nearest) << family << ", cell " << cell;
+        }
+    }
+}
+
 TEST_F(StripsTest, TextBoxesSpanRowsTenToFortyNineAtSizeForty)
 {
     for (bool high : {false, true}) {

@@ -39,6 +39,10 @@ TEST(Text8Bit, EveryByteOfTheCodePageIsItsCharacter)
         EXPECT_EQ(fromWindows1252(one), QString(QChar(character))) << std::hex << byte;
         EXPECT_EQ(toWindows1252(QString(QChar(character))), one) << std::hex << byte;
     }
+    // The control characters whose numbers the code page gives to others
+    // have no byte.
+    for (char16_t control : {u'\u0080', u'\u0082', u'\u0095', u'\u009F'})
+        EXPECT_EQ(toWindows1252(QString(QChar(control))), QByteArray("?")) << int(control);
     for (int byte : {0x00, 0x41, 0x7F, 0xA0, 0xC4, 0xFF}) {
         const QByteArray one(1, char(byte));
         EXPECT_EQ(fromWindows1252(one), QString(QChar(char16_t(byte)))) << std::hex << byte;
