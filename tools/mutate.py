@@ -557,9 +557,12 @@ def main():
         print(table_path)
         return 0
 
+    equivalent = read_equivalent()
+
     def wanted(m):
         r = done.get(ident(m))
-        return r is None or (args.retry_survivors and r["status"] == "survived")
+        return r is None or (args.retry_survivors and r["status"] == "survived" and
+                             m.key not in equivalent)
 
     todo = [m for m in mutants if wanted(m)]
     if args.retry_survivors:
