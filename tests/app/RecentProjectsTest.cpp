@@ -63,6 +63,24 @@ protected:
     }
 };
 
+// The settings hold no more projects than the list shows, and none that is
+// gone once the list has been read.
+TEST_F(RecentProjectsTest, TheSettingsHoldOnlyTheProjectsTheListShows)
+{
+    for (int i = 0; i < kRecentProjects + 3; ++i)
+        open(project(QStringLiteral("p%1").arg(i)));
+    const auto stored = [] {
+        return openEditorSettings()->value(QStringLiteral("recent/projects")).toStringList();
+    };
+    EXPECT_EQ(stored().size(), kRecentProjects);
+    EXPECT_EQ(stored(), recentProjects());
+
+    ASSERT_TRUE(QFile::remove(dir.filePath("p5.ovt")));
+    const QStringList shown = recentProjects();
+    EXPECT_FALSE(shown.contains(dir.filePath("p5.ovt")));
+    EXPECT_EQ(stored(), shown);
+}
+
 TEST_F(RecentProjectsTest, OpenedAndSavedProjectsComeFirstWithoutRepeats)
 {
     EXPECT_TRUE(entries().isEmpty());
