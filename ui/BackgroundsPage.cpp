@@ -256,7 +256,7 @@ int BackgroundsPage::showDialog()
 {
     // Centred over the editor's window, and kept above it by the desktop.
     QWidget* owner = window();
-    if (owner != this && owner->isVisible()) {
+    if (owner && owner != this && owner->isVisible()) {
         m_dialog->winId();
         if (QWindow* handle = m_dialog->windowHandle())
             handle->setTransientParent(owner->windowHandle());
