@@ -137,6 +137,27 @@ TEST_F(NumbersPageTest, EachFamilyOfTheFontListIsShownInItsFont)
     }
 }
 
+// A shown colour swatch paints itself again when its colour changes.
+TEST_F(NumbersPageTest, ASwatchPaintsItsNewColour)
+{
+    struct PaintCounter : QObject {
+        int paints = 0;
+        bool eventFilter(QObject*, QEvent* event) override
+        {
+            paints += event->type() == QEvent::Paint;
+            return false;
+        }
+    } counter;
+    auto* swatch = child<ColorPanel>("Panel2");
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&page));
+    swatch->installEventFilter(&counter);
+    const int before = counter.paints;
+    dialogs.colorReplies = {kRed};
+    click("Panel2");
+    ASSERT_EQ(swatch->color(), kRed);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return counter.paints > before; }, 2000));
+}
+
 TEST_F(NumbersPageTest, StartsWithNoNumbersAndFieldsReady)
 {
     auto* depth = child<QComboBox>("ComboBox2");
