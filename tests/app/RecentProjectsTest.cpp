@@ -81,6 +81,16 @@ TEST_F(RecentProjectsTest, TheSettingsHoldOnlyTheProjectsTheListShows)
     EXPECT_EQ(stored(), shown);
 }
 
+// An ampersand in a project's path is shown as itself, not taken as the
+// entry's shortcut letter.
+TEST_F(RecentProjectsTest, AnAmpersandInThePathIsShownAsItIs)
+{
+    const QString path = project("salt&pepper");
+    open(path);
+    ASSERT_EQ(entries().size(), 1);
+    EXPECT_EQ(entries().front(), QStringLiteral("&1 ") + QString(path).replace("&", "&&"));
+}
+
 TEST_F(RecentProjectsTest, OpenedAndSavedProjectsComeFirstWithoutRepeats)
 {
     EXPECT_TRUE(entries().isEmpty());
