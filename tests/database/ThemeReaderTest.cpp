@@ -613,6 +613,23 @@ INSTANTIATE_TEST_SUITE_P(
         return name;
     });
 
+// A name that fills the whole field, without its zero, is noted: a
+// database built again keeps 31 of its bytes.
+TEST(ForeignDatabaseName, ANameOfAllThirtyTwoBytesIsNoted)
+{
+    QByteArray bytes = databaseBytes(foreignBaseRecords());
+    bytes.replace(0, 32, QByteArray(32, 'z'));
+    QTemporaryDir dir;
+    const ThemeProject project = makeThemeProject(
+        readThemeDatabase(readPalmDatabase(bytes, "full.pdb"), "full.pdb"), dir.path());
+    EXPECT_TRUE(project.Notes.join('\n').contains("fills all 32 bytes"))
+        << project.Notes.join('\n').toStdString();
+    bytes[31] = '\0';
+    const ThemeProject shorter = makeThemeProject(
+        readThemeDatabase(readPalmDatabase(bytes, "full.pdb"), "full.pdb"), dir.path());
+    EXPECT_FALSE(shorter.Notes.join('\n').contains("fills all 32 bytes"));
+}
+
 // Bytes after a record's pixels, and record IDs or attributes of another
 // writer on the very first record.
 INSTANTIATE_TEST_SUITE_P(
