@@ -13,7 +13,8 @@
 # and runs every test in it; `./setup.sh fuzz [SECONDS]` runs each fuzz target
 # of that build for SECONDS (30) from its seed corpus. `./setup.sh tsan` builds
 # the theme build's tests and vesterkit-build with ThreadSanitizer and runs
-# them, the tool on a theme of a few thousand backgrounds. VESTERKIT_JOBS sets how
+# them, the tool on a theme of a few thousand backgrounds. `./setup.sh mutate
+# [OPTIONS] [ROOM...]` runs a mutation campaign (tools/mutate.py). VESTERKIT_JOBS sets how
 # many compile and test jobs run at once (all cores by default).
 set -euo pipefail
 
@@ -273,6 +274,12 @@ screenshots)
         "$build_dir/tools/vesterkit-screenshots" "$here/examples/harbour/harbour.ovt" \
         "$here/docs/screenshots/de" de
     ;;
+mutate)
+    # A mutation campaign: tools/mutate.py --help tells its options.
+    install_missing
+    shift
+    exec python3 "$here/tools/mutate.py" "$@"
+    ;;
 format | format-check)
     install_missing clang-format
     mapfile -t sources < <(git -C "$here" ls-files '*.cpp' '*.h')
@@ -284,7 +291,7 @@ format | format-check)
     fi
     ;;
 *)
-    echo "usage: $0 [build|run|test|bench|package|screenshots|format|format-check|sanitize|tsan|fuzz [SECONDS]]" >&2
+    echo "usage: $0 [build|run|test|bench|package|screenshots|format|format-check|sanitize|tsan|fuzz [SECONDS]|mutate [ROOM...]]" >&2
     exit 2
     ;;
 esac

@@ -109,6 +109,24 @@ TEST(EditorCommandLine, ReadsOneProjectAndLetsQtOptionsThrough)
     }
 }
 
+// Entries of the platform list without a name (blanks, options alone) name
+// no platform: they neither stand for one without a display server nor
+// hide the default ones.
+TEST(EditorCommandLine, PlatformEntriesWithoutANameNameNoPlatform)
+{
+    const auto available = [](const QString& platforms, bool display) {
+        QProcessEnvironment env;
+        env.insert("QT_QPA_PLATFORM", platforms);
+        if (display)
+            env.insert("DISPLAY", ":0");
+        return editorDisplayAvailable({"vesterkit"}, env);
+    };
+    EXPECT_FALSE(available(" ;xcb", false));
+    EXPECT_FALSE(available(":size=800x600", false));
+    EXPECT_TRUE(available(":size=800x600", true));
+    EXPECT_TRUE(available(" ;offscreen", false));
+}
+
 TEST(EditorCommandLine, KnowsWhichPlatformsFindTheirDisplay)
 {
     const auto available = [](const QStringList& arguments,
@@ -141,7 +159,7 @@ protected:
     {
         showEditor(form, parseEditorArguments({"vesterkit", project}));
         EXPECT_TRUE(form.isVisible());
-        QTest::qWait(0); // the project opens once the window is shown
+        // The project opens once the window is shown, on a zero timer.
         QCoreApplication::processEvents();
     }
 };

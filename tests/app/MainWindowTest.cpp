@@ -286,6 +286,37 @@ TEST_F(MainWindowTest, OpenReplacesTheThemeAndShowsIt)
     EXPECT_EQ(reread.Name, "Harbour 2");
 }
 
+TEST_F(MainWindowTest, OpenShowsEachOfTheFourTextColours)
+{
+    TThemeDocument other;
+    other.ColorB = 0x010203;
+    other.ColorBI = 0x040506;
+    other.ColorF = 0x070809;
+    other.ColorFI = 0x0A0B0C;
+    SaveProject(other, path("colours.ovt"));
+    dialogs.fileReplies = {path("colours.ovt")};
+    form.Load1Click();
+    EXPECT_EQ(control<ColorPanel>("Panel5")->color(), 0x010203u);
+    EXPECT_EQ(control<ColorPanel>("Panel6")->color(), 0x040506u);
+    EXPECT_EQ(control<ColorPanel>("Panel7")->color(), 0x070809u);
+    EXPECT_EQ(control<ColorPanel>("Panel8")->color(), 0x0A0B0Cu);
+}
+
+TEST_F(MainWindowTest, CancellingOpenKeepsTheThemeAndTellsNothing)
+{
+    TThemeDocument kept;
+    kept.Name = "Kept";
+    SaveProject(kept, path("kept.ovt"));
+    dialogs.fileReplies = {path("kept.ovt")};
+    form.Load1Click();
+    ASSERT_EQ(doc.Name, "Kept");
+    form.Load1Click(); // the dialog is cancelled: no file comes back
+    EXPECT_EQ(dialogs.fileRequests.size(), 2);
+    EXPECT_TRUE(dialogs.errors.isEmpty());
+    EXPECT_EQ(doc.Name, "Kept");
+    EXPECT_EQ(doc.FileName, path("kept.ovt"));
+}
+
 TEST_F(MainWindowTest, AFailedOpenShowsTheErrorAndWhatWasRead)
 {
     ASSERT_TRUE(test::writeAll(path("bad.ovt"), "[theme]\nname=Bad\n[back]\n0=a.bmp|2|4|0|24\n"

@@ -63,6 +63,34 @@ protected:
     }
 };
 
+// The settings hold no more projects than the list shows, and none that is
+// gone once the list has been read.
+TEST_F(RecentProjectsTest, TheSettingsHoldOnlyTheProjectsTheListShows)
+{
+    for (int i = 0; i < kRecentProjects + 3; ++i)
+        open(project(QStringLiteral("p%1").arg(i)));
+    const auto stored = [] {
+        return openEditorSettings()->value(QStringLiteral("recent/projects")).toStringList();
+    };
+    EXPECT_EQ(stored().size(), kRecentProjects);
+    EXPECT_EQ(stored(), recentProjects());
+
+    ASSERT_TRUE(QFile::remove(dir.filePath("p5.ovt")));
+    const QStringList shown = recentProjects();
+    EXPECT_FALSE(shown.contains(dir.filePath("p5.ovt")));
+    EXPECT_EQ(stored(), shown);
+}
+
+// An ampersand in a project's path is shown as itself, not taken as the
+// entry's shortcut letter.
+TEST_F(RecentProjectsTest, AnAmpersandInThePathIsShownAsItIs)
+{
+    const QString path = project("salt&pepper");
+    open(path);
+    ASSERT_EQ(entries().size(), 1);
+    EXPECT_EQ(entries().front(), QStringLiteral("&1 ") + QString(path).replace("&", "&&"));
+}
+
 TEST_F(RecentProjectsTest, OpenedAndSavedProjectsComeFirstWithoutRepeats)
 {
     EXPECT_TRUE(entries().isEmpty());

@@ -22,8 +22,10 @@
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <ostream>
 #include <utility>
 
@@ -68,11 +70,27 @@ protected:
 
     template <typename T> T* control(const char* name) { return test::namedChild<T>(form, name); }
 
-    // Lets the window's timers run, and the preview's when `previewLooks`
-    // it has looked at the theme again.
-    static void settle(bool previewLooks = false)
+    // Lets the window finish what an input left for later (its check of the
+    // theme against the file runs on a single-shot timer), and, when
+    // `previewLooks`, waits until the preview has looked at the theme again.
+    void settle(bool previewLooks = false)
     {
-        QTest::qWait(previewLooks ? 2 * ThemePreview::kFollowInterval : 20);
+        const auto timers = form.findChildren<QTimer*>(QString(), Qt::FindDirectChildrenOnly);
+        EXPECT_TRUE(QTest::qWaitFor([&] {
+            return std::none_of(timers.begin(), timers.end(),
+                                [](QTimer* t) { return t->isSingleShot() && t->isActive(); });
+        }));
+        if (!previewLooks)
+            return;
+        auto* preview = form.findChild<ThemePreview*>();
+        ASSERT_NE(preview, nullptr);
+        QTimer* follow = nullptr;
+        for (QTimer* t : preview->findChildren<QTimer*>(QString(), Qt::FindDirectChildrenOnly))
+            if (t->interval() == ThemePreview::kFollowInterval)
+                follow = t;
+        ASSERT_NE(follow, nullptr) << "the preview looks for changes on no timer";
+        QSignalSpy looked(follow, &QTimer::timeout);
+        EXPECT_TRUE(looked.wait(20 * ThemePreview::kFollowInterval));
     }
 
     void expectUnmodified(const char* after, bool previewLooks = false)

@@ -19,8 +19,11 @@
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 using namespace vk;
 
@@ -55,6 +58,31 @@ protected:
         ASSERT_EQ(doc.Backgrounds.size(), 3);
     }
 };
+
+// The window, its pages and its controls carry their names as object
+// names, which the tests and the screenshot tool find them by.
+TEST_F(WindowDetailsTest, TheWindowAndItsPagesCarryTheirNames)
+{
+    EXPECT_EQ(form.objectName(), "Form1");
+    for (const char* name : {"PageControl1", "TabSheet1", "TabSheet2", "TabSheet3", "TabSheet4",
+                             "GroupBox2", "Edit1", "Edit2", "Label1", "Label2", "CheckBox3"})
+        EXPECT_NE(control(name), nullptr);
+}
+
+// Once an input has been handled the window is idle: no timer of it or of
+// its pages keeps running (the history marks unsaved work at once).
+TEST_F(WindowDetailsTest, AfterAnInputNoTimerOfTheWindowKeepsRunning)
+{
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    QTest::keyClicks(control<QLineEdit>("Edit1"), "A");
+    EXPECT_EQ(doc.Name, "A");
+    const auto timers = form.findChildren<QTimer*>();
+    EXPECT_TRUE(QTest::qWaitFor([&] {
+        return std::none_of(timers.begin(), timers.end(), [](QTimer* t) { return t->isActive(); });
+    }));
+    EXPECT_TRUE(form.isWindowModified());
+}
 
 TEST_F(WindowDetailsTest, TabGoesFromFieldToFieldPastTheToolButtons)
 {
@@ -176,6 +204,16 @@ QStringList clipped(QWidget* top)
     return found;
 }
 
+// Runs what showing the window left for the event loop: fitting the pages
+// to the font (on a zero timer) and the layouts and resizes that follow.
+void finishLayout()
+{
+    for (int round = 0; round < 3; ++round) {
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents();
+    }
+}
+
 } // namespace
 
 // With a 13-point desktop font the window grows as its pages need, and no
@@ -191,8 +229,10 @@ TEST(LargeFont, NoLabelIsClippedOnAnyPage)
         TForm1 form(dialogs);
         form.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
-        QTest::qWait(50); // the pages take their room, then the window its size
+        // The pages take their room, then the window its size.
         auto* pages = form.findChild<QTabWidget*>("PageControl1");
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&] { return pages->width() > 401 && form.centralWidget()->width() > 415; }));
         EXPECT_GT(pages->width(), 401);
         EXPECT_GT(form.centralWidget()->width(), 415);
         for (int i = 0; i < pages->count(); ++i) {
@@ -218,7 +258,7 @@ TEST(UsualFont, TheWindowKeepsItsGeometry)
         TForm1 form(dialogs);
         form.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
-        QTest::qWait(50);
+        finishLayout();
         EXPECT_EQ(form.centralWidget()->size(), QSize(415, 312));
         EXPECT_EQ(form.findChild<QTabWidget*>("PageControl1")->geometry(), QRect(8, 32, 401, 273));
     }

@@ -5,11 +5,15 @@
 #include "database/ThemeBuild.h"
 #include "document/ProjectFile.h"
 #include "document/ThemeDocument.h"
+#include "imaging/PalmBitmap.h"
+#include "imaging/PalmPalette.h"
 #include "platform/PictureFile.h"
+#include "support/CaseNames.h"
 #include "support/ProgramRun.h"
 #include "support/TestSupport.h"
 #include "support/ThemeSupport.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -17,6 +21,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QTemporaryDir>
+#include <QTimeZone>
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -153,7 +158,8 @@ TEST_P(ExampleRoundTrip, GivesTheSameDatabase)
 }
 
 INSTANTIATE_TEST_SUITE_P(Harbour, ExampleRoundTrip,
-                         ::testing::Values("harbour.ovt", "harbour-hires.ovt"));
+                         ::testing::Values("harbour.ovt", "harbour-hires.ovt"),
+                         test::namedBy([](const char* file) { return file; }));
 
 struct Synthetic {
     const char* name;
@@ -229,7 +235,9 @@ INSTANTIATE_TEST_SUITE_P(
         Synthetic{"No backgrounds", false, kDepth65k, 0, kDepth1Bit, kDepth4Gray, true},
         Synthetic{"Digits only", true, kDepth4Gray, 1, kDepth256, std::nullopt, true},
         Synthetic{"", false, kDepth256, 0, std::nullopt, std::nullopt, false}),
-    [](const auto& info) { return "Theme" + std::to_string(info.index); });
+    test::namedBy([](const Synthetic& s) {
+        return std::string(*s.name ? s.name : "no name") + " theme";
+    }));
 
 // Symbols are stored only after digits, so a theme with symbols and no
 // digits keeps nothing of them but their share in MaxDepth.
@@ -314,6 +322,75 @@ TEST_F(VesterkitInspect, SummaryDescribesEveryRecord)
                                                              << r.out.toStdString();
     EXPECT_FALSE(r.out.contains("Note:"));
     EXPECT_TRUE(r.out.endsWith("bytes\n"));
+}
+
+// The dates count seconds from 1904-01-01 00:00 UTC, the Palm epoch: the
+// editor writes 0xAD2388B0 seconds, 1996-01-18 05:18:40.
+TEST_F(VesterkitInspect, DatesAreCountedFromThePalmEpochAndEveryColourIsListed)
+{
+    ASSERT_EQ(run(kBuild, {QStringLiteral("harbour.ovt")}).exitCode, 0);
+    const ProgramRun text = inspect({QStringLiteral("harbour.pdb")});
+    ASSERT_EQ(text.exitCode, 0) << text.err.toStdString();
+    EXPECT_TRUE(text.out.contains("Dates:            created 1996-01-18 05:18:40, modified "
+                                  "1996-01-18 05:18:40, backed up 1996-01-18 05:18:40\n"))
+        << text.out.toStdString();
+    EXPECT_TRUE(text.out.contains("  text background:           index 0, RGB FF FF FF\n"));
+    const ProgramRun r = inspect({QStringLiteral("--json"), QStringLiteral("harbour.pdb")});
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+    const QJsonObject o = QJsonDocument::fromJson(r.out.toUtf8()).object();
+    for (const char* key : {"created", "modified", "backedUp"}) {
+        const QDateTime date = QDateTime::fromString(o[key].toString(), Qt::ISODate);
+        EXPECT_EQ(date.toUTC(), QDateTime(QDate(1996, 1, 18), QTime(5, 18, 40), QTimeZone::utc()))
+            << key << " " << o[key].toString().toStdString();
+    }
+    const QJsonObject colors = o["defaultColors"].toObject();
+    EXPECT_EQ(colors["textBackground"].toObject(),
+              (QJsonObject{{"index", 0}, {"color", "#FFFFFF"}}));
+    EXPECT_EQ(colors["selectedTextColor"].toObject(),
+              (QJsonObject{{"index", 0}, {"color", "#FFFFFF"}}));
+}
+
+// A theme without symbols says so; one that a project cannot hold (digits
+// of two depths) is described, and the JSON tells why it cannot be
+// extracted, as --extract does.
+TEST_F(VesterkitInspect, TellsOfMissingSymbolsAndWhyAThemeCannotBeExtracted)
+{
+    TThemeDocument doc;
+    doc.Name = QStringLiteral("Digits only");
+    doc.NumbersImage = patterned(doc.numbersStripSize(), 7);
+    doc.NumbersImagePresent = doc.HasNumbers = true;
+    doc.HasSymbols = false;
+    CreateThemeDatabase(doc, path("digits.pdb"), nullptr);
+    const ProgramRun text = inspect({QStringLiteral("digits.pdb")});
+    ASSERT_EQ(text.exitCode, 0) << text.err.toStdString();
+    EXPECT_TRUE(text.out.contains("Symbol records:   none\n")) << text.out.toStdString();
+
+    ASSERT_EQ(run(kBuild, {QStringLiteral("harbour.ovt")}).exitCode, 0);
+    const PalmDatabase built = readPalmDatabaseFile(path("harbour.pdb"));
+    TPDBFile mixed;
+    mixed.setDatabaseName(QStringLiteral("Harbour"));
+    mixed.DatabaseType = QStringLiteral("Orvt");
+    mixed.Creator = QStringLiteral("Orvl");
+    TPalmPalette palette;
+    const QByteArray grayDigit =
+        EncodePalmBitmap(palette, patterned({24, 40}, 1), 0, 24, 40, kDepth4Gray, false, 0);
+    for (int i = 0; i < built.Records.size(); ++i) {
+        const QByteArray data = i == 5 ? grayDigit : built.Records[i].Data;
+        mixed.AddRecord(data.constData(), std::uint32_t(data.size()));
+    }
+    QFile file(path("mixed.pdb"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    ASSERT_TRUE(mixed.WriteToStream(file));
+    file.close();
+    const ProgramRun extract =
+        inspect({QStringLiteral("--extract"), QStringLiteral("out"), QStringLiteral("mixed.pdb")});
+    EXPECT_EQ(extract.exitCode, 1);
+    const ProgramRun r = inspect({QStringLiteral("--json"), QStringLiteral("mixed.pdb")});
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+    const QJsonObject o = QJsonDocument::fromJson(r.out.toUtf8()).object();
+    EXPECT_FALSE(o["extractable"].toBool(true));
+    EXPECT_FALSE(o["notExtractableBecause"].toString().isEmpty());
+    EXPECT_EQ("vesterkit-inspect: " + o["notExtractableBecause"].toString() + "\n", extract.err);
 }
 
 TEST_F(VesterkitInspect, JsonHoldsTheFactsOfTheText)

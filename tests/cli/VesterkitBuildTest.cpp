@@ -2,6 +2,7 @@
 #include "database/ThemeBuild.h"
 #include "document/ProjectFile.h"
 #include "document/ThemeDocument.h"
+#include "support/CaseNames.h"
 #include "support/ProgramRun.h"
 #include "support/TestSupport.h"
 
@@ -115,7 +116,8 @@ TEST_P(ExampleTest, BuildsWhatTheEditorBuilds)
 }
 
 INSTANTIATE_TEST_SUITE_P(Harbour, ExampleTest,
-                         ::testing::Values("harbour.ovt", "harbour-hires.ovt"));
+                         ::testing::Values("harbour.ovt", "harbour-hires.ovt"),
+                         test::namedBy([](const char* file) { return file; }));
 
 TEST_F(VesterkitBuildTest, OutputOptionForms)
 {
@@ -138,6 +140,32 @@ TEST_F(VesterkitBuildTest, OutputOptionForms)
         EXPECT_TRUE(QFile::exists(path(c.output))) << c.output.toStdString();
     }
     EXPECT_FALSE(QFile::exists(path("first.pdb")));
+}
+
+// The option table of the help: every option's help starts in one column,
+// two blanks right of the longest option, and its further lines there too.
+TEST_F(VesterkitBuildTest, HelpListsTheOptionsWithTheirHelpInOneColumn)
+{
+    const ProgramRun help = run({"--help"});
+    ASSERT_EQ(help.exitCode, 0);
+    const QStringList lines = help.out.split('\n');
+    const QRegularExpression option("^(  (?:-\\w, |    )--[\\w=.-]+)( +)\\S");
+    qsizetype longest = 0;
+    QList<qsizetype> columns;
+    for (const QString& line : lines) {
+        const QRegularExpressionMatch m = option.match(line);
+        if (!m.hasMatch())
+            continue;
+        longest = std::max(longest, m.capturedLength(1));
+        columns.append(m.capturedEnd(2));
+    }
+    ASSERT_GE(columns.size(), 5) << help.out.toStdString();
+    for (qsizetype column : columns)
+        EXPECT_EQ(column, longest + 2) << help.out.toStdString();
+    // A help of two lines goes on in the same column.
+    const qsizetype second =
+        lines.indexOf(QRegularExpression("^ {" + QString::number(longest + 2) + "}\\S.*"));
+    EXPECT_GT(second, 0) << help.out.toStdString();
 }
 
 TEST_F(VesterkitBuildTest, HelpAndVersion)

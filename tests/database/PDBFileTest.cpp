@@ -3,6 +3,7 @@
 
 #include "platform/SafeFile.h"
 #include "platform/UserError.h"
+#include "support/CaseNames.h"
 #include "support/TestSupport.h"
 
 #include <QBuffer>
@@ -124,7 +125,14 @@ INSTANTIATE_TEST_SUITE_P(
                       // One byte a character, in Windows-1252.
                       NameCase{QString::fromUtf8("Z\u00fcrich \u20ac"),
                                bytes({'Z', 0xFC, 'r', 'i', 'c', 'h', ' ', 0x80}) +
-                                   QByteArray(24, '\0')}));
+                                   QByteArray(24, '\0')}),
+    test::namedBy([](const NameCase& c) {
+        // The name itself where it is plain ASCII, its length beside it.
+        std::string name = c.name.isEmpty() ? "empty" : c.name.toStdString();
+        if (c.name.toLatin1() != c.name.toUtf8())
+            name = "beyond ASCII";
+        return name + " " + std::to_string(c.name.size()) + " characters";
+    }));
 
 TEST(PDBFile, LongNameIsCutWhenSet)
 {

@@ -3,6 +3,7 @@
 #include "database/PDBFile.h"
 #include "platform/SafeFile.h"
 #include "platform/UserError.h"
+#include "support/CaseNames.h"
 #include "support/TestSupport.h"
 
 #include <QBuffer>
@@ -76,6 +77,70 @@ TEST(PDBReader, ReadsBackWhatTheWriterWrites)
     }
 }
 
+// Other writers leave out the two bytes between the record list and the
+// first record, or write nothing after the header of an empty database: such
+// files are read, from the file and from an index, with no gap.
+TEST(PDBReader, DatabasesWithoutTheGapAfterTheRecordListAreRead)
+{
+    QByteArray file = threeRecords();
+    file.remove(78 + 3 * 8, 2);
+    for (int i = 0; i < 3; ++i) {
+        const int at = 78 + 8 * i;
+        put32(file, at,
+              (quint8(file[at]) << 24 | quint8(file[at + 1]) << 16 | quint8(file[at + 2]) << 8 |
+               quint8(file[at + 3])) -
+                  2);
+    }
+    QTemporaryDir dir;
+    const QString path = dir.filePath("nogap.pdb");
+    ASSERT_TRUE(test::writeAll(path, file));
+    for (const PalmDatabase& db :
+         {readPalmDatabase(file, path), readPalmDatabaseFile(path), readPalmDatabaseIndex(path)}) {
+        EXPECT_EQ(db.GapSize, 0);
+        ASSERT_EQ(db.Records.size(), 3);
+        EXPECT_EQ(db.Records[0].Offset, 102u);
+        EXPECT_EQ(recordBytes(db, 0, 100), "0123456789");
+        EXPECT_EQ(recordBytes(db, 2, 100), "abcde");
+    }
+
+    TPDBFile empty;
+    const QByteArray header = written(empty).left(78);
+    const QString headerOnly = dir.filePath("header.pdb");
+    ASSERT_TRUE(test::writeAll(headerOnly, header));
+    for (const PalmDatabase& db :
+         {readPalmDatabase(header, headerOnly), readPalmDatabaseFile(headerOnly),
+          readPalmDatabaseIndex(headerOnly)}) {
+        EXPECT_TRUE(db.Records.isEmpty());
+        EXPECT_EQ(db.GapSize, 0);
+        EXPECT_EQ(db.FileSize, 78);
+    }
+}
+
+// The kernel's own files give fewer bytes than the size they show: an index
+// of one is refused, as the file cannot be read as far as its size says.
+TEST(PDBReader, AnIndexRefusesAFileThatHoldsLessThanItsSize)
+{
+    QString path;
+    for (const char* candidate :
+         {"/sys/kernel/profiling", "/sys/kernel/mm/transparent_hugepage/enabled",
+          "/sys/power/state"}) {
+        QFile file(QString::fromLatin1(candidate));
+        if (QFileInfo(file).isFile() && file.open(QIODevice::ReadOnly) && file.size() >= 78 &&
+            file.read(78).size() < 78) {
+            path = file.fileName();
+            break;
+        }
+    }
+    if (path.isEmpty())
+        GTEST_SKIP() << "no file here holds less than its size";
+    try {
+        readPalmDatabaseIndex(path);
+        ADD_FAILURE() << "read " << path.toStdString();
+    } catch (const UserError& e) {
+        EXPECT_EQ(e.text(), "Cannot read " + path);
+    }
+}
+
 TEST(PDBReader, EmptyDatabaseAndFullName)
 {
     TPDBFile db;
@@ -142,7 +207,8 @@ INSTANTIATE_TEST_SUITE_P(
         Corruption{"app info outside", "application info block",
                    [](QByteArray& f) { put32(f, 52, 5000); }},
         Corruption{"sort info in the header", "sort info block",
-                   [](QByteArray& f) { put32(f, 56, 8); }}));
+                   [](QByteArray& f) { put32(f, 56, 8); }}),
+    test::namedBy([](const Corruption& c) { return c.what; }));
 
 TEST(PDBReader, DamagedFilesAreReadWithinTheirBytesOrRefused)
 {

@@ -799,7 +799,15 @@ TEST_P(ThemeBuildDither, ChangesOnlyTheBackgroundPictures)
     EXPECT_EQ(plain.records[3], encoded(source, 0, 160, 124, depth, false, 0));
 }
 
-INSTANTIATE_TEST_SUITE_P(Depths, ThemeBuildDither, ::testing::Values(0, 1, 2, 3));
+// A depth by its name, for the names of the cases.
+std::string depthCaseName(const ::testing::TestParamInfo<int>& info)
+{
+    static const char* const kNames[] = {"mono", "gray4", "gray16", "colours256", "colours65k"};
+    return info.param >= -1 && info.param <= 3 ? kNames[info.param + 1]
+                                               : "depth" + std::to_string(info.param);
+}
+
+INSTANTIATE_TEST_SUITE_P(Depths, ThemeBuildDither, ::testing::Values(0, 1, 2, 3), depthCaseName);
 
 // --- Pictures of other formats ----------------------------------------------
 
@@ -871,7 +879,8 @@ TEST_P(ThemeBuildThreads, APoolGivesTheBytesOfOneThread)
 }
 
 INSTANTIATE_TEST_SUITE_P(Depths, ThemeBuildThreads,
-                         ::testing::Values(kDepth4Gray, kDepth16Gray, kDepth256, kDepth65k));
+                         ::testing::Values(kDepth4Gray, kDepth16Gray, kDepth256, kDepth65k),
+                         depthCaseName);
 
 struct FirstFailureCase {
     const char* what;

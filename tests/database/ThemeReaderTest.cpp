@@ -9,6 +9,7 @@
 #include "platform/BigEndian.h"
 #include "platform/PictureFile.h"
 #include "platform/UserError.h"
+#include "support/CaseNames.h"
 #include "support/TestSupport.h"
 #include "support/ThemeSupport.h"
 
@@ -415,7 +416,8 @@ INSTANTIATE_TEST_SUITE_P(
         Inconsistency{"picture cut", "record 3 (background picture)",
                       [](auto& r) { r[3].chop(1); }},
         Inconsistency{"symbol with a colour table", "record 18 (wide symbol 1)",
-                      [](auto& r) { r[18][6] = 0x40; }}));
+                      [](auto& r) { r[18][6] = 0x40; }}),
+    test::namedBy([](const Inconsistency& c) { return c.what; }));
 
 TEST(ThemeReaderRecords, RefusesOtherDatabases)
 {
@@ -428,6 +430,13 @@ TEST(ThemeReaderRecords, RefusesOtherDatabases)
                                            "'Orvl'"));
     }
 }
+
+// The refusal names the records the ten digits need and those there are.
+INSTANTIATE_TEST_SUITE_P(DigitRange, ThemeReaderRefuses,
+                         ::testing::Values(Inconsistency{"digits from record 15",
+                                                         "need records 15 to 24 of records 3 to 19",
+                                                         [](auto& r) { r[0][1] = 15; }}),
+                         test::namedBy([](const Inconsistency& c) { return c.what; }));
 
 struct Inexpressible {
     const char* what;
@@ -472,10 +481,12 @@ INSTANTIATE_TEST_SUITE_P(
                                     [](auto& r) {
                                         r[3] = encoded(patterned({160, 124}, 1), -1);
                                     }},
-                      Inexpressible{"backgrounds of two depths", [](auto& r) {
+                      Inexpressible{"backgrounds of two depths",
+                                    [](auto& r) {
                                         r.insert(4, encoded(patterned({160, 124}, 1), 1));
                                         r[0][1] = 5;
-                                    }}));
+                                    }}),
+    test::namedBy([](const Inexpressible& c) { return c.what; }));
 
 TEST(projectFileName, IsSafeInsideTheFolder)
 {
@@ -671,5 +682,39 @@ INSTANTIATE_TEST_SUITE_P(
             name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
         return name;
     });
+
+// A name that fills the whole field, without its zero, is noted: a
+// database built again keeps 31 of its bytes.
+TEST(ForeignDatabaseName, ANameOfAllThirtyTwoBytesIsNoted)
+{
+    QByteArray bytes = databaseBytes(foreignBaseRecords());
+    bytes.replace(0, 32, QByteArray(32, 'z'));
+    QTemporaryDir dir;
+    const ThemeProject project = makeThemeProject(
+        readThemeDatabase(readPalmDatabase(bytes, "full.pdb"), "full.pdb"), dir.path());
+    EXPECT_TRUE(project.Notes.join('\n').contains("fills all 32 bytes"))
+        << project.Notes.join('\n').toStdString();
+    bytes[31] = '\0';
+    const ThemeProject shorter = makeThemeProject(
+        readThemeDatabase(readPalmDatabase(bytes, "full.pdb"), "full.pdb"), dir.path());
+    EXPECT_FALSE(shorter.Notes.join('\n').contains("fills all 32 bytes"));
+}
+
+// Bytes after a record's pixels, and record IDs or attributes of another
+// writer on the very first record.
+INSTANTIATE_TEST_SUITE_P(
+    RecordDetails, ForeignDatabase,
+    ::testing::Values(ForeignBytes{"bytes after a digit's pixels",
+                                   "Record 5 has 3 bytes after its pixels",
+                                   [](auto& r) { r[5].append("xyz", 3); }},
+                      ForeignBytes{"another unique ID on record 0",
+                                   "values of another writer",
+                                   {},
+                                   [](QByteArray& b) { setByte(b, 78 + 7, 9); }},
+                      ForeignBytes{"attributes on record 0",
+                                   "values of another writer",
+                                   {},
+                                   [](QByteArray& b) { setByte(b, 78 + 4, 0x40); }}),
+    test::namedBy([](const ForeignBytes& c) { return c.what; }));
 
 } // namespace

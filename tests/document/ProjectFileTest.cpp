@@ -2,6 +2,7 @@
 #include "document/ProjectFile.h"
 #include "platform/SafeFile.h"
 #include "platform/UserError.h"
+#include "support/CaseNames.h"
 #include "support/TestSupport.h"
 
 #include <QDir>
@@ -357,7 +358,8 @@ INSTANTIATE_TEST_SUITE_P(
         EntryCase{"a.bmp|abc|4|0|24", {}, "'abc' is not a valid integer value"},
         EntryCase{"a.bmp|2|4|0|", {}, "'' is not a valid integer value"},
         EntryCase{"a.bmp|2| 4|0|24", {}, "' 4' is not a valid integer value"},
-        EntryCase{"a.bmp", {}, "'' is not a valid integer value"}));
+        EntryCase{"a.bmp", {}, "'' is not a valid integer value"}),
+    test::namedBy([](const EntryCase& c) { return test::spelledName(c.value); }));
 
 TEST_F(ProjectFileTest, LoadStopsAtTheFirstBadEntry)
 {
@@ -444,7 +446,8 @@ INSTANTIATE_TEST_SUITE_P(
                       NumberKeyCase{"ymove=-3", &TThemeDocument::NumbersYMove, -3},
                       NumberKeyCase{"color=-1", &TThemeDocument::NumbersDepth, -1},
                       NumberKeyCase{"color=", &TThemeDocument::NumbersDepth, 2},
-                      NumberKeyCase{"color=7", &TThemeDocument::NumbersDepth, 7}));
+                      NumberKeyCase{"color=7", &TThemeDocument::NumbersDepth, 7}),
+    test::namedBy([](const NumberKeyCase& c) { return test::spelledName(c.line); }));
 
 TEST_F(ProjectFileTest, FontIsMatchedWithoutRegardToCaseOrFoundry)
 {

@@ -9,6 +9,8 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 using namespace vk;
 
 namespace
@@ -75,6 +77,24 @@ protected:
 
 } // namespace
 
+// The digits are drawn in the project's font: two fonts give two strips.
+TEST_F(StripsTest, DigitsAreDrawnInTheProjectsFont)
+{
+    const QString other = QStringLiteral("Nimbus Mono PS"); // installed with the build's fonts
+    const QStringList families = QFontDatabase::families();
+    if (std::none_of(families.begin(), families.end(),
+                     [&](const QString& f) { return f.startsWith(other); }))
+        GTEST_SKIP() << "the second test font is missing";
+    drawWithFont(40);
+    const QImage first = doc.NumbersImage;
+    doc.NumbersFont = other;
+    doc.RenderNumbersImage();
+    EXPECT_NE(doc.NumbersImage, first);
+    doc.NumbersFont = kFont;
+    doc.RenderNumbersImage();
+    EXPECT_EQ(doc.NumbersImage, first);
+}
+
 TEST_F(StripsTest, TinySizesGiveOnePlainPresentStrip)
 {
     for (bool high : {false, true}) {
@@ -100,6 +120,24 @@ TEST_F(StripsTest, CellHeightIsAscentPlusDescent)
     for (int size : {4, 12, 40, 60, 150, 400}) {
         const QFont font = digitFont(kFont, size);
         EXPECT_NEAR(QFontMetrics(font).height(), size, 1) << "size " << size;
+    }
+}
+
+// Of all pixel sizes of the font, the one chosen has the cell height
+// nearest to the one asked for, in the fonts the build installs.
+TEST_F(StripsTest, TheFontSizeChosenHasTheNearestCellHeight)
+{
+    for (const char* family : {"DejaVu Sans", "Nimbus Sans", "Nimbus Mono PS", "URW Gothic"}) {
+        for (int cell = 4; cell <= 70; ++cell) {
+            QFont font = digitFont(QString::fromLatin1(family), cell);
+            const int chosen = std::abs(QFontMetrics(font).height() - cell);
+            int nearest = chosen;
+            for (int size = 1; size <= 2 * cell; ++size) {
+                font.setPixelSize(size);
+                nearest = std::min(nearest, std::abs(QFontMetrics(font).height() - cell));
+            }
+            EXPECT_EQ(chosen, nearest) << family << ", cell " << cell;
+        }
     }
 }
 

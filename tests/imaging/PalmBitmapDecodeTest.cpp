@@ -3,6 +3,7 @@
 #include "imaging/PalmBitmap.h"
 #include "imaging/PalmPalette.h"
 #include "platform/UserError.h"
+#include "support/CaseNames.h"
 
 #include <QImage>
 #include <gtest/gtest.h>
@@ -87,7 +88,11 @@ INSTANTIATE_TEST_SUITE_P(AllDepths, DecodeDepth,
                                            DepthCase{0, false}, DepthCase{0, true},
                                            DepthCase{1, false}, DepthCase{1, true},
                                            DepthCase{2, false}, DepthCase{2, true},
-                                           DepthCase{3, false}, DepthCase{3, true}));
+                                           DepthCase{3, false}, DepthCase{3, true}),
+                         test::namedBy([](const DepthCase& c) {
+                             return "depth " + std::to_string(c.depth) +
+                                    (c.transparent ? " transparent" : " opaque");
+                         }));
 
 TEST(decodePalmBitmap, OneBitIsWhiteAndBlack)
 {

@@ -2,6 +2,7 @@
 #include "imaging/PalmBitmap.h"
 #include "imaging/PalmPalette.h"
 #include "platform/UserError.h"
+#include "support/CaseNames.h"
 
 #include <gtest/gtest.h>
 
@@ -161,7 +162,10 @@ INSTANTIATE_TEST_SUITE_P(Rectangles, RecordLength, ::testing::Values(
     LengthCase{"wide symbol 72x60", 72, 60, 0, 18, 1096},
     LengthCase{"wide symbol 72x60", 72, 60, 1, 36, 2176},
     LengthCase{"wide symbol 72x60", 72, 60, 2, 72, 4336},
-    LengthCase{"wide symbol 72x60", 72, 60, 3, 144, 8664}));
+    LengthCase{"wide symbol 72x60", 72, 60, 3, 144, 8664}),
+    test::namedBy([](const LengthCase& c) {
+        return std::string(c.name) + " at depth " + std::to_string(c.depth);
+    }));
 // clang-format on
 
 // --- Header ------------------------------------------------------------------
@@ -228,7 +232,11 @@ INSTANTIATE_TEST_SUITE_P(Cases, TransparentIndex,
                                            TransparentCase{-1, kBlack, 1},
                                            TransparentCase{1, makeWinColor(0, 0, 33), 13},
                                            TransparentCase{2, makeWinColor(0x80, 0, 0), 226},
-                                           TransparentCase{2, kBlack, 215}));
+                                           TransparentCase{2, kBlack, 215}),
+                         test::namedBy([](const TransparentCase& c) {
+                             return "depth " + std::to_string(c.depth) + " colour " +
+                                    test::hexName(c.color);
+                         }));
 
 TEST(PalmBitmap, WithoutTransparencyTheColourIsIgnored)
 {
@@ -281,7 +289,10 @@ INSTANTIATE_TEST_SUITE_P(
         // Bits beyond the width stay 0.
         PackingCase{-1, {B, B, B}, {0xE0}}, PackingCase{0, {B}, {0xC0}},
         PackingCase{1, {B, B, B}, {0xFF, 0xF0}},
-        PackingCase{-1, {B, B, B, B, B, B, B, B, B}, {0xFF, 0x80}}));
+        PackingCase{-1, {B, B, B, B, B, B, B, B, B}, {0xFF, 0x80}}),
+    test::namedBy([](const PackingCase& c) {
+        return std::to_string(c.pixels.size()) + " pixels at depth " + std::to_string(c.depth);
+    }));
 
 TEST(PalmBitmap, RowsFollowEachOtherWithoutPadding)
 {

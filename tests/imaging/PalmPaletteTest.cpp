@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "imaging/PalmPalette.h"
 #include "platform/UserError.h"
+#include "support/CaseNames.h"
 
 #include <gtest/gtest.h>
 
@@ -106,7 +107,8 @@ INSTANTIATE_TEST_SUITE_P(
                       TableRow{223, RGB(DD, DD, DD)}, TableRow{224, RGB(EE, EE, EE)},
                       TableRow{225, RGB(C0, C0, C0)}, TableRow{226, RGB(80, 00, 00)},
                       TableRow{227, RGB(80, 00, 80)}, TableRow{228, RGB(00, 80, 00)},
-                      TableRow{229, RGB(00, 80, 80)}, TableRow{255, RGB(00, FF, 00)}));
+                      TableRow{229, RGB(00, 80, 80)}, TableRow{255, RGB(00, FF, 00)}),
+    test::namedBy([](const TableRow& row) { return "entry " + std::to_string(row.entry); }));
 #undef RGB
 
 TEST(PalmPalette, CubeHoldsEveryLevelCombinationOnce)
@@ -185,7 +187,10 @@ INSTANTIATE_TEST_SUITE_P(
         MappingCase{2, makeWinColor(0x12, 0x12, 0x12), 216},
         MappingCase{2, makeWinColor(0xEE, 0xEE, 0xEE), 224},
         MappingCase{2, makeWinColor(0xC0, 0xC0, 0xC0), 225},
-        MappingCase{2, makeWinColor(0xFF, 0xCC, 0x66), 109}));
+        MappingCase{2, makeWinColor(0xFF, 0xCC, 0x66), 109}),
+    test::namedBy([](const MappingCase& c) {
+        return "mode " + std::to_string(c.mode) + " colour " + test::hexName(c.color);
+    }));
 
 struct SixteenBitCase {
     WinColor color;
@@ -212,7 +217,8 @@ INSTANTIATE_TEST_SUITE_P(
                       SixteenBitCase{kWhite, 0xFFFF}, SixteenBitCase{makeWinColor(7, 3, 7), 0x0000},
                       SixteenBitCase{makeWinColor(8, 4, 8), 0x0821},
                       SixteenBitCase{makeWinColor(0x12, 0x34, 0x56),
-                                     (0x12 >> 3) << 11 | (0x34 >> 2) << 5 | (0x56 >> 3)}));
+                                     (0x12 >> 3) << 11 | (0x34 >> 2) << 5 | (0x56 >> 3)}),
+    test::namedBy([](const SixteenBitCase& c) { return "colour " + test::hexName(c.color); }));
 
 // --- Pixel value to colour -------------------------------------------------
 
@@ -245,7 +251,10 @@ INSTANTIATE_TEST_SUITE_P(
         MappingCase{3, makeWinColor(0, 255, 0), 0x07E0},
         MappingCase{3, makeWinColor(0, 0, 255), 0x001F},
         MappingCase{3, makeWinColor(8, 4, 8), 0x0821},
-        MappingCase{3, makeWinColor(132, 130, 132), 0x8410}));
+        MappingCase{3, makeWinColor(132, 130, 132), 0x8410}),
+    test::namedBy([](const MappingCase& c) {
+        return "mode " + std::to_string(c.mode) + " value " + std::to_string(c.expected);
+    }));
 
 TEST(PalmPalette, GraysAreShownFromTheOneTable)
 {

@@ -478,6 +478,46 @@ TEST_P(PictureFormatTest, LoadsAWholeFileAndRefusesOneCutShortOrDamaged)
 INSTANTIATE_TEST_SUITE_P(Formats, PictureFormatTest, ::testing::ValuesIn(kFormats),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// Some writers leave a run-length bitmap's data size 0: its codes are then
+// walked to the end code, and a file that stops before it is refused.
+TEST(PictureFile, ARunLengthBitmapWithoutItsDataSizeIsReadToItsEndCode)
+{
+    QByteArray whole = handMadeBitmap(5, 2, 8, 1, {kDark, kLight},
+                                      test::bytes({5, 1, 0, 0, 0, 3, 0, 0, 1, 0, 2, 1, 0, 1}));
+    for (int i = 34; i < 38; ++i)
+        whole[i] = 0; // the data size
+    QTemporaryDir dir;
+    const QString path = dir.filePath("rle.bmp");
+    ASSERT_TRUE(test::writeAll(path, whole));
+    EXPECT_EQ(loadPictureFile(path), twoTone(5, 2, [](int x, int y) { return y == 1 || x >= 2; }));
+    for (int missing : {1, 2, 4, 8}) {
+        ASSERT_TRUE(test::writeAll(path, whole.chopped(missing)));
+        EXPECT_THROW(loadPictureFile(path), UserError) << missing << " bytes missing";
+    }
+}
+
+// Markers without a length (a restart marker, TEM) may stand between the
+// segments of a JPEG file.
+TEST(PictureFile, AJpegWithMarkersWithoutALengthBetweenItsSegmentsLoads)
+{
+    const QByteArray plain = qtFile(gradient({16, 16}, QImage::Format_RGB32), "JPEG");
+    QTemporaryDir dir;
+    const QString path = dir.filePath("markers.jpg");
+    ASSERT_TRUE(test::writeAll(path, plain));
+    const QImage expected = loadPictureFile(path);
+    for (const char* marker : {"\xFF\xD0", "\xFF\xD7", "\xFF\x01"}) {
+        QByteArray bytes = plain;
+        bytes.insert(2, marker, 2); // right after the start of the picture
+        ASSERT_TRUE(test::writeAll(path, bytes));
+        EXPECT_EQ(loadPictureFile(path), expected) << QByteArray(marker).toHex().toStdString();
+    }
+    // Fill bytes at the very end, where a marker should follow, are a cut.
+    const qsizetype frame = plain.indexOf("\xFF\xC0");
+    ASSERT_GT(frame, 2);
+    ASSERT_TRUE(test::writeAll(path, plain.left(frame) + "\xFF\xFF"));
+    EXPECT_THROW(loadPictureFile(path), UserError);
+}
+
 TEST(PictureFile, ADamagedPngIsRefused)
 {
     // One byte changed inside the picture data: its chunk's checksum no

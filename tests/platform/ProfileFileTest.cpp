@@ -2,6 +2,7 @@
 #include "platform/ProfileFile.h"
 #include "platform/SafeFile.h"
 #include "platform/UserError.h"
+#include "support/CaseNames.h"
 #include "support/TestSupport.h"
 
 #include <QDir>
@@ -247,7 +248,16 @@ INSTANTIATE_TEST_SUITE_P(
                       IntegerCase{"0x", std::nullopt}, IntegerCase{"12a", std::nullopt},
                       IntegerCase{"1 ", std::nullopt}, IntegerCase{" 1", std::nullopt},
                       IntegerCase{"+1", std::nullopt}, IntegerCase{"1.0", std::nullopt},
-                      IntegerCase{"abc", std::nullopt}, IntegerCase{"$G", std::nullopt}));
+                      IntegerCase{"abc", std::nullopt}, IntegerCase{"$G", std::nullopt}),
+    test::namedBy([](const IntegerCase& c) { return test::spelledName(c.text); }));
+
+// Every hexadecimal digit in both cases, and the letters right after them.
+INSTANTIATE_TEST_SUITE_P(
+    HexDigits, ProfileIntegerTest,
+    ::testing::Values(IntegerCase{"$abcdef", 0xABCDEF}, IntegerCase{"0xABCDEF", 0xABCDEF},
+                      IntegerCase{"$09", 9}, IntegerCase{"$g", std::nullopt},
+                      IntegerCase{"$`", std::nullopt}, IntegerCase{"$@", std::nullopt}),
+    test::namedBy([](const IntegerCase& c) { return test::spelledName(c.text); }));
 
 // A project must be a regular file of a sensible size: a FIFO would block the
 // program, a device such as /dev/zero would fill the memory.

@@ -37,6 +37,20 @@ QByteArray pattern(qsizetype size, unsigned seed)
 
 // Small writes are gathered into large pieces; whatever the sizes, the file
 // holds every byte in the order written.
+// A file that cannot be made (its folder is missing, or is a file) is not
+// open, and nothing appears.
+TEST(SafeFile, OpenFailsWhereNoFileCanBeMade)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(test::writeAll(dir.filePath("plain"), "x"));
+    for (const QString& path : {dir.filePath("missing/a.pdb"), dir.filePath("plain/a.pdb")}) {
+        SafeFile file(path);
+        EXPECT_FALSE(file.open()) << path.toStdString();
+    }
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries),
+              QStringList{"plain"});
+}
+
 TEST(SafeFile, HoldsEveryWriteInOrderWhateverTheirSizes)
 {
     const struct {

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+
 using namespace vk;
 
 TEST(Text8Bit, RoundTripsTheCodePageAndMarksTheRest)
@@ -17,6 +19,35 @@ TEST(Text8Bit, RoundTripsTheCodePageAndMarksTheRest)
     // One byte a character; what the code page lacks becomes '?'.
     EXPECT_EQ(toWindows1252(QString::fromUtf8("\u65e5\u672c x")), QByteArray("?? x"));
     EXPECT_EQ(toWindows1252(QString::fromUtf8("\U0001F600")), QByteArray("?"));
+}
+
+// Every byte from 0x80 to 0x9F both ways, as the published code page has
+// them; the five bytes it leaves undefined are the control characters of
+// the same number. Every other byte is the character of its own number.
+TEST(Text8Bit, EveryByteOfTheCodePageIsItsCharacter)
+{
+    static const std::pair<int, char16_t> kHighBytes[] = {
+        {0x80, 0x20AC}, {0x81, 0x0081}, {0x82, 0x201A}, {0x83, 0x0192}, {0x84, 0x201E},
+        {0x85, 0x2026}, {0x86, 0x2020}, {0x87, 0x2021}, {0x88, 0x02C6}, {0x89, 0x2030},
+        {0x8A, 0x0160}, {0x8B, 0x2039}, {0x8C, 0x0152}, {0x8D, 0x008D}, {0x8E, 0x017D},
+        {0x8F, 0x008F}, {0x90, 0x0090}, {0x91, 0x2018}, {0x92, 0x2019}, {0x93, 0x201C},
+        {0x94, 0x201D}, {0x95, 0x2022}, {0x96, 0x2013}, {0x97, 0x2014}, {0x98, 0x02DC},
+        {0x99, 0x2122}, {0x9A, 0x0161}, {0x9B, 0x203A}, {0x9C, 0x0153}, {0x9D, 0x009D},
+        {0x9E, 0x017E}, {0x9F, 0x0178}};
+    for (const auto& [byte, character] : kHighBytes) {
+        const QByteArray one(1, char(byte));
+        EXPECT_EQ(fromWindows1252(one), QString(QChar(character))) << std::hex << byte;
+        EXPECT_EQ(toWindows1252(QString(QChar(character))), one) << std::hex << byte;
+    }
+    // The control characters whose numbers the code page gives to others
+    // have no byte.
+    for (char16_t control : {u'\u0080', u'\u0082', u'\u0095', u'\u009F'})
+        EXPECT_EQ(toWindows1252(QString(QChar(control))), QByteArray("?")) << int(control);
+    for (int byte : {0x00, 0x41, 0x7F, 0xA0, 0xC4, 0xFF}) {
+        const QByteArray one(1, char(byte));
+        EXPECT_EQ(fromWindows1252(one), QString(QChar(char16_t(byte)))) << std::hex << byte;
+        EXPECT_EQ(toWindows1252(QString(QChar(char16_t(byte)))), one) << std::hex << byte;
+    }
 }
 
 TEST(PathParts, FolderNameAndExtension)

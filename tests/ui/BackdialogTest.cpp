@@ -8,6 +8,7 @@
 #include "document/ThemeDocument.h"
 #include "imaging/PalmBitmap.h"
 #include "platform/PictureFile.h"
+#include "support/CaseNames.h"
 #include "support/FakeDialogs.h"
 #include "support/StripPageTest.h"
 #include "support/TestSupport.h"
@@ -195,7 +196,12 @@ INSTANTIATE_TEST_SUITE_P(
     Resolutions, BackdialogSizeTest,
     ::testing::Values(SizeCase{{160, 124}, {240, 186}, "Image is not 160 * 124 pixels!"},
                       SizeCase{{240, 186}, {160, 124}, "Image is not 240 * 186 pixels!"},
-                      SizeCase{{160, 124}, {161, 124}, "Image is not 160 * 124 pixels!"}));
+                      SizeCase{{160, 124}, {161, 124}, "Image is not 160 * 124 pixels!"}),
+    test::namedBy([](const SizeCase& c) {
+        return "picture " + std::to_string(c.picture.width()) + "x" +
+               std::to_string(c.picture.height()) + " for " + std::to_string(c.required.width()) +
+               "x" + std::to_string(c.required.height());
+    }));
 
 struct ColourCase {
     int depth;

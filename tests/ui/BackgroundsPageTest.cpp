@@ -8,6 +8,7 @@
 #include "imaging/PalmBitmap.h"
 #include "support/TestPictures.h"
 
+#include "support/CaseNames.h"
 #include "support/FakeDialogs.h"
 
 #include <gtest/gtest.h>
@@ -368,7 +369,10 @@ INSTANTIATE_TEST_SUITE_P(
     Screens, BackgroundsPageResolutionTest,
     ::testing::Values(
         ResolutionCase{false, {240, 186}, {160, 124}, "Image is not 160 * 124 pixels!"},
-        ResolutionCase{true, {160, 124}, {240, 186}, "Image is not 240 * 186 pixels!"}));
+        ResolutionCase{true, {160, 124}, {240, 186}, "Image is not 240 * 186 pixels!"}),
+    test::namedBy([](const ResolutionCase& c) {
+        return c.highResolution ? "high resolution" : "standard resolution";
+    }));
 
 TEST_F(BackgroundsPageTest, ColorsListHoldsTheBackgroundDepth)
 {

@@ -93,6 +93,74 @@ protected:
 
 } // namespace
 
+// A depth the list does not hold (a project may say color=7) shows no item
+// rather than one it is not, and leaves the depth as it is.
+TEST_F(NumbersPageTest, ADepthTheListDoesNotHoldShowsNoItem)
+{
+    for (int depth : {7, -2}) {
+        doc.NumbersDepth = depth;
+        page.showDocument();
+        EXPECT_EQ(child<QComboBox>("ComboBox2")->currentIndex(), -1) << depth;
+        EXPECT_EQ(doc.NumbersDepth, depth);
+    }
+    doc.NumbersDepth = 3;
+    page.showDocument();
+    EXPECT_EQ(child<QComboBox>("ComboBox2")->currentIndex(), 4);
+}
+
+// The page lays its controls out: none of those shown on the page or in
+// one of its groups lies over another.
+TEST_F(NumbersPageTest, NoControlOfThePageLiesOverAnother)
+{
+    QList<QWidget*> containers = {&page};
+    for (QGroupBox* group : page.findChildren<QGroupBox*>())
+        containers.append(group);
+    for (QWidget* container : containers) {
+        QList<QWidget*> shown;
+        for (QWidget* w : container->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
+            if (w->isVisible())
+                shown.append(w);
+        for (int i = 0; i < shown.size(); ++i)
+            for (int j = i + 1; j < shown.size(); ++j)
+                EXPECT_FALSE(shown[i]->geometry().intersects(shown[j]->geometry()))
+                    << shown[i]->objectName().toStdString() << " and "
+                    << shown[j]->objectName().toStdString();
+    }
+}
+
+// Each family of the font list is shown in its own font.
+TEST_F(NumbersPageTest, EachFamilyOfTheFontListIsShownInItsFont)
+{
+    auto* fonts = child<QComboBox>("FontComboBox1");
+    ASSERT_GT(fonts->count(), 0);
+    for (int row : {0, fonts->count() / 2, fonts->count() - 1}) {
+        const QVariant font = fonts->itemData(row, Qt::FontRole);
+        ASSERT_TRUE(font.canConvert<QFont>()) << row;
+        EXPECT_EQ(font.value<QFont>().family(), fonts->itemText(row)) << row;
+    }
+}
+
+// A shown colour swatch paints itself again when its colour changes.
+TEST_F(NumbersPageTest, ASwatchPaintsItsNewColour)
+{
+    struct PaintCounter : QObject {
+        int paints = 0;
+        bool eventFilter(QObject*, QEvent* event) override
+        {
+            paints += event->type() == QEvent::Paint;
+            return false;
+        }
+    } counter;
+    auto* swatch = child<ColorPanel>("Panel2");
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&page));
+    swatch->installEventFilter(&counter);
+    const int before = counter.paints;
+    dialogs.colorReplies = {kRed};
+    click("Panel2");
+    ASSERT_EQ(swatch->color(), kRed);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return counter.paints > before; }, 2000));
+}
+
 TEST_F(NumbersPageTest, StartsWithNoNumbersAndFieldsReady)
 {
     auto* depth = child<QComboBox>("ComboBox2");
@@ -397,6 +465,21 @@ TEST_F(NumbersPageTest, ClickingThePreviewPicksTheTransparentColourWithAnyButton
     QTest::mouseRelease(image, Qt::LeftButton, {}, QPoint(0, 0));
     EXPECT_EQ(doc.NumbersTransColor, kRed);
     EXPECT_EQ(child<ColorPanel>("Panel1")->color(), kRed);
+}
+
+// A press beyond the strip's pixels (the picture's edge, as a mouse may
+// report it) picks no colour.
+TEST_F(NumbersPageTest, APressBeyondTheStripsPixelsPicksNothing)
+{
+    chooseFont(kFont);
+    doc.NumbersTransColor = kRed;
+    auto* image = child("Image1");
+    const QSize strip = doc.NumbersImage.size();
+    for (const QPoint at : {QPoint(strip.width(), 0), QPoint(0, strip.height()), QPoint(-1, 3)}) {
+        QTest::mousePress(image, Qt::LeftButton, {}, at);
+        QTest::mouseRelease(image, Qt::LeftButton, {}, at);
+        EXPECT_EQ(doc.NumbersTransColor, kRed) << at.x() << "," << at.y();
+    }
 }
 
 TEST_F(NumbersPageTest, HandheldViewShowsTheDigitsAsBuiltWhileClicksReadTheEditedStrip)

@@ -6,6 +6,8 @@
 #include <QImage>
 #include <QTest>
 
+#include <functional>
+
 using namespace vk;
 
 namespace
@@ -62,4 +64,70 @@ TEST_F(PaletteViewTest, DrawsTableWithSelectionOutlines)
     EXPECT_EQ(pixel(leftEdgeOf(5)), 0xFFFFFFu); // col1: white outline
     EXPECT_EQ(pixel(leftEdgeOf(6)), 0xFF0000u); // col2: red outline
     EXPECT_EQ(pixel(leftEdgeOf(7)), 0x808080u); // others: grey
+}
+
+// The size the view asks for: 16-pixel cells, as many rows as 256 entries
+// need in the columns; fewer than one column is one.
+TEST_F(PaletteViewTest, AsksForWholeRowsOfSixteenPixelCells)
+{
+    EXPECT_EQ(view.sizeHint(), QSize(256, 256));
+    view.setColCount(20);
+    EXPECT_EQ(view.sizeHint(), QSize(320, 13 * 16));
+    view.setColCount(0);
+    EXPECT_EQ(view.ColCount(), 1);
+    EXPECT_EQ(view.sizeHint(), QSize(16, 256 * 16));
+    view.setColCount(-3);
+    EXPECT_EQ(view.ColCount(), 1);
+}
+
+// Below the last row nothing is drawn, not even the grey of an empty cell.
+TEST_F(PaletteViewTest, NothingIsDrawnBelowTheLastRow)
+{
+    view.resize(320, 360);
+    EXPECT_EQ(pixel(QPoint(10, 310)), 0x000000u); // entry 240, black
+    EXPECT_NE(pixel(QPoint(10, 330)), 0x808080u);
+    EXPECT_NE(pixel(QPoint(0, 320)), 0x808080u);
+}
+
+// A click right of the last column, where a width that is no multiple of
+// the columns leaves a strip, picks nothing.
+TEST_F(PaletteViewTest, AClickRightOfTheLastColumnPicksNothing)
+{
+    view.resize(330, 320);
+    view.setcol1(37);
+    press(Qt::LeftButton, QPoint(325, 10));
+    EXPECT_EQ(view.col1(), 37);
+    press(Qt::LeftButton, QPoint(315, 10));
+    EXPECT_EQ(view.col1(), 15);
+}
+
+namespace
+{
+
+struct CountingPaletteView : PalmPaletteView {
+    int paints = 0;
+    void paintEvent(QPaintEvent* event) override
+    {
+        ++paints;
+        PalmPaletteView::paintEvent(event);
+    }
+};
+
+} // namespace
+
+// A shown view paints again when its columns or either chosen entry change.
+TEST(PalmPaletteView, ShownViewPaintsAgainOnEveryChange)
+{
+    CountingPaletteView view;
+    view.resize(320, 320);
+    view.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return view.paints > 0; }));
+    const std::function<void()> changes[] = {[&] { view.setColCount(8); }, [&] { view.setcol1(3); },
+                                             [&] { view.setcol2(4); }};
+    for (const auto& change : changes) {
+        const int before = view.paints;
+        change();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return view.paints > before; }, 2000));
+    }
 }

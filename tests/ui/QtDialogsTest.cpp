@@ -57,4 +57,23 @@ TEST(QtDialogs, SaveDialogRefusesAFolderThatDoesNotExistAndStaysOpen)
     EXPECT_EQ(chosen, dir.filePath("night.ovt"));
 }
 
+// A name typed without the extension gets the request's own.
+TEST(QtDialogs, SaveDialogAddsTheExtensionToANameWithoutOne)
+{
+    QTemporaryDir dir;
+    QtDialogs dialogs;
+    FileDialogRequest request;
+    request.dialog = QStringLiteral("SaveDialog1");
+    request.title = QStringLiteral("Save Orvella theme");
+    request.filter = QStringLiteral("Orvella theme (*.ovt)");
+    request.defaultSuffix = QStringLiteral("ovt");
+    request.fileName = dir.filePath("first.ovt");
+    QTimer::singleShot(0, [&] {
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        typeAndSave(dialog, dir.filePath("night"));
+    });
+    EXPECT_EQ(dialogs.saveFile(nullptr, request), dir.filePath("night.ovt"));
+}
+
 } // namespace

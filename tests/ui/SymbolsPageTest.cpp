@@ -59,6 +59,22 @@ protected:
 
 } // namespace
 
+// The colours list stands on its label's row, right of it, inside the page.
+TEST_F(SymbolsPageTest, TheColoursListStandsBesideItsLabel)
+{
+    auto* list = child<QComboBox>("ComboBox3");
+    QLabel* label = nullptr;
+    for (QLabel* l : page.findChildren<QLabel*>())
+        if (l->buddy() == list)
+            label = l;
+    ASSERT_NE(label, nullptr);
+    const QRect box = list->geometry();
+    EXPECT_GT(box.left(), label->geometry().right());
+    EXPECT_LT(box.top(), label->geometry().bottom());
+    EXPECT_GT(box.bottom(), label->geometry().top());
+    EXPECT_TRUE(page.rect().contains(box));
+}
+
 TEST_F(SymbolsPageTest, StartsWithNoSymbols)
 {
     auto* depth = child<QComboBox>("ComboBox3");
