@@ -202,6 +202,17 @@ ProfileFile openProject(const QString& path)
         !ini.hasSection(kSymbols))
         throw UserError(
             QCoreApplication::translate("vk::ProjectFile", "%1 is not a theme project").arg(path));
+    // A theme holds at most 10,922 backgrounds; a list a hundred times as
+    // long is no theme's, and holding it would take many times the file.
+    // One somewhat longer still opens, to be cut down in the editor.
+    const qsizetype backgrounds = ini.entryCount(kBack);
+    if (backgrounds > kMaxProjectBackgrounds)
+        throw UserError(
+            QCoreApplication::translate(
+                "vk::ProjectFile", "%1 lists %2 backgrounds; projects of more than %3 are not read")
+                .arg(path)
+                .arg(backgrounds)
+                .arg(kMaxProjectBackgrounds));
     return ini;
 }
 

@@ -35,6 +35,12 @@ struct ProjectLoadNotes {
     QString missingFont;
 };
 
+// The longest list of backgrounds a project file is read with: a hundred
+// times what a theme can hold, so that a project somewhat over that limit
+// still opens to be cut down, while a file of millions of short lines is
+// refused before it is held.
+inline constexpr qsizetype kMaxProjectBackgrounds = 1'000'000;
+
 // Resets the document and fills it from a theme project file, then sets
 // FileName to path. Throws ConvertError for a background entry whose numbers
 // cannot be read, UserError for a project or strip file that cannot be read;

@@ -476,6 +476,10 @@ There is NO WARRANTY, to the extent permitted by law.
         <source>The picture %1 has a &quot;|&quot; in its name or folder, which a project file cannot store; rename it first.</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>%1 lists %2 backgrounds; projects of more than %3 are not read</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>vk::QtDialogs</name>

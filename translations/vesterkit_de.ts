@@ -483,6 +483,10 @@ Es gibt KEINE GARANTIE, soweit gesetzlich zulässig.
         <source>The picture %1 has a &quot;|&quot; in its name or folder, which a project file cannot store; rename it first.</source>
         <translation>Das Bild %1 hat ein &quot;|&quot; im Namen oder Ordner, das eine Projektdatei nicht speichern kann; benennen Sie es zuerst um.</translation>
     </message>
+    <message>
+        <source>%1 lists %2 backgrounds; projects of more than %3 are not read</source>
+        <translation>%1 führt %2 Hintergründe auf; Projekte mit mehr als %3 werden nicht gelesen</translation>
+    </message>
 </context>
 <context>
     <name>vk::QtDialogs</name>

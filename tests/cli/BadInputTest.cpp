@@ -269,7 +269,7 @@ INSTANTIATE_TEST_SUITE_P(
                 test::writeAll(d.filePath("lines.ovt"), text);
                 return QStringList{"lines.ovt"};
             },
-            "A theme can hold at most 10922 backgrounds; this one has 8388597"},
+            "lines.ovt lists 8388597 backgrounds; projects of more than 1000000 are not read"},
         Row{"background depth out of range", &kBuild,
             [](QDir& d) { return project(d, "depth.ovt", "backcolor=2", "backcolor=7"); },
             "The color depth 7 of the backgrounds is out of range"},

@@ -361,6 +361,37 @@ INSTANTIATE_TEST_SUITE_P(
         EntryCase{"a.bmp", {}, "'' is not a valid integer value"}),
     test::namedBy([](const EntryCase& c) { return test::spelledName(c.value); }));
 
+// A project somewhat over what a theme holds still opens, to be cut down;
+// a list of backgrounds longer than any theme's by far is refused before the
+// document is touched.
+TEST_F(ProjectFileTest, ABackgroundListFarLongerThanAThemesIsRefused)
+{
+    const auto lines = [this](qsizetype count) {
+        QByteArray text = "[theme]\nname=Long\n[back]\n";
+        text.reserve(text.size() + 2 * count);
+        for (qsizetype i = 0; i < count; ++i)
+            text += "=\n";
+        return writeProject(QStringLiteral("long-%1.ovt").arg(count), text);
+    };
+    const QString most = lines(kMaxProjectBackgrounds);
+    LoadProject(doc, most);
+    EXPECT_EQ(doc.Backgrounds.size(), kMaxProjectBackgrounds);
+    EXPECT_EQ(doc.Name, "Long");
+
+    doc.ResetToDefaults();
+    doc.Name = "Before";
+    const QString over = lines(kMaxProjectBackgrounds + 1);
+    try {
+        LoadProject(doc, over);
+        ADD_FAILURE() << "read";
+    } catch (const UserError& e) {
+        EXPECT_EQ(e.text(), over + " lists 1000001 backgrounds; projects of more than 1000000 "
+                                   "are not read");
+    }
+    EXPECT_EQ(doc.Name, "Before");
+    EXPECT_TRUE(doc.Backgrounds.isEmpty());
+}
+
 TEST_F(ProjectFileTest, LoadStopsAtTheFirstBadEntry)
 {
     const QString project = writeProject("t.ovt", "[theme]\n"
