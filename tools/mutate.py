@@ -169,8 +169,12 @@ def mutants_of_line(path, number, line):
         numbers = []
     for m in numbers:
         text = m.group(1)
-        value = int(text, 0)
-        replacement = str(value + 1) if not text.lower().startswith("0x") else hex(value + 1)
+        octal = len(text) > 1 and text.startswith("0") and text.isdigit()
+        value = int(text, 8) if octal else int(text, 0)
+        if octal:
+            replacement = "0" + format(value + 1, "o")  # C writes octal with a leading 0
+        else:
+            replacement = str(value + 1) if not text.lower().startswith("0x") else hex(value + 1)
         if value == 1:
             replacement = "0"
         add("swap-constant", m.start(1), m.end(1), replacement)
