@@ -206,6 +206,23 @@ TEST_F(ThemeReader, TheLayoutDeclaresWhatDecodingFinds)
     EXPECT_EQ(refusal([&] { (void)readThemeDatabaseLayout(db, "t.pdb"); }), decoded);
 }
 
+// A background picture of any depth a database can hold, 65k colours and
+// one bit too, is laid out from its header alone, with no pixels held.
+TEST(ThemeReaderRecords, TheLayoutOfABackgroundOfEveryDepthHoldsNoPixels)
+{
+    for (const int depth : {kDepth1Bit, kDepth4Gray, kDepth16Gray, kDepth256, kDepth65k}) {
+        QList<QByteArray> r = validRecords();
+        r[3] = encoded(patterned({160, 124}, 1), depth);
+        const PalmDatabase db = database(r);
+        const ThemeDatabase whole = readThemeDatabase(db, QStringLiteral("t.pdb"));
+        const ThemeDatabase layout = readThemeDatabaseLayout(db, QStringLiteral("t.pdb"));
+        ASSERT_EQ(layout.Pictures.size(), 1);
+        EXPECT_TRUE(layout.Pictures[0].Bitmap.picture.isNull()) << depth;
+        EXPECT_EQ(layout.Pictures[0].Bitmap.depth, depth);
+        EXPECT_EQ(layout.Pictures[0].Bitmap.size, whole.Pictures[0].Bitmap.size) << depth;
+    }
+}
+
 TEST_F(ThemeReader, ReadsEveryRecordOfABuiltTheme)
 {
     const ThemeDatabase theme = built();
@@ -320,6 +337,10 @@ TEST_F(ThemeReader, SymbolsWithoutDigitsLeaveOnlyMaxDepth)
     ASSERT_EQ(project.Notes.size(), 1);
     EXPECT_TRUE(project.Notes[0].startsWith(QStringLiteral("MaxDepth is 3")))
         << project.Notes[0].toStdString();
+    // It is that of a symbols strip the database could not hold without
+    // digits, and the note says so.
+    EXPECT_TRUE(project.Notes[0].contains(QStringLiteral("the theme had a symbols strip")))
+        << project.Notes[0].toStdString();
 }
 
 TEST(ThemeReaderRecords, PicturesUsedOutOfOrderAreNumberedByFirstUse)
@@ -334,6 +355,38 @@ TEST(ThemeReaderRecords, PicturesUsedOutOfOrderAreNumberedByFirstUse)
     EXPECT_EQ(project.Document.Backgrounds[0].ImageFile, QStringLiteral("background-1.bmp"));
     EXPECT_EQ(project.Pictures[0].Picture, theme.Pictures[1].Bitmap.picture);
     EXPECT_EQ(project.Notes.size(), 1);
+}
+
+// A picture no background shows is left out of the project, and said so.
+TEST(ThemeReaderRecords, APictureNoBackgroundUsesIsLeftOutWithANote)
+{
+    QList<QByteArray> r = validRecords();
+    r[0] = be16(5) + be16(1) + test::bytes({2, 4, 0, 24}) + be16(3);
+    r.insert(4, encoded(patterned({160, 124}, 9), 0));
+    const ThemeDatabase theme = readThemeDatabase(database(r), QStringLiteral("t.pdb"));
+    ASSERT_EQ(theme.Pictures.size(), 2);
+    const ThemeProject project = makeThemeProject(theme, QString());
+    QList<int> records;
+    for (const ExtractedPicture& picture : project.Pictures)
+        records.append(picture.Record);
+    EXPECT_TRUE(records.contains(3));
+    EXPECT_FALSE(records.contains(4));
+    EXPECT_EQ(project.Notes,
+              QStringList{"Picture record 4 is used by no background and is left out."});
+}
+
+// A project's backgrounds have no transparent colour; one the database gave
+// a background picture is lost on a build, and the project says so.
+TEST(ThemeReaderRecords, ABackgroundsTransparentColourIsNotedAsLost)
+{
+    QList<QByteArray> r = validRecords();
+    r[3] = encoded(patterned({160, 124}, 1), 0, true, kWhite);
+    const ThemeDatabase theme = readThemeDatabase(database(r), QStringLiteral("t.pdb"));
+    ASSERT_TRUE(theme.Pictures[0].Bitmap.transparent);
+    const ThemeProject project = makeThemeProject(theme, QString());
+    EXPECT_EQ(project.Notes,
+              QStringList{"Background picture 3 has a transparent color, which a project cannot "
+                          "give a background; a database built again has none."});
 }
 
 // A complete 1-bit bitmap record of the size given, all pixels 0.
@@ -396,7 +449,9 @@ INSTANTIATE_TEST_SUITE_P(
         Inconsistency{"entry without its count", "0 backgrounds take 4",
                       [](auto& r) { r[0][3] = 0; }},
         Inconsistency{"picture record 2", "shows record 2", [](auto& r) { r[0][9] = 2; }},
-        Inconsistency{"picture record is a digit", "shows record 4", [](auto& r) { r[0][9] = 4; }},
+        Inconsistency{"picture record is a digit",
+                      "shows record 4, which is not one of the picture records 3 to 3",
+                      [](auto& r) { r[0][9] = 4; }},
         Inconsistency{"no picture records", "no picture records",
                       [](auto& r) {
                           r.removeAt(3);
@@ -415,6 +470,11 @@ INSTANTIATE_TEST_SUITE_P(
                       [](auto& r) { r[6] = "not a bitmap at all"; }},
         Inconsistency{"picture cut", "record 3 (background picture)",
                       [](auto& r) { r[3].chop(1); }},
+        // Shorter than its header, a record is named for what it lacks,
+        // not for sizes read past its end.
+        Inconsistency{"picture shorter than its header",
+                      "record 3 (background picture): the bitmap is 8 bytes long",
+                      [](auto& r) { r[3] = wholeBitmap(4096, 4096).left(8); }},
         Inconsistency{"symbol with a colour table", "record 18 (wide symbol 1)",
                       [](auto& r) { r[18][6] = 0x40; }}),
     test::namedBy([](const Inconsistency& c) { return c.what; }));
