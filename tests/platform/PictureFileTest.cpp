@@ -589,6 +589,16 @@ TEST(PictureFile, DeclaredSizeIsTheOneTheReaderFindsInTheHeader)
     QByteArray longJpeg = jpeg;
     longJpeg.insert(2, QByteArray::fromHex("fffe") + QByteArray::fromHex("fde8") +
                            QByteArray(65000 - 2, 'c'));
+    // Qt's bitmap with its header made the longest there is (124 bytes),
+    // which fills the head of the file that is read for the sizes.
+    const QByteArray qtBmp = qtFile(gradient({37, 23}, QImage::Format_RGB32), "BMP");
+    ASSERT_EQ(qtBmp.at(14), 40);
+    QByteArray longHeader = qtBmp.left(2);
+    putLittleEndian(longHeader, quint32(qtBmp.size() + 84), 4);
+    putLittleEndian(longHeader, 0, 4);
+    putLittleEndian(longHeader, quint32(qtBmp.at(10)) + 84, 4);
+    putLittleEndian(longHeader, 124, 4);
+    longHeader += qtBmp.mid(18, 40 - 4) + QByteArray(84, '\0') + qtBmp.mid(14 + 40);
     const struct {
         const char* name;
         QByteArray bytes;
@@ -600,6 +610,7 @@ TEST(PictureFile, DeclaredSizeIsTheOneTheReaderFindsInTheHeader)
         {"bitmap with a header of 52 bytes",
          bitmapWithHeader(gradient({160, 124}, QImage::Format_RGB32), 52),
          {160, 124}},
+        {"bitmap with a header of 124 bytes", longHeader, {37, 23}},
         {"PNG", qtFile(gradient({240, 186}, QImage::Format_RGB32), "PNG"), {240, 186}},
         {"JPEG", jpeg, {70, 30}},
         {"JPEG with a long segment first", longJpeg, {70, 30}},
@@ -608,6 +619,11 @@ TEST(PictureFile, DeclaredSizeIsTheOneTheReaderFindsInTheHeader)
         {"text", QByteArray("[theme]\nName=x\n"), {}},
         {"bitmap headers cut", qtFile(gradient({4, 4}, QImage::Format_RGB32), "BMP").left(20), {}},
         {"JPEG without a frame", QByteArray::fromHex("ffd8fffe0004aaaaffd9"), {}},
+        // What follows a scan is coded data, not segments, even where it
+        // looks like a frame.
+        {"JPEG with a scan before its frame",
+         QByteArray::fromHex("ffd8ffda0008010100003f00ffc0001108001e004603012200021101031101ffd9"),
+         {}},
     };
     for (const auto& c : cases) {
         const QString path = dir.filePath(QStringLiteral("picture.bin"));
@@ -810,6 +826,28 @@ TEST(PictureFile, WhatOnlyDescribesAPictureChangesNoPixel)
     EXPECT_EQ(loadPictureFile(describedJpeg), expectedJpeg);
 }
 
+// Only what merely describes a picture is left out: a chunk the decoder must
+// understand (its name's first letter upper case), though not a standard
+// one, is kept, and the decoder refuses the picture as it refuses it in the
+// file as it stands.
+TEST(PictureFile, APngWithAChunkTheDecoderMustKnowIsRefused)
+{
+    QTemporaryDir dir;
+    QByteArray png = qtFile(gradient({20, 10}, QImage::Format_RGB32), "PNG");
+    png.insert(8 + 25, pngChunk("Xpng", "must be understood"));
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::ReadOnly);
+    ASSERT_TRUE(QImageReader(&buffer, "png").read().isNull());
+    const QString path = dir.filePath("picture.png");
+    ASSERT_TRUE(test::writeAll(path, png));
+    try {
+        loadPictureFile(path);
+        ADD_FAILURE() << "loaded";
+    } catch (const UserError& e) {
+        EXPECT_EQ(e.text(), path + " is not a valid PNG file");
+    }
+}
+
 namespace
 {
 
@@ -825,6 +863,7 @@ struct TrueColourBitmap {
     quint32 coloursUsed = 0;
     int gap = 0;      // bytes between the headers and the pixels
     int trailing = 0; // bytes after the last row
+    int infoSize = 40; // the fields are those of 40 bytes, the rest zeros
 
     QByteArray bytes() const
     {
@@ -835,7 +874,7 @@ struct TrueColourBitmap {
             for (int x = 0; x < width * 3; ++x)
                 pixels[qsizetype(y) * stride + x] = char((x * 37 + y * 101 + x * y) & 0xFF);
         QByteArray info;
-        putLittleEndian(info, 40, 4);
+        putLittleEndian(info, quint32(infoSize), 4);
         putLittleEndian(info, quint32(width), 4);
         putLittleEndian(info, quint32(height), 4);
         putLittleEndian(info, quint32(planes), 2);
@@ -846,8 +885,9 @@ struct TrueColourBitmap {
         putLittleEndian(info, quint32(dotsPerMeterY), 4);
         putLittleEndian(info, coloursUsed, 4);
         putLittleEndian(info, 0, 4);
+        info.append(QByteArray(infoSize - 40, '\0'));
         QByteArray file("BM");
-        const quint32 offset = 14 + 40 + quint32(gap);
+        const quint32 offset = 14 + quint32(infoSize) + quint32(gap);
         putLittleEndian(file, offset + quint32(pixels.size()), 4);
         putLittleEndian(file, 0, 4);
         putLittleEndian(file, offset, 4);
@@ -870,6 +910,9 @@ const TrueColourBitmap kTrueColourBitmaps[] = {
     {"TwoPlanes", 5, 3, 2},
     {"NoRows", 5, 0},
     {"NoColumns", 0, 3},
+    // A header one byte longer than the usual one is read with 16-bit
+    // sizes, whatever its fields look like.
+    {"HeaderOf41Bytes", 5, 3, 1, 2835, 2835, 0, 0, 0, 41},
 };
 
 class TrueColourBitmapTest : public ::testing::TestWithParam<TrueColourBitmap>
