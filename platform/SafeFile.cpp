@@ -151,7 +151,7 @@ QString systemReason(int error)
 }
 
 // What is written to a SafeFile, passed on to its file in large pieces. A
-// write the system refuses shows at the next write or at flush(), with its
+// write the system refuses shows at the next write or at commit(), with its
 // reason kept; a failure of the early start of writing to the disk is not
 // reported here, since the final flush in commit() reports every failure to
 // write.
@@ -363,18 +363,6 @@ bool SafeFile::open()
 QIODevice& SafeFile::device()
 {
     return *m_gathered;
-}
-
-bool SafeFile::flush()
-{
-    if (!m_gathered)
-        return false;
-    if (m_direct)
-        return true; // held until commit()
-    if (m_gathered->flushPending(false))
-        return true;
-    fail(m_gathered->error());
-    return false;
 }
 
 bool SafeFile::finishReplacement()

@@ -47,10 +47,6 @@ public:
     // Creates the temporary file (or opens the device); false when it cannot,
     // failureText() then says why.
     [[nodiscard]] bool open();
-    // Sends what was written on to the system, so that a refused write (a
-    // full disk, a file-size limit) shows before anything is committed;
-    // false when it was refused. A device's or FIFO's bytes wait for commit().
-    [[nodiscard]] bool flush();
     // Where to write after a successful open().
     QIODevice& device();
     // Puts the new file in place. `written` says whether every write was

@@ -124,6 +124,31 @@ TEST(SafeFile, TheOldFileStaysWholeUntilTheCommit)
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"out.bin"});
 }
 
+#ifdef Q_OS_LINUX
+// A write whose maker throws (a build that fails half-way) leaves no file
+// open behind it: an editor runs many builds.
+TEST(SafeFile, AnAbandonedWriteLeavesNoFileOpen)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("out.bin");
+    const auto openFiles = [] {
+        return QDir(QStringLiteral("/proc/self/fd"))
+            .entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot)
+            .size();
+    };
+    const qsizetype before = openFiles();
+    for (int i = 0; i < 5; ++i)
+        EXPECT_THROW(writeFileSafely(path,
+                                     [](QIODevice& device) -> bool {
+                                         device.write("part");
+                                         throw UserError(QStringLiteral("failed half-way"));
+                                     }),
+                     UserError);
+    EXPECT_EQ(openFiles(), before);
+    EXPECT_FALSE(QFileInfo::exists(path));
+}
+#endif
+
 // A set written on several threads at once is all or nothing: one refused
 // file (or one whose writer throws) leaves every old file as it was and no
 // new file behind; written whole, the files replace the old ones, which
