@@ -159,6 +159,18 @@ TEST(PDBReader, EmptyDatabaseAndFullName)
               QString(32, QLatin1Char('z')));
 }
 
+// An application info block of no bytes may stand at the very end of the
+// file; such a database is read whole.
+TEST(PDBReader, AnEmptyInfoBlockAtTheFilesEndIsRead)
+{
+    QByteArray file = threeRecords();
+    put32(file, 52, quint32(file.size()));
+    const PalmDatabase db = readPalmDatabase(file, QStringLiteral("x.pdb"));
+    EXPECT_EQ(db.AppInfoID, quint32(file.size()));
+    ASSERT_EQ(db.Records.size(), 3);
+    EXPECT_EQ(recordBytes(db, 2, 100), "abcde");
+}
+
 struct Corruption {
     const char* what;
     const char* message; // part of the text of the error
