@@ -861,8 +861,8 @@ struct TrueColourBitmap {
     int dotsPerMeterX = 2835;
     int dotsPerMeterY = 2835;
     quint32 coloursUsed = 0;
-    int gap = 0;      // bytes between the headers and the pixels
-    int trailing = 0; // bytes after the last row
+    int gap = 0;       // bytes between the headers and the pixels
+    int trailing = 0;  // bytes after the last row
     int infoSize = 40; // the fields are those of 40 bytes, the rest zeros
 
     QByteArray bytes() const
