@@ -541,6 +541,23 @@ TEST_P(ThemeBuildRefusal, LeavesTheOutputFileUntouched)
               QStringList({"big.bmp", "small.bmp", "theme.pdb"}));
 }
 
+// A picture as wide as a background but not as tall is refused too: its
+// missing rows are not made up.
+TEST_F(ThemeBuild, ABackgroundPictureTooShortIsRefused)
+{
+    picture("short.bmp", {160, 123}, 1);
+    addStrips(true);
+    doc.Backgrounds = {background(dir.filePath("short.bmp"), 2, 4, 0, 24)};
+    try {
+        CreateThemeDatabase(doc, output, &sink);
+        ADD_FAILURE() << "the build succeeded";
+    } catch (const UserError& e) {
+        EXPECT_EQ(e.text(), "Picture " + dir.filePath("short.bmp") +
+                                " is 160 x 123 pixels, smaller than the 160 x 124 of a background");
+    }
+    EXPECT_FALSE(QFileInfo::exists(output));
+}
+
 QString in(const QString& folder, const char* name)
 {
     return folder + "/" + name;
