@@ -23,10 +23,12 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollBar>
+#include <QSet>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QToolTip>
 
 using namespace vk;
 
@@ -490,4 +492,36 @@ TEST_F(ThemePreviewTest, GoesLeftOfTheEditorOnlyWhenTheRightHasNoRoom)
     editor.move(editor.pos() + QPoint(1, 0));
     preview.placeBeside(editor);
     EXPECT_EQ(preview.frameGeometry().left() + outer + kGap, editor.frameGeometry().left());
+}
+
+TEST_F(ThemePreviewTest, TellsEachPicturesRecordAndWritesItsNotes)
+{
+    fillTheme();
+    ASSERT_TRUE(showAndWait());
+    // Over a picture of a strip, the tip is that picture's.
+    const int row = firstRowOf(PreviewRow::Strip);
+    ASSERT_GE(row, 0);
+    ASSERT_GE(preview.model().row(row).tips.size(), 2);
+    preview.view()->scrollTo(preview.model().index(row));
+    const QPoint at = pictureRects(row)[1].center();
+    QWidget* viewport = preview.view()->viewport();
+    ASSERT_TRUE(viewport->rect().contains(at));
+    QHelpEvent help(QEvent::ToolTip, at, viewport->mapToGlobal(at));
+    QCoreApplication::sendEvent(viewport, &help);
+    EXPECT_EQ(QToolTip::text(), preview.model().row(row).tips[1]);
+    QToolTip::hideText();
+
+    // A theme without backgrounds says so, in words that are painted.
+    ASSERT_TRUE(rebuiltAfter(preview, [&] { doc.Backgrounds.clear(); }));
+    const int note = firstRowOf(PreviewRow::Note);
+    ASSERT_GE(note, 0);
+    EXPECT_EQ(preview.model().row(note).text, "No backgrounds");
+    const QRect place = preview.view()->visualRect(preview.model().index(note));
+    const QImage screen = painted();
+    QSet<QRgb> colours;
+    for (int y = place.top(); y <= place.bottom(); ++y)
+        for (int x = place.left(); x <= place.right(); ++x)
+            if (screen.rect().contains(x, y))
+                colours.insert(screen.pixel(x, y));
+    EXPECT_GT(colours.size(), 1) << "the note's text is painted";
 }
