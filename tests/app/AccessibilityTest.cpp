@@ -273,8 +273,8 @@ TEST(ChoiceListAccess, PressAndShowMenuOpenTheListOtherActionsDoNot)
     ASSERT_NE(element, nullptr);
     QAccessibleActionInterface* actions = element->actionInterface();
     ASSERT_NE(actions, nullptr);
-    for (const QString& action :
-         {QAccessibleActionInterface::pressAction(), QAccessibleActionInterface::showMenuAction()}) {
+    for (const QString& action : {QAccessibleActionInterface::pressAction(),
+                                  QAccessibleActionInterface::showMenuAction()}) {
         actions->doAction(action);
         EXPECT_TRUE(box->view()->isVisible()) << action.toStdString();
         box->hidePopup();
