@@ -525,3 +525,17 @@ TEST_F(ThemePreviewTest, TellsEachPicturesRecordAndWritesItsNotes)
                 colours.insert(screen.pixel(x, y));
     EXPECT_GT(colours.size(), 1) << "the note's text is painted";
 }
+
+TEST_F(ThemePreviewTest, CountsThePicturesItDecodesFromEachNewContent)
+{
+    manyBackgrounds(3);
+    ASSERT_TRUE(showAndWait());
+    // A new content counts from nothing; only painting decodes.
+    EXPECT_EQ(preview.model().decodedPictures(), 0);
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            (void)painted();
+            return preview.model().decodedPictures() > 0;
+        },
+        kBuildTimeout));
+}
