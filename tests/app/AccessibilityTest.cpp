@@ -283,3 +283,11 @@ TEST(ChoiceListAccess, PressAndShowMenuOpenTheListOtherActionsDoNot)
     actions->doAction(QAccessibleActionInterface::setFocusAction());
     EXPECT_FALSE(box->view()->isVisible());
 }
+
+TEST(SpokenLabel, DropsTheMnemonicAndTheColonOnly)
+{
+    const std::pair<QString, QString> cases[] = {
+        {"&Name:", "Name"}, {"Fish && chips", "Fish & chips"}, {"a&nd", "and"}, {"Odd&", "Odd&"}};
+    for (const auto& [text, spoken] : cases)
+        EXPECT_EQ(spokenLabel(text).toStdString(), spoken.toStdString()) << text.toStdString();
+}
