@@ -188,8 +188,9 @@ void TForm1::watchForChanges()
         m_redo->setEnabled(stack.canRedo());
         m_redo->setText(stack.canRedo() ? tr("&Redo %1").arg(stack.redoText()) : tr("&Redo"));
     };
+    // Every change of what can be undone or redone moves the index (clear()
+    // too), so that is the one signal to follow.
     connect(&stack, &QUndoStack::indexChanged, this, showUndo);
-    connect(&stack, &QUndoStack::cleanChanged, this, showUndo);
     showUndo();
     // A text field has an undo of its own, which would take Ctrl+Z from the
     // window's: the window's undoes the typing as well, as one step.

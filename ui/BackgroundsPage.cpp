@@ -163,8 +163,8 @@ void BackgroundsPage::showDocument(bool keepSelection)
     backdither->setChecked(m_doc.BackDither);
     RefreshBackgroundGrid();
     // A theme shown anew starts on its first entry, so that Edit and Delete
-    // act on it.
-    if (!m_doc.Backgrounds.isEmpty() && (!keepSelection || selectedEntry() < 0))
+    // act on it (an empty grid has no row, and selects nothing).
+    if (!keepSelection || selectedEntry() < 0)
         backGrid->selectRow(0);
 }
 
@@ -242,8 +242,6 @@ void BackgroundsPage::RefreshBackgroundGrid()
 
 void BackgroundsPage::StoreBackgroundEntry(int index)
 {
-    if (index < 0 || index >= m_doc.Backgrounds.size())
-        return;
     m_doc.Backgrounds[index] = m_dialog->entry();
 }
 
@@ -276,7 +274,7 @@ void BackgroundsPage::Button2Click()
     addBackground();
 }
 
-bool BackgroundsPage::addBackground(const QString& picture)
+void BackgroundsPage::addBackground(const QString& picture)
 {
     // A new entry's presets: both sets, all pages, all day. Without a
     // picture, the file name is kept from the dialog's last use.
@@ -284,12 +282,11 @@ bool BackgroundsPage::addBackground(const QString& picture)
         BackgroundData{.ImageFile = picture.isEmpty() ? m_dialog->entry().ImageFile : picture});
     prepareDialog();
     if (showDialog() != QDialog::Accepted)
-        return false;
+        return;
     const int index = int(m_doc.Backgrounds.size());
     m_edits.record(tr("Add background"), [&] { m_doc.Backgrounds.append(m_dialog->entry()); });
     RefreshBackgroundGrid();
     backGrid->selectRow(index);
-    return true;
 }
 
 void BackgroundsPage::Button3Click()

@@ -47,14 +47,15 @@ public:
     // The background dialog, created with the page and kept for its life.
     Tbackdialog& backdialog();
 
-    // Copies the dialog's entry into Backgrounds[index]. A drop-down with no
+    // Copies the dialog's entry into Backgrounds[index], an entry of the
+    // list (the selected one). A drop-down with no
     // item chosen leaves its value as it was.
     void StoreBackgroundEntry(int index);
 
     // Add: the background dialog with the presets of a new entry and
     // `picture` in its file-name field (empty: the name of its last use);
-    // with Ok, the entry is appended and selected, one step. Whether it was.
-    bool addBackground(const QString& picture = QString());
+    // with Ok, the entry is appended and selected, one step.
+    void addBackground(const QString& picture = QString());
 
     // Controls.
     QComboBox* ComboBox1 = nullptr;   // "Colors:", item index = BackDepth

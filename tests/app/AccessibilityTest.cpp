@@ -3,9 +3,11 @@
 #include "support/FakeDialogs.h"
 #include "support/TestSupport.h"
 #include "ui/BackgroundsPage.h"
+#include "ui/FieldLabels.h"
 #include "ui/Tbackdialog.h"
 #include "ui/Tprogress.h"
 
+#include <QAbstractItemView>
 #include <QAccessible>
 #include <QApplication>
 #include <QLabel>
@@ -259,3 +261,33 @@ TEST_F(AccessibilityTest, LabelsLeadToTheirFieldsByTheirMnemonics)
 }
 
 } // namespace
+
+TEST(ChoiceListAccess, PressAndShowMenuOpenTheListOtherActionsDoNot)
+{
+    QWidget window;
+    auto* box = new ChoiceList(&window);
+    box->addItems({"one", "two"});
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    QAccessibleInterface* element = QAccessible::queryAccessibleInterface(box);
+    ASSERT_NE(element, nullptr);
+    QAccessibleActionInterface* actions = element->actionInterface();
+    ASSERT_NE(actions, nullptr);
+    for (const QString& action : {QAccessibleActionInterface::pressAction(),
+                                  QAccessibleActionInterface::showMenuAction()}) {
+        actions->doAction(action);
+        EXPECT_TRUE(box->view()->isVisible()) << action.toStdString();
+        box->hidePopup();
+        ASSERT_FALSE(box->view()->isVisible());
+    }
+    actions->doAction(QAccessibleActionInterface::setFocusAction());
+    EXPECT_FALSE(box->view()->isVisible());
+}
+
+TEST(SpokenLabel, DropsTheMnemonicAndTheColonOnly)
+{
+    const std::pair<QString, QString> cases[] = {
+        {"&Name:", "Name"}, {"Fish && chips", "Fish & chips"}, {"a&nd", "and"}, {"Odd&", "Odd&"}};
+    for (const auto& [text, spoken] : cases)
+        EXPECT_EQ(spokenLabel(text).toStdString(), spoken.toStdString()) << text.toStdString();
+}

@@ -161,3 +161,16 @@ TEST_F(FileDropTest, AThemeDatabaseIsImported)
 }
 
 } // namespace
+
+TEST_F(FileDropTest, ADragWithoutDataIsRefused)
+{
+    pages->setCurrentWidget(&form.backgroundsPage());
+    const Qt::DropActions actions = Qt::CopyAction | Qt::MoveAction | Qt::LinkAction;
+    QDragEnterEvent enter(onPage(), actions, nullptr, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(&form, &enter);
+    EXPECT_FALSE(enter.isAccepted());
+    QDropEvent dropped(onPage(), actions, nullptr, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(&form, &dropped);
+    EXPECT_TRUE(form.document().Backgrounds.isEmpty());
+    EXPECT_TRUE(dialogs.fileRequests.isEmpty());
+}

@@ -16,6 +16,7 @@
 #include <QFile>
 #include <QImage>
 #include <QLineEdit>
+#include <QMenu>
 #include <QSignalSpy>
 #include <QTabWidget>
 #include <QTemporaryDir>
@@ -525,3 +526,31 @@ TEST_F(MainWindowTest, AboutNamesTheProgram)
 }
 
 } // namespace
+
+TEST_F(MainWindowTest, TheMenusHoldTheirCommandsAndTheToolButtonsLieSideBySide)
+{
+    const std::pair<const char*, QStringList> menus[] = {
+        {"File1", {"New1", "Load1", "Save1", "Saveas1", "Createtheme1"}}, {"N1", {"About1"}}};
+    for (const auto& [menu, actions] : menus) {
+        auto* m = form.findChild<QMenu*>(menu);
+        ASSERT_NE(m, nullptr) << menu;
+        for (const QString& action : actions) {
+            QAction* a = form.findChild<QAction*>(action);
+            ASSERT_NE(a, nullptr) << action.toStdString();
+            EXPECT_TRUE(m->actions().contains(a)) << menu << " " << action.toStdString();
+        }
+    }
+    // Every tool button can be reached with the mouse: none lies over another.
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    QList<QRect> taken;
+    for (const char* name : {"SpeedButton1", "SpeedButton2", "SpeedButton3", "SpeedButton4"}) {
+        auto* button = form.findChild<QToolButton*>(name);
+        ASSERT_NE(button, nullptr) << name;
+        const QRect at(button->mapTo(&form, QPoint(0, 0)), button->size());
+        for (const QRect& other : taken)
+            EXPECT_FALSE(at.intersects(other)) << name;
+        EXPECT_EQ(form.childAt(at.center()), button) << name;
+        taken.append(at);
+    }
+}

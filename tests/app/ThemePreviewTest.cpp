@@ -23,9 +23,12 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollBar>
+#include <QSet>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
+#include <QToolTip>
 
 using namespace vk;
 
@@ -426,4 +429,113 @@ TEST_F(ThemePreviewTest, OpensInsideTheScreenBesideTheEditor)
     preview.resize(200, 200);
     preview.placeBeside(editor);
     EXPECT_GT(preview.pos().x(), editor.frameGeometry().right());
+}
+
+TEST_F(ThemePreviewTest, OffersExportOnlyOnceBuiltAndBuildsAnUnchangedThemeOnce)
+{
+    fillTheme();
+    auto* button = preview.findChild<QPushButton*>("ExportPicture");
+    ASSERT_NE(button, nullptr);
+    ASSERT_TRUE(rebuiltAfter(preview, [&] {
+        preview.show();
+        EXPECT_FALSE(button->isEnabled()) << "nothing to export before the first build";
+    }));
+    EXPECT_TRUE(button->isEnabled());
+
+    // The window looks at the document again and again; as long as nothing
+    // changed, it builds nothing.
+    const int builds = preview.builds();
+    QTimer* follow = nullptr;
+    for (QTimer* timer : preview.findChildren<QTimer*>())
+        if (timer->interval() == ThemePreview::kFollowInterval)
+            follow = timer;
+    ASSERT_NE(follow, nullptr);
+    QSignalSpy looks(follow, &QTimer::timeout);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return looks.size() >= 3; }, kBuildTimeout));
+    EXPECT_EQ(preview.builds(), builds);
+    EXPECT_FALSE(preview.building());
+}
+
+TEST_F(ThemePreviewTest, WatchesEveryFileOfAThemeWithManyBackgrounds)
+{
+    manyBackgrounds(260);
+    ASSERT_TRUE(showAndWait());
+    // The watches are added a batch a turn; all of them come.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return preview.watchedPaths() == 261; }, kBuildTimeout))
+        << preview.watchedPaths(); // every file and their folder
+    const QByteArray before = preview.database();
+    // The last file saved over in place: the preview follows.
+    ASSERT_TRUE(rebuiltAfter(
+        preview, [&] { writePicture("p259.bmp", test::photoLikePicture(160 + 259 % 7, 124)); }));
+    EXPECT_NE(preview.database(), before);
+    EXPECT_EQ(preview.database(), buildThemeInMemory(doc));
+}
+
+TEST_F(ThemePreviewTest, GoesLeftOfTheEditorOnlyWhenTheRightHasNoRoom)
+{
+    constexpr int kGap = 8;
+    QWidget editor;
+    editor.resize(200, 200);
+    editor.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&editor));
+    const QRect area = editor.screen()->availableGeometry();
+    preview.resize(100, 200);
+    const int outer = preview.width() + editor.frameGeometry().width() - editor.width();
+    ASSERT_LE(editor.frameGeometry().width() + 2 * (outer + kGap), area.width());
+
+    // Just room enough at the right: it goes there.
+    editor.move(area.right() + 1 - outer - kGap - editor.frameGeometry().width(), area.top());
+    preview.placeBeside(editor);
+    EXPECT_EQ(preview.frameGeometry().left(), editor.frameGeometry().right() + 1 + kGap);
+
+    // One pixel too few: it goes left, beside the editor, not over it.
+    editor.move(editor.pos() + QPoint(1, 0));
+    preview.placeBeside(editor);
+    EXPECT_EQ(preview.frameGeometry().left() + outer + kGap, editor.frameGeometry().left());
+}
+
+TEST_F(ThemePreviewTest, TellsEachPicturesRecordAndWritesItsNotes)
+{
+    fillTheme();
+    ASSERT_TRUE(showAndWait());
+    // Over a picture of a strip, the tip is that picture's.
+    const int row = firstRowOf(PreviewRow::Strip);
+    ASSERT_GE(row, 0);
+    ASSERT_GE(preview.model().row(row).tips.size(), 2);
+    preview.view()->scrollTo(preview.model().index(row));
+    const QPoint at = pictureRects(row)[1].center();
+    QWidget* viewport = preview.view()->viewport();
+    ASSERT_TRUE(viewport->rect().contains(at));
+    QHelpEvent help(QEvent::ToolTip, at, viewport->mapToGlobal(at));
+    QCoreApplication::sendEvent(viewport, &help);
+    EXPECT_EQ(QToolTip::text(), preview.model().row(row).tips[1]);
+    QToolTip::hideText();
+
+    // A theme without backgrounds says so, in words that are painted.
+    ASSERT_TRUE(rebuiltAfter(preview, [&] { doc.Backgrounds.clear(); }));
+    const int note = firstRowOf(PreviewRow::Note);
+    ASSERT_GE(note, 0);
+    EXPECT_EQ(preview.model().row(note).text, "No backgrounds");
+    const QRect place = preview.view()->visualRect(preview.model().index(note));
+    const QImage screen = painted();
+    QSet<QRgb> colours;
+    for (int y = place.top(); y <= place.bottom(); ++y)
+        for (int x = place.left(); x <= place.right(); ++x)
+            if (screen.rect().contains(x, y))
+                colours.insert(screen.pixel(x, y));
+    EXPECT_GT(colours.size(), 1) << "the note's text is painted";
+}
+
+TEST_F(ThemePreviewTest, CountsThePicturesItDecodesFromEachNewContent)
+{
+    manyBackgrounds(3);
+    ASSERT_TRUE(showAndWait());
+    // A new content counts from nothing; only painting decodes.
+    EXPECT_EQ(preview.model().decodedPictures(), 0);
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            (void)painted();
+            return preview.model().decodedPictures() > 0;
+        },
+        kBuildTimeout));
 }

@@ -398,6 +398,18 @@ TEST_F(BackdialogTest, CancelAndTheCloseBoxAreNeverRefused)
     EXPECT_TRUE(dialogs.informations.isEmpty());
 }
 
+TEST_F(BackdialogTest, TheCloseQueryAnswersForEveryResult)
+{
+    // The answer is the query's own, whatever the caller held before.
+    dialog.FilenameEdit1->setText(dir.filePath("none.bmp"));
+    bool canClose = false;
+    dialog.FormCloseQuery(QDialog::Rejected, canClose);
+    EXPECT_TRUE(canClose);
+    canClose = true;
+    dialog.FormCloseQuery(QDialog::Accepted, canClose);
+    EXPECT_FALSE(canClose);
+}
+
 // --- Fit... -------------------------------------------------------------------
 
 namespace

@@ -131,3 +131,11 @@ TEST(PalmPaletteView, ShownViewPaintsAgainOnEveryChange)
         EXPECT_TRUE(QTest::qWaitFor([&] { return view.paints > before; }, 2000));
     }
 }
+
+TEST_F(PaletteViewTest, CellsPastTheLastEntryAreGrey)
+{
+    view.setColCount(20); // 13 rows of 16-pixel cells; row 12 ends with four empty cells
+    for (int column = 16; column < 20; ++column)
+        EXPECT_EQ(pixel(QPoint(16 * column + 8, 16 * 12 + 8)), 0x808080u) << column;
+    EXPECT_EQ(pixel(QPoint(16 * 15 + 8, 16 * 12 + 8)), 0x00FF00u); // entry 255
+}

@@ -84,3 +84,14 @@ TEST_F(ThemePageTest, OnlyTheUsersResolutionChangeAsksTheWindowToShowEverything)
 }
 
 } // namespace
+
+TEST_F(ThemePageTest, OnlyTheLeftButtonOpensAColourPanelsDialog)
+{
+    auto* panel = control<ColorPanel>("Panel5");
+    const TThemeDocument before = doc;
+    dialogs.colorReplies = {WinColor(0x123456)};
+    for (const Qt::MouseButton button : {Qt::RightButton, Qt::MiddleButton})
+        QTest::mouseClick(panel, button);
+    EXPECT_EQ(dialogs.colorRequests, 0);
+    EXPECT_EQ(doc, before);
+}
