@@ -522,6 +522,8 @@ def main():
                         help="seconds a test may run before it counts as hanging (120)")
     parser.add_argument("--work", default=os.path.join(SOURCE, "build-mutate"),
                         help="where the copies, their builds and the results go")
+    parser.add_argument("--files", metavar="REGEX",
+                        help="only the files whose path (e.g. ui/Tbackdialog.cpp) matches")
     parser.add_argument("--list", action="store_true", help="only list the mutants drawn")
     parser.add_argument("--retry-survivors", action="store_true",
                         help="try again the mutants that survived before (after new tests)")
@@ -534,6 +536,9 @@ def main():
         parser.error("no such room: " + ", ".join(unknown) + " (rooms: " + " ".join(ROOMS) + ")")
 
     mutants, sizes = all_mutants(rooms)
+    if args.files:
+        chosen = re.compile(args.files)
+        mutants = [m for m in mutants if chosen.search(m.file)]
     mutants.sort(key=lambda m: (m.file, m.line, m.op, m.after))
     if args.sample:
         mutants = sample(mutants, sizes, args.sample, args.seed)
@@ -546,7 +551,8 @@ def main():
 
     os.makedirs(args.work, exist_ok=True)
     tag = f"seed{args.seed}-" + ("all" if not args.sample else f"sample{args.sample}") + (
-        "" if not args.rooms else "-" + "-".join(args.rooms))
+        "" if not args.rooms else "-" + "-".join(args.rooms)) + (
+        "" if not args.files else "-files" + hashlib.sha1(args.files.encode()).hexdigest()[:8])
     results_path = os.path.join(args.work, f"results-{tag}.jsonl")
     table_path = os.path.join(args.work, f"results-{tag}.md")
     done = {}
