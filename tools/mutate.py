@@ -325,6 +325,9 @@ class Worker:
     def __init__(self, root, index, build_jobs, test_timeout):
         self.src = os.path.join(root, f"tree{index}")
         self.build = os.path.join(root, f"build{index}")
+        # The tests' temporary files: a test killed for a mutant cannot
+        # remove its own, so they are kept here and emptied after each run.
+        self.tmp = os.path.join(root, f"tmp{index}")
         self.build_jobs = build_jobs
         self.test_timeout = test_timeout
         self.pending = None  # (path, original bytes) while a mutant is applied
@@ -413,7 +416,7 @@ class Worker:
         for t in json.loads(listed.stdout)["tests"]:
             command = t.get("command") or []
             props = {p["name"]: p["value"] for p in t.get("properties", [])}
-            env = dict(os.environ)
+            env = dict(os.environ, TMPDIR=self.tmp)
             for assignment in props.get("ENVIRONMENT", []):
                 name, _, value = assignment.partition("=")
                 env[name] = value
@@ -502,10 +505,13 @@ class Worker:
             if not ok:
                 status, first = "build break", ""
             else:
+                shutil.rmtree(self.tmp, ignore_errors=True)
+                os.makedirs(self.tmp)
                 outcome, first = self.test()
                 status = {"passed": "survived", "failed": "killed", "timeout": "timeout"}[outcome]
         finally:
             self.restore()
+            shutil.rmtree(self.tmp, ignore_errors=True)
         return status, first, time.monotonic() - started
 
 
