@@ -432,6 +432,8 @@ class Worker:
         """'passed', or ('failed'|'timeout', first failing test). Stops at the
         first program that fails."""
         programs = self.programs()
+        shutil.rmtree(self.tmp, ignore_errors=True)
+        os.makedirs(self.tmp)
         # The longest first, so the runs end together.
         programs.sort(key=lambda p: -self.seconds.get(p[0], 0))
         failures = []
@@ -505,8 +507,6 @@ class Worker:
             if not ok:
                 status, first = "build break", ""
             else:
-                shutil.rmtree(self.tmp, ignore_errors=True)
-                os.makedirs(self.tmp)
                 outcome, first = self.test()
                 status = {"passed": "survived", "failed": "killed", "timeout": "timeout"}[outcome]
         finally:
