@@ -624,6 +624,8 @@ def main():
             if outcome != "passed":
                 raise RuntimeError(f"the unmutated suite fails in {w.build}: {first}")
 
+    tried = [0]
+
     def work(w, queue):
         for m in queue:
             if stop.is_set():
@@ -635,9 +637,10 @@ def main():
             r.update(status=status, first_failure=first, seconds=round(seconds, 1))
             with lock:
                 done[ident(m)] = r
+                tried[0] += 1
                 with open(results_path, "a", encoding="utf-8") as handle:
                     handle.write(json.dumps(r) + "\n")
-                print(f"[{len(done)}/{len(mutants)}] {status:11} {m.file}:{m.line} {m.op} "
+                print(f"[{tried[0]}/{len(todo)}] {status:11} {m.file}:{m.line} {m.op} "
                       f"{first} ({seconds:.0f} s)", flush=True)
 
     started = time.monotonic()
