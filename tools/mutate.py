@@ -479,12 +479,23 @@ class Worker:
         with open(path, "rb") as handle:
             original = handle.read()
         lines = original.decode("utf-8").split("\n")
-        # The line may have moved since the mutant was drawn: the nearest
-        # line of the same text.
+        # The line may have moved since the mutant was drawn: the line of the
+        # same text after the same two lines (the mutant's key), else the only
+        # line of that text. Two or more such lines and none with the key: the
+        # mutant as drawn is gone.
         same = [i for i, line in enumerate(lines) if line == m.before]
-        if not same:
+        keyed = []
+        for i in same:
+            probe = Mutant(m.file, i + 1, m.op, m.before, m.after)
+            probe.make_key(lines[max(0, i - 2) : i])
+            if probe.key == m.key:
+                keyed.append(i)
+        if keyed:
+            at = min(keyed, key=lambda i: abs(i - (m.line - 1)))
+        elif len(same) == 1:
+            at = same[0]
+        else:
             return False
-        at = min(same, key=lambda i: abs(i - (m.line - 1)))
         lines[at] = m.after
         self.pending = (path, original)
         with open(path, "wb") as handle:
@@ -576,9 +587,12 @@ def main():
     equivalent = read_equivalent()
 
     def wanted(m):
+        """A plain run tries what was not tried; a retry only the survivors
+        (mutants drawn anew from changed code wait for a plain run)."""
         r = done.get(ident(m))
-        return r is None or (args.retry_survivors and r["status"] == "survived" and
-                             m.key not in equivalent)
+        if args.retry_survivors:
+            return r is not None and r["status"] == "survived" and m.key not in equivalent
+        return r is None
 
     todo = [m for m in mutants if wanted(m)]
     if args.retry_survivors:
