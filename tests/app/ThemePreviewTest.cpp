@@ -16,10 +16,12 @@
 
 #include <cerrno>
 
+#include <QApplication>
 #include <QComboBox>
 #include <QDir>
 #include <QLabel>
 #include <QListView>
+#include <QPainter>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollBar>
@@ -538,4 +540,82 @@ TEST_F(ThemePreviewTest, CountsThePicturesItDecodesFromEachNewContent)
             return preview.model().decodedPictures() > 0;
         },
         kBuildTimeout));
+}
+
+// New rows of the same shape (as many, of the same kinds, picture sizes and
+// numbers of text lines) are the same rows painted anew, so the view keeps
+// its layout and its place; rows of any other shape reset the model, and the
+// view lays them out again.
+TEST(PreviewModelTest, KeepsTheLayoutOnlyForRowsOfTheSameShape)
+{
+    const QList<PreviewRow> rows = {
+        {PreviewRow::Heading, "Backgrounds", {}, {}, {}},
+        {PreviewRow::Background, "Record 3, 256 colors\nboth sets", {3}, {QSize(160, 124)}, {"a"}},
+        {PreviewRow::Strip, "Records 4 to 5", {4, 5}, {QSize(12, 20), QSize(12, 20)}, {"b", "c"}}};
+    const std::pair<const char*, std::function<void(QList<PreviewRow>&)>> changes[] = {
+        {"other records and texts", [](QList<PreviewRow>& r) {
+             r[1].records = {7};
+             r[1].text = "Record 7, 16 grays\nset 1";
+             r[2].tips = {"d", "e"};
+         }},
+        {"a row more", [](QList<PreviewRow>& r) { r.append(r[1]); }},
+        {"a row less", [](QList<PreviewRow>& r) { r.removeLast(); }},
+        {"a row of another kind", [](QList<PreviewRow>& r) { r[0].kind = PreviewRow::Note; }},
+        {"a picture of another size", [](QList<PreviewRow>& r) { r[1].sizes = {QSize(160, 160)}; }},
+        {"a strip of another size", [](QList<PreviewRow>& r) { r[2].sizes[1] = QSize(24, 20); }},
+        {"a caption of more lines", [](QList<PreviewRow>& r) { r[1].text += "\nset 2"; }},
+    };
+    for (const auto& [name, change] : changes) {
+        SCOPED_TRACE(name);
+        PreviewModel model;
+        PreviewContent first;
+        first.rows = rows;
+        (void)model.setContent(first);
+        PreviewContent next;
+        next.rows = rows;
+        change(next.rows);
+        const bool sameShape = std::string_view(name) == "other records and texts";
+        QSignalSpy resets(&model, &QAbstractItemModel::modelReset);
+        QSignalSpy changed(&model, &QAbstractItemModel::dataChanged);
+        const PreviewContent old = model.setContent(next);
+        EXPECT_EQ(old.rows.size(), rows.size());
+        EXPECT_EQ(model.rowCount(), next.rows.size());
+        EXPECT_EQ(model.data(model.index(1), Qt::DisplayRole).toString(), next.rows[1].text);
+        EXPECT_EQ(resets.size(), sameShape ? 0 : 1);
+        ASSERT_EQ(changed.size(), sameShape ? 1 : 0);
+        if (sameShape) { // every row
+            EXPECT_EQ(changed[0][0].value<QModelIndex>().row(), 0);
+            EXPECT_EQ(changed[0][1].value<QModelIndex>().row(), rows.size() - 1);
+        }
+    }
+}
+
+// A heading is drawn in bold, on screen and in the exported picture: the
+// same word has more ink as a heading than as a line of text.
+TEST(PreviewDelegateTest, DrawsHeadingsInBold)
+{
+    const PreviewModel model;
+    const PreviewDelegate delegate(model);
+    QStyleOptionViewItem option;
+    option.font = QApplication::font();
+    option.fontMetrics = QFontMetrics(option.font);
+    option.palette = QApplication::palette();
+    option.palette.setColor(QPalette::Text, Qt::black);
+    const auto ink = [&](PreviewRow::Kind kind) {
+        const PreviewRow row{kind, "Backgrounds", {}, {}, {}};
+        option.rect = QRect(QPoint(0, 0), delegate.rowSize(row, option));
+        QImage image(option.rect.size(), QImage::Format_RGB32);
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        delegate.paintRow(&painter, option, row);
+        painter.end();
+        qint64 sum = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                sum += 255 - qGray(image.pixel(x, y));
+        return sum;
+    };
+    const qint64 text = ink(PreviewRow::Note);
+    EXPECT_GT(text, 0);
+    EXPECT_GT(ink(PreviewRow::Heading), text * 6 / 5);
 }
