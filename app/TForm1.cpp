@@ -561,14 +561,15 @@ void TForm1::openOrImport(const QString& path)
 namespace
 {
 
-// The local files a drag carries.
+// The local files a drag carries (a URL of another kind has no local file
+// name, an empty one).
 QStringList draggedFiles(const QMimeData* data)
 {
     QStringList files;
     if (!data || !data->hasUrls())
         return files;
     for (const QUrl& url : data->urls())
-        if (url.isLocalFile() && QFileInfo(url.toLocalFile()).isFile())
+        if (QFileInfo(url.toLocalFile()).isFile())
             files.append(url.toLocalFile());
     return files;
 }
