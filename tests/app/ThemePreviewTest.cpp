@@ -341,6 +341,38 @@ TEST_F(ThemePreviewTest, BuildsInTheBackgroundAndCanCloseMeanwhile)
     EXPECT_NE(again.database(), first);
 }
 
+// Runs `action` once, as the first result of a build comes to the window
+// and before the window takes it.
+struct BeforeTheFirstResult : QObject {
+    std::function<void()> action;
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::MetaCall && action)
+            std::exchange(action, {})();
+        return false;
+    }
+};
+
+// A build made out of date by a newer one is never shown, even one that
+// ended before it could be told to stop: the first result on screen is that
+// of the theme as it is now.
+TEST_F(ThemePreviewTest, AnOutOfDateBuildIsNeverShown)
+{
+    fillTheme();
+    BeforeTheFirstResult first;
+    first.action = [&] {
+        doc.BackDepth = kDepth16Gray;
+        preview.refreshNow();
+    };
+    preview.installEventFilter(&first);
+    ASSERT_TRUE(showAndWait());
+    EXPECT_FALSE(first.action) << "the first build gave no result";
+    EXPECT_EQ(preview.builds(), 2);
+    EXPECT_TRUE(preview.errorText().isEmpty()) << preview.errorText().toStdString();
+    EXPECT_EQ(preview.database(), buildThemeInMemory(doc));
+    EXPECT_FALSE(preview.building());
+}
+
 TEST_F(ThemePreviewTest, ExportsWhatItShowsAsAPicture)
 {
     fillTheme();
