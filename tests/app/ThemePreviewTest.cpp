@@ -153,6 +153,9 @@ TEST_F(ThemePreviewTest, ShowsEveryPictureRecordAsTheReaderDecodesIt)
     EXPECT_EQ(preview.model().row(background).text.toStdString(),
               "Record 3, " + depthName(kDepth256).toStdString() +
                   "\nboth sets, all pages, 0 h to 6 h\nboth sets, all pages, 18 h to 24 h");
+    // Sets and pages are counted from 1.
+    EXPECT_EQ(preview.model().row(background + 1).text.toStdString(),
+              "Record 4, " + depthName(kDepth256).toStdString() + "\nset 1, page 2, 6 h to 18 h");
 
     int transparentPixels = 0;
     for (const ThemeImage& record : records) {
@@ -371,6 +374,33 @@ TEST_F(ThemePreviewTest, AnOutOfDateBuildIsNeverShown)
     EXPECT_TRUE(preview.errorText().isEmpty()) << preview.errorText().toStdString();
     EXPECT_EQ(preview.database(), buildThemeInMemory(doc));
     EXPECT_FALSE(preview.building());
+}
+
+// While a build runs, the progress line tells what it does: here as its
+// last step has been done and its result is on the way.
+TEST_F(ThemePreviewTest, TheProgressLineTellsTheBuildsStep)
+{
+    fillTheme();
+    QTimer* progress = nullptr;
+    for (QTimer* timer : preview.findChildren<QTimer*>())
+        if (timer->interval() != ThemePreview::kFollowInterval)
+            progress = timer;
+    ASSERT_NE(progress, nullptr);
+    auto* line = preview.findChild<QLabel*>("ProgressLabel");
+    ASSERT_NE(line, nullptr);
+    QString told;
+    BeforeTheFirstResult first;
+    first.action = [&] {
+        QTimerEvent tick(progress->timerId());
+        QCoreApplication::sendEvent(progress, &tick);
+        told = line->text();
+    };
+    preview.installEventFilter(&first);
+    ASSERT_TRUE(showAndWait());
+    const QString lead = "Building the theme: ";
+    EXPECT_TRUE(told.startsWith(lead)) << told.toStdString();
+    EXPECT_GT(told.size(), lead.size()) << told.toStdString();
+    EXPECT_FALSE(line->isVisible());
 }
 
 TEST_F(ThemePreviewTest, ExportsWhatItShowsAsAPicture)
