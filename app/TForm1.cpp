@@ -646,10 +646,10 @@ bool TForm1::Save1Click()
 {
     if (m_document.FileName.isEmpty())
         return Saveas1Click();
+    // The title names the file already; the mark of unsaved work goes.
     return runCommand(m_dialogs, this, [this] {
         SaveProject(m_document, m_document.FileName);
         m_edits->markSaved();
-        showFileInTitle();
         addRecentProject(m_document.FileName);
     });
 }

@@ -193,6 +193,8 @@ TEST(WindowTitle, NamesTheProjectFileOrTheProgramAlone)
     EXPECT_EQ(shown(), "harbour.ovt \u2014 Orvella Vesterkit");
     QTest::keyClicks(info, "changed");
     EXPECT_EQ(shown(), "harbour.ovt* \u2014 Orvella Vesterkit");
+    ASSERT_TRUE(form.Save1Click());
+    EXPECT_EQ(shown(), "harbour.ovt \u2014 Orvella Vesterkit");
 
     // A file name with Qt's mark in it is shown as it is.
     dialogs.fileReplies = {dir.filePath("odd[*].ovt")};
