@@ -681,3 +681,37 @@ TEST(PreviewDelegateTest, DrawsHeadingsInBold)
     EXPECT_GT(text, 0);
     EXPECT_GT(ink(PreviewRow::Heading), text * 6 / 5);
 }
+
+// Built again with rows of the same shape, a theme of many backgrounds is
+// laid out again a batch a turn, the scroll bar's range shrinking to the
+// first batch and growing back; the view returns to where it was, far beyond
+// that batch.
+TEST_F(ThemePreviewTest, KeepsItsPlaceFarDownAThemeOfManyBackgrounds)
+{
+    manyBackgrounds(300);
+    ASSERT_TRUE(showAndWait());
+    QListView* view = preview.view();
+    QScrollBar* bar = view->verticalScrollBar();
+    const QModelIndex last = preview.model().index(preview.model().rowCount() - 1);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return view->visualRect(last).isValid(); }, kBuildTimeout));
+    ASSERT_GT(bar->maximum(), 300 * 124 * preview.zoom());
+    bar->setValue(bar->maximum() - 2000);
+    const int place = bar->value();
+
+    QSignalSpy ranges(bar, &QScrollBar::rangeChanged);
+    const auto grownBack = [&] {
+        bool shrunk = false;
+        for (const QList<QVariant>& range : ranges) {
+            if (range.at(1).toInt() < place)
+                shrunk = true;
+            else if (shrunk)
+                return true;
+        }
+        return false;
+    };
+    ASSERT_TRUE(rebuiltAfter(preview, [&] { doc.BackDepth = kDepth16Gray; }));
+    EXPECT_EQ(preview.database(), buildThemeInMemory(doc));
+    // Where the view lays the rows out at once, the range never shrinks.
+    (void)QTest::qWaitFor(grownBack);
+    EXPECT_EQ(bar->value(), place);
+}
