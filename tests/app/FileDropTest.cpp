@@ -181,3 +181,22 @@ TEST_F(FileDropTest, ADragWithoutDataIsRefused)
     EXPECT_TRUE(form.document().Backgrounds.isEmpty());
     EXPECT_TRUE(dialogs.fileRequests.isEmpty());
 }
+
+// The window system hands each move of a drag over with the answer to the
+// last one: pictures taken on the Backgrounds page are refused once the
+// pointer leaves the page.
+TEST_F(FileDropTest, PicturesMovedOffThePageAreRefusedThere)
+{
+    pages->setCurrentWidget(&form.backgroundsPage());
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile(dir.filePath("day.bmp"))});
+    const Qt::DropActions actions = Qt::CopyAction | Qt::MoveAction | Qt::LinkAction;
+    QDragEnterEvent enter(onPage(), actions, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(&form, &enter);
+    ASSERT_TRUE(enter.isAccepted());
+    QDragMoveEvent move(QPoint(2, 2), actions, &data, Qt::LeftButton, Qt::NoModifier);
+    move.setDropAction(Qt::CopyAction);
+    move.accept();
+    QCoreApplication::sendEvent(&form, &move);
+    EXPECT_FALSE(move.isAccepted());
+}
