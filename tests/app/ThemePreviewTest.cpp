@@ -615,7 +615,8 @@ TEST(PreviewModelTest, KeepsTheLayoutOnlyForRowsOfTheSameShape)
         {PreviewRow::Background, "Record 3, 256 colors\nboth sets", {3}, {QSize(160, 124)}, {"a"}},
         {PreviewRow::Strip, "Records 4 to 5", {4, 5}, {QSize(12, 20), QSize(12, 20)}, {"b", "c"}}};
     const std::pair<const char*, std::function<void(QList<PreviewRow>&)>> changes[] = {
-        {"other records and texts", [](QList<PreviewRow>& r) {
+        {"other records and texts",
+         [](QList<PreviewRow>& r) {
              r[1].records = {7};
              r[1].text = "Record 7, 16 grays\nset 1";
              r[2].tips = {"d", "e"};
