@@ -283,9 +283,9 @@ ThemePreview::ThemePreview(const TThemeDocument& doc, Dialogs& dialogs, QWidget*
     layout->addWidget(m_view, 1);
     // Rows built again are laid out again too, a batch a turn: the scroll
     // bar's range shrinks to the first batch, which moves the view up, and
-    // grows back. Rows of the same shape go back to the place they were
-    // shown at once the range reaches it; the user's own scrolling, a new
-    // zoom or rows of another shape forget that place.
+    // grows back. The rows go back to the place they were shown at once the
+    // range reaches it; the user's own scrolling or a new zoom forget that
+    // place.
     QScrollBar* bar = m_view->verticalScrollBar();
     connect(bar, &QScrollBar::rangeChanged, this, [this, bar](int, int most) {
         if (m_keepPlace >= 0 && most >= m_keepPlace)
@@ -296,7 +296,6 @@ ThemePreview::ThemePreview(const TThemeDocument& doc, Dialogs& dialogs, QWidget*
         if (m_keepPlace >= 0 && bar->maximum() >= m_keepPlace && value != m_keepPlace)
             m_keepPlace = -1; // moved, not pushed up by a shrinking range
     });
-    connect(m_model, &QAbstractItemModel::modelReset, this, [this] { m_keepPlace = -1; });
 
     m_zoomBox->setCurrentIndex(m_delegate->zoom() - 1);
     connect(m_zoomBox, &QComboBox::currentIndexChanged, this, [this](int index) {
