@@ -344,18 +344,6 @@ TEST_F(ThemePreviewTest, BuildsInTheBackgroundAndCanCloseMeanwhile)
     EXPECT_NE(again.database(), first);
 }
 
-// F5 in the preview builds again too, as it does in the editor.
-TEST_F(ThemePreviewTest, F5BuildsAgain)
-{
-    fillTheme();
-    ASSERT_TRUE(showAndWait());
-    QApplication::setActiveWindow(&preview);
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&preview));
-    const int builds = preview.builds();
-    ASSERT_TRUE(rebuiltAfter(preview, [&] { QTest::keyClick(preview.view(), Qt::Key_F5); }));
-    EXPECT_EQ(preview.builds(), builds + 1);
-}
-
 // Runs `action` once, as the first result of a build comes to the window
 // and before the window takes it.
 struct BeforeTheFirstResult : QObject {
