@@ -20,6 +20,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QLabel>
+#include <QLayout>
 #include <QListView>
 #include <QPainter>
 #include <QPushButton>
@@ -286,6 +287,19 @@ TEST_F(ThemePreviewTest, FollowsTheBackgroundFilesWithoutLookingAtThem)
     EXPECT_TRUE(error->isVisible());
     // The error takes the window's width.
     EXPECT_GT(error->width(), preview.width() * 3 / 4);
+    // One far longer than the window is wrapped inside it; the window keeps
+    // its width.
+    const int width = preview.width();
+    QStringList words;
+    for (int i = 0; i < 40; ++i)
+        words.append(QStringLiteral("word%1").arg(i));
+    const QString far = dir.filePath(words.join(' ') + ".bmp");
+    ASSERT_TRUE(rebuiltAfter(preview, [&] { doc.Backgrounds[0].ImageFile = far; }));
+    ASSERT_TRUE(error->text().contains(far));
+    preview.layout()->activate();
+    EXPECT_EQ(preview.width(), width);
+    EXPECT_LE(error->width(), width);
+    ASSERT_TRUE(rebuiltAfter(preview, [&] { doc.Backgrounds[0].ImageFile = missing; }));
     EXPECT_FALSE(preview.findChild<QPushButton*>("ExportPicture")->isEnabled());
 
     // The picture appears on the disk: the watch on its folder tells.
@@ -574,20 +588,27 @@ TEST_F(ThemePreviewTest, TellsEachPicturesRecordAndWritesItsNotes)
     QCoreApplication::sendEvent(viewport, &help);
     EXPECT_EQ(QToolTip::text(), preview.model().row(row).tips[1]);
     QToolTip::hideText();
+    // Under the strip, its caption is painted.
+    const auto painted = [this](const QRect& place) {
+        const QImage screen = this->painted();
+        QSet<QRgb> colours;
+        for (int y = place.top(); y <= place.bottom(); ++y)
+            for (int x = place.left(); x <= place.right(); ++x)
+                if (screen.rect().contains(x, y))
+                    colours.insert(screen.pixel(x, y));
+        return colours.size() > 1;
+    };
+    QRect caption = preview.view()->visualRect(preview.model().index(row));
+    caption.setTop(pictureRects(row).front().bottom() + 1);
+    EXPECT_TRUE(painted(caption)) << "the strip's caption is painted";
 
     // A theme without backgrounds says so, in words that are painted.
     ASSERT_TRUE(rebuiltAfter(preview, [&] { doc.Backgrounds.clear(); }));
     const int note = firstRowOf(PreviewRow::Note);
     ASSERT_GE(note, 0);
     EXPECT_EQ(preview.model().row(note).text, "No backgrounds");
-    const QRect place = preview.view()->visualRect(preview.model().index(note));
-    const QImage screen = painted();
-    QSet<QRgb> colours;
-    for (int y = place.top(); y <= place.bottom(); ++y)
-        for (int x = place.left(); x <= place.right(); ++x)
-            if (screen.rect().contains(x, y))
-                colours.insert(screen.pixel(x, y));
-    EXPECT_GT(colours.size(), 1) << "the note's text is painted";
+    EXPECT_TRUE(painted(preview.view()->visualRect(preview.model().index(note))))
+        << "the note's text is painted";
 }
 
 TEST_F(ThemePreviewTest, CountsThePicturesItDecodesFromEachNewContent)
