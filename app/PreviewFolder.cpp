@@ -20,11 +20,11 @@ namespace
 
 const QLatin1String kPrefix("vesterkit-preview-");
 
-// Whether a process of this id runs: one of another user counts as running
-// too (the signal is refused, not undeliverable).
+// Whether a process of this id, 1 or more, runs: one of another user counts
+// as running too (the signal is refused, not undeliverable).
 bool processRuns(qint64 pid)
 {
-    if (pid <= 0 || pid != qint64(pid_t(pid)))
+    if (pid != qint64(pid_t(pid)))
         return true; // not an id a process can have: never taken for a dead one
     return ::kill(pid_t(pid), 0) == 0 || errno != ESRCH;
 }
@@ -41,6 +41,7 @@ int removeAbandonedPreviewFolders(const QString& parent)
         dir.entryList({kPrefix + QLatin1Char('*')},
                       QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
     for (const QString& entry : entries) {
+        // The name's id has no leading zero and is never 0 or negative.
         const QRegularExpressionMatch match = name.match(entry);
         if (!match.hasMatch() || processRuns(match.captured(1).toLongLong()))
             continue;

@@ -561,14 +561,15 @@ void TForm1::openOrImport(const QString& path)
 namespace
 {
 
-// The local files a drag carries.
+// The local files a drag carries (a URL of another kind has no local file
+// name, an empty one).
 QStringList draggedFiles(const QMimeData* data)
 {
     QStringList files;
     if (!data || !data->hasUrls())
         return files;
     for (const QUrl& url : data->urls())
-        if (url.isLocalFile() && QFileInfo(url.toLocalFile()).isFile())
+        if (QFileInfo(url.toLocalFile()).isFile())
             files.append(url.toLocalFile());
     return files;
 }
@@ -645,10 +646,10 @@ bool TForm1::Save1Click()
 {
     if (m_document.FileName.isEmpty())
         return Saveas1Click();
+    // The title names the file already; the mark of unsaved work goes.
     return runCommand(m_dialogs, this, [this] {
         SaveProject(m_document, m_document.FileName);
         m_edits->markSaved();
-        showFileInTitle();
         addRecentProject(m_document.FileName);
     });
 }

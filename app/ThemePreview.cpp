@@ -37,6 +37,7 @@
 #include <algorithm>
 #include <exception>
 #include <mutex>
+#include <utility>
 
 namespace vk
 {
@@ -280,12 +281,28 @@ ThemePreview::ThemePreview(const TThemeDocument& doc, Dialogs& dialogs, QWidget*
     m_view->setBatchSize(256);
     m_view->setUniformItemSizes(false);
     layout->addWidget(m_view, 1);
+    // Rows built again are laid out again too, a batch a turn: the scroll
+    // bar's range shrinks to the first batch, which moves the view up, and
+    // grows back. The rows go back to the place they were shown at once the
+    // range reaches it; the user's own scrolling or a new zoom forget that
+    // place.
+    QScrollBar* bar = m_view->verticalScrollBar();
+    connect(bar, &QScrollBar::rangeChanged, this, [this, bar](int, int most) {
+        if (m_keepPlace >= 0 && most >= m_keepPlace)
+            bar->setValue(std::exchange(m_keepPlace, -1));
+    });
+    connect(bar, &QScrollBar::actionTriggered, this, [this] { m_keepPlace = -1; });
+    connect(bar, &QScrollBar::valueChanged, this, [this, bar](int value) {
+        if (m_keepPlace >= 0 && bar->maximum() >= m_keepPlace && value != m_keepPlace)
+            m_keepPlace = -1; // moved, not pushed up by a shrinking range
+    });
 
     m_zoomBox->setCurrentIndex(m_delegate->zoom() - 1);
     connect(m_zoomBox, &QComboBox::currentIndexChanged, this, [this](int index) {
         if (index < 0)
             return;
         m_delegate->setZoom(index + 1);
+        m_keepPlace = -1;
         m_view->doItemsLayout();
         m_view->viewport()->update();
     });
@@ -450,6 +467,7 @@ void ThemePreview::finishBuild(const std::shared_ptr<Result>& result)
                                .arg(result->content.records));
         m_errorLabel->hide();
         m_errorLabel->clear();
+        m_keepPlace = m_view->verticalScrollBar()->value();
         release(m_model->setContent(std::move(result->content)));
         m_view->show();
         m_export->setEnabled(true);

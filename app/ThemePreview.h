@@ -132,6 +132,7 @@ private:
     QFileSystemWatcher* m_watcher = nullptr;
     QStringList m_toWatch; // paths still to be added, a batch a turn
     QSet<QString> m_watched;
+    int m_keepPlace = -1; // where the rows built again go back to, in pixels
 
     TThemeDocument m_builtFrom; // what the last build started from
     bool m_haveBuilt = false;

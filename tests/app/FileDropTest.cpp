@@ -51,8 +51,12 @@ protected:
         return page->mapTo(&form, page->rect().center());
     }
 
-    // Whether the window takes the drag; when it does, drops it.
-    bool drop(const QStringList& files, const QPoint& at)
+    // Whether the window takes the drag; when it does, drops it. With Shift
+    // held the file manager proposes to move the files; the window copies
+    // them whatever is proposed, and says so while the drag moves, so that
+    // the pointer shows a copy.
+    bool drop(const QStringList& files, const QPoint& at,
+              Qt::KeyboardModifiers modifiers = Qt::NoModifier)
     {
         QMimeData data;
         QList<QUrl> urls;
@@ -60,15 +64,17 @@ protected:
             urls.append(QUrl::fromLocalFile(file));
         data.setUrls(urls);
         const Qt::DropActions actions = Qt::CopyAction | Qt::MoveAction | Qt::LinkAction;
-        QDragEnterEvent enter(at, actions, &data, Qt::LeftButton, Qt::NoModifier);
+        QDragEnterEvent enter(at, actions, &data, Qt::LeftButton, modifiers);
         QCoreApplication::sendEvent(&form, &enter);
         if (!enter.isAccepted())
             return false;
-        QDragMoveEvent move(at, actions, &data, Qt::LeftButton, Qt::NoModifier);
+        EXPECT_EQ(enter.dropAction(), Qt::CopyAction);
+        QDragMoveEvent move(at, actions, &data, Qt::LeftButton, modifiers);
         QCoreApplication::sendEvent(&form, &move);
         if (!move.isAccepted())
             return false;
-        QDropEvent dropped(at, actions, &data, Qt::LeftButton, Qt::NoModifier);
+        EXPECT_EQ(move.dropAction(), Qt::CopyAction);
+        QDropEvent dropped(at, actions, &data, Qt::LeftButton, modifiers);
         QCoreApplication::sendEvent(&form, &dropped);
         EXPECT_EQ(dropped.dropAction(), Qt::CopyAction); // the files stay where they are
         return dropped.isAccepted();
@@ -151,10 +157,11 @@ TEST_F(FileDropTest, AThemeDatabaseIsImported)
     const QString database = dir.filePath("built.pdb");
     CreateThemeDatabase(theme, database, nullptr);
 
-    // Whatever page is in front, pictures' page too.
+    // Whatever page is in front, pictures' page too; dragged to be moved,
+    // the database stays where it is.
     pages->setCurrentWidget(&form.backgroundsPage());
     dialogs.fileReplies = {dir.filePath("Imported")};
-    ASSERT_TRUE(drop({database}, onPage()));
+    ASSERT_TRUE(drop({database}, onPage(), Qt::ShiftModifier));
     QTRY_COMPARE(form.document().FileName, dir.filePath("Imported/Harbour.ovt"));
     EXPECT_TRUE(dialogs.errors.isEmpty()) << dialogs.errors.join('\n').toStdString();
     EXPECT_EQ(buildThemeInMemory(form.document()), test::readAll(database));
@@ -173,4 +180,23 @@ TEST_F(FileDropTest, ADragWithoutDataIsRefused)
     QCoreApplication::sendEvent(&form, &dropped);
     EXPECT_TRUE(form.document().Backgrounds.isEmpty());
     EXPECT_TRUE(dialogs.fileRequests.isEmpty());
+}
+
+// The window system hands each move of a drag over with the answer to the
+// last one: pictures taken on the Backgrounds page are refused once the
+// pointer leaves the page.
+TEST_F(FileDropTest, PicturesMovedOffThePageAreRefusedThere)
+{
+    pages->setCurrentWidget(&form.backgroundsPage());
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile(dir.filePath("day.bmp"))});
+    const Qt::DropActions actions = Qt::CopyAction | Qt::MoveAction | Qt::LinkAction;
+    QDragEnterEvent enter(onPage(), actions, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(&form, &enter);
+    ASSERT_TRUE(enter.isAccepted());
+    QDragMoveEvent move(QPoint(2, 2), actions, &data, Qt::LeftButton, Qt::NoModifier);
+    move.setDropAction(Qt::CopyAction);
+    move.accept();
+    QCoreApplication::sendEvent(&form, &move);
+    EXPECT_FALSE(move.isAccepted());
 }

@@ -215,6 +215,15 @@ TEST_F(ImportDatabaseTest, ADatabaseThatIsNoThemeGivesTheReadersMessage)
     }
     EXPECT_FALSE(QFileInfo::exists(dir.filePath("never")));
     EXPECT_TRUE(form.document().FileName.isEmpty());
+
+    // Named .pdb, a file is taken for a database wherever it comes from: on
+    // the command line too, what is wrong with it is the reader's word.
+    dialogs.errors.clear();
+    const QString text = dir.filePath("text.pdb");
+    showEditor(form, parseEditorArguments({"vesterkit", text}));
+    QTRY_COMPARE(dialogs.errors.size(), 1);
+    EXPECT_EQ(dialogs.errors[0], readerMessage(text));
+    EXPECT_TRUE(form.document().FileName.isEmpty());
 }
 
 TEST_F(ImportDatabaseTest, TheReadersNotesAreShownInOneMessage)

@@ -17,6 +17,7 @@
 #include <QImage>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMenuBar>
 #include <QSignalSpy>
 #include <QTabWidget>
 #include <QTemporaryDir>
@@ -529,24 +530,46 @@ TEST_F(MainWindowTest, AboutNamesTheProgram)
 
 TEST_F(MainWindowTest, TheMenusHoldTheirCommandsAndTheToolButtonsLieSideBySide)
 {
+    // Each menu's items in their order, "-" a separator, a submenu by its
+    // menu's name.
+    const auto items = [](const QMenu* menu) {
+        QStringList names;
+        for (const QAction* a : menu->actions())
+            names.append(a->isSeparator() ? QStringLiteral("-")
+                         : a->menu()      ? a->menu()->objectName()
+                                          : a->objectName());
+        return names;
+    };
     const std::pair<const char*, QStringList> menus[] = {
-        {"File1", {"New1", "Load1", "Save1", "Saveas1", "Createtheme1"}}, {"N1", {"About1"}}};
+        {"File1",
+         {"New1", "Load1", "Openrecent1", "Importthemedatabase1", "Save1", "Saveas1", "-",
+          "Createtheme1", "-", "Exit1"}},
+        {"Edit1", {"Undo1", "Redo1"}},
+        {"View1", {"Previewtheme1"}},
+        {"N1", {"About1"}}};
+    QStringList bar;
+    for (const QAction* a : form.menuBar()->actions())
+        bar.append(a->menu() ? a->menu()->objectName() : a->objectName());
+    EXPECT_EQ(bar, (QStringList{"File1", "Edit1", "View1", "N1"}));
     for (const auto& [menu, actions] : menus) {
         auto* m = form.findChild<QMenu*>(menu);
         ASSERT_NE(m, nullptr) << menu;
-        for (const QString& action : actions) {
-            QAction* a = form.findChild<QAction*>(action);
-            ASSERT_NE(a, nullptr) << action.toStdString();
-            EXPECT_TRUE(m->actions().contains(a)) << menu << " " << action.toStdString();
-        }
+        EXPECT_EQ(items(m), actions) << menu;
     }
-    // Every tool button can be reached with the mouse: none lies over another.
+    // The four buttons, 23 x 22 at x = 0, 24, 48 and 72 of the window's
+    // client area, inside the strip over the pages; every one can be reached
+    // with the mouse: none lies over another.
     form.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
     QList<QRect> taken;
+    int x = 0;
     for (const char* name : {"SpeedButton1", "SpeedButton2", "SpeedButton3", "SpeedButton4"}) {
         auto* button = form.findChild<QToolButton*>(name);
         ASSERT_NE(button, nullptr) << name;
+        EXPECT_EQ(button->mapTo(form.centralWidget(), QPoint(0, 0)).x(), x) << name;
+        EXPECT_EQ(button->size(), QSize(23, 22)) << name;
+        EXPECT_TRUE(button->parentWidget()->rect().contains(button->geometry())) << name;
+        x += 24;
         const QRect at(button->mapTo(&form, QPoint(0, 0)), button->size());
         for (const QRect& other : taken)
             EXPECT_FALSE(at.intersects(other)) << name;

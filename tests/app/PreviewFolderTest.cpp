@@ -66,6 +66,7 @@ TEST_F(PreviewFolderTest, RemovesOnlyTheFoldersOfEndedProcesses)
         makeFolder(previewName(QCoreApplication::applicationPid())), // this process
         makeFolder(previewName(::getppid())),                        // a running one
         makeFolder(previewName(1)),                                  // the first process
+        makeFolder(previewName(0)),                                  // no process's id
         makeFolder("vesterkit-preview-a1B2c3"),                      // an older name, no process id
         makeFolder(previewName(ended, "abc")), // not the name the preview makes
         makeFolder(previewName(ended) + "x"),

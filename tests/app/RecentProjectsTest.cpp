@@ -153,6 +153,10 @@ TEST_F(RecentProjectsTest, ClearEmptiesTheListAndSettingsHoldNothingOfATheme)
     EXPECT_TRUE(entries().isEmpty());
     EXPECT_FALSE(recentMenu()->isEnabled());
     EXPECT_TRUE(openEditorSettings()->allKeys().isEmpty());
+
+    // Saved again, the project is listed again.
+    ASSERT_TRUE(form.Save1Click());
+    EXPECT_EQ(entries(), QStringList{shown(1, dir.filePath("a.ovt"))});
 }
 
 } // namespace

@@ -16,10 +16,13 @@
 
 #include <cerrno>
 
+#include <QApplication>
 #include <QComboBox>
 #include <QDir>
 #include <QLabel>
+#include <QLayout>
 #include <QListView>
+#include <QPainter>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollBar>
@@ -151,6 +154,9 @@ TEST_F(ThemePreviewTest, ShowsEveryPictureRecordAsTheReaderDecodesIt)
     EXPECT_EQ(preview.model().row(background).text.toStdString(),
               "Record 3, " + depthName(kDepth256).toStdString() +
                   "\nboth sets, all pages, 0 h to 6 h\nboth sets, all pages, 18 h to 24 h");
+    // Sets and pages are counted from 1.
+    EXPECT_EQ(preview.model().row(background + 1).text.toStdString(),
+              "Record 4, " + depthName(kDepth256).toStdString() + "\nset 1, page 2, 6 h to 18 h");
 
     int transparentPixels = 0;
     for (const ThemeImage& record : records) {
@@ -281,6 +287,19 @@ TEST_F(ThemePreviewTest, FollowsTheBackgroundFilesWithoutLookingAtThem)
     EXPECT_TRUE(error->isVisible());
     // The error takes the window's width.
     EXPECT_GT(error->width(), preview.width() * 3 / 4);
+    // One far longer than the window is wrapped inside it; the window keeps
+    // its width.
+    const int width = preview.width();
+    QStringList words;
+    for (int i = 0; i < 40; ++i)
+        words.append(QStringLiteral("word%1").arg(i));
+    const QString far = dir.filePath(words.join(' ') + ".bmp");
+    ASSERT_TRUE(rebuiltAfter(preview, [&] { doc.Backgrounds[0].ImageFile = far; }));
+    ASSERT_TRUE(error->text().contains(far));
+    preview.layout()->activate();
+    EXPECT_EQ(preview.width(), width);
+    EXPECT_LE(error->width(), width);
+    ASSERT_TRUE(rebuiltAfter(preview, [&] { doc.Backgrounds[0].ImageFile = missing; }));
     EXPECT_FALSE(preview.findChild<QPushButton*>("ExportPicture")->isEnabled());
 
     // The picture appears on the disk: the watch on its folder tells.
@@ -337,6 +356,65 @@ TEST_F(ThemePreviewTest, BuildsInTheBackgroundAndCanCloseMeanwhile)
     ASSERT_TRUE(rebuiltAfter(again, [&] { again.show(); }));
     EXPECT_EQ(again.database(), buildThemeInMemory(doc));
     EXPECT_NE(again.database(), first);
+}
+
+// Runs `action` once, as the first result of a build comes to the window
+// and before the window takes it.
+struct BeforeTheFirstResult : QObject {
+    std::function<void()> action;
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::MetaCall && action)
+            std::exchange(action, {})();
+        return false;
+    }
+};
+
+// A build made out of date by a newer one is never shown, even one that
+// ended before it could be told to stop: the first result on screen is that
+// of the theme as it is now.
+TEST_F(ThemePreviewTest, AnOutOfDateBuildIsNeverShown)
+{
+    fillTheme();
+    BeforeTheFirstResult first;
+    first.action = [&] {
+        doc.BackDepth = kDepth16Gray;
+        preview.refreshNow();
+    };
+    preview.installEventFilter(&first);
+    ASSERT_TRUE(showAndWait());
+    EXPECT_FALSE(first.action) << "the first build gave no result";
+    EXPECT_EQ(preview.builds(), 2);
+    EXPECT_TRUE(preview.errorText().isEmpty()) << preview.errorText().toStdString();
+    EXPECT_EQ(preview.database(), buildThemeInMemory(doc));
+    EXPECT_FALSE(preview.building());
+}
+
+// While a build runs, the progress line tells what it does: here as its
+// last step has been done and its result is on the way.
+TEST_F(ThemePreviewTest, TheProgressLineTellsTheBuildsStep)
+{
+    fillTheme();
+    QTimer* progress = nullptr;
+    for (QTimer* timer : preview.findChildren<QTimer*>())
+        if (timer->interval() != ThemePreview::kFollowInterval)
+            progress = timer;
+    ASSERT_NE(progress, nullptr);
+    auto* line = preview.findChild<QLabel*>("ProgressLabel");
+    ASSERT_NE(line, nullptr);
+    QString told;
+    BeforeTheFirstResult first;
+    first.action = [&] {
+        QTimerEvent tick(progress->timerId());
+        QCoreApplication::sendEvent(progress, &tick);
+        told = line->text();
+    };
+    preview.installEventFilter(&first);
+    ASSERT_TRUE(showAndWait());
+    const QString lead = "Building the theme: ";
+    EXPECT_TRUE(told.startsWith(lead)) << told.toStdString();
+    EXPECT_GT(told.size(), lead.size()) << told.toStdString();
+    EXPECT_FALSE(line->isVisible());
 }
 
 TEST_F(ThemePreviewTest, ExportsWhatItShowsAsAPicture)
@@ -510,20 +588,27 @@ TEST_F(ThemePreviewTest, TellsEachPicturesRecordAndWritesItsNotes)
     QCoreApplication::sendEvent(viewport, &help);
     EXPECT_EQ(QToolTip::text(), preview.model().row(row).tips[1]);
     QToolTip::hideText();
+    // Under the strip, its caption is painted.
+    const auto painted = [this](const QRect& place) {
+        const QImage screen = this->painted();
+        QSet<QRgb> colours;
+        for (int y = place.top(); y <= place.bottom(); ++y)
+            for (int x = place.left(); x <= place.right(); ++x)
+                if (screen.rect().contains(x, y))
+                    colours.insert(screen.pixel(x, y));
+        return colours.size() > 1;
+    };
+    QRect caption = preview.view()->visualRect(preview.model().index(row));
+    caption.setTop(pictureRects(row).front().bottom() + 1);
+    EXPECT_TRUE(painted(caption)) << "the strip's caption is painted";
 
     // A theme without backgrounds says so, in words that are painted.
     ASSERT_TRUE(rebuiltAfter(preview, [&] { doc.Backgrounds.clear(); }));
     const int note = firstRowOf(PreviewRow::Note);
     ASSERT_GE(note, 0);
     EXPECT_EQ(preview.model().row(note).text, "No backgrounds");
-    const QRect place = preview.view()->visualRect(preview.model().index(note));
-    const QImage screen = painted();
-    QSet<QRgb> colours;
-    for (int y = place.top(); y <= place.bottom(); ++y)
-        for (int x = place.left(); x <= place.right(); ++x)
-            if (screen.rect().contains(x, y))
-                colours.insert(screen.pixel(x, y));
-    EXPECT_GT(colours.size(), 1) << "the note's text is painted";
+    EXPECT_TRUE(painted(preview.view()->visualRect(preview.model().index(note))))
+        << "the note's text is painted";
 }
 
 TEST_F(ThemePreviewTest, CountsThePicturesItDecodesFromEachNewContent)
@@ -538,4 +623,117 @@ TEST_F(ThemePreviewTest, CountsThePicturesItDecodesFromEachNewContent)
             return preview.model().decodedPictures() > 0;
         },
         kBuildTimeout));
+}
+
+// New rows of the same shape (as many, of the same kinds, picture sizes and
+// numbers of text lines) are the same rows painted anew, so the view keeps
+// its layout and its place; rows of any other shape reset the model, and the
+// view lays them out again.
+TEST(PreviewModelTest, KeepsTheLayoutOnlyForRowsOfTheSameShape)
+{
+    const QList<PreviewRow> rows = {
+        {PreviewRow::Heading, "Backgrounds", {}, {}, {}},
+        {PreviewRow::Background, "Record 3, 256 colors\nboth sets", {3}, {QSize(160, 124)}, {"a"}},
+        {PreviewRow::Strip, "Records 4 to 5", {4, 5}, {QSize(12, 20), QSize(12, 20)}, {"b", "c"}}};
+    const std::pair<const char*, std::function<void(QList<PreviewRow>&)>> changes[] = {
+        {"other records and texts",
+         [](QList<PreviewRow>& r) {
+             r[1].records = {7};
+             r[1].text = "Record 7, 16 grays\nset 1";
+             r[2].tips = {"d", "e"};
+         }},
+        {"a row more", [](QList<PreviewRow>& r) { r.append(r[1]); }},
+        {"a row less", [](QList<PreviewRow>& r) { r.removeLast(); }},
+        {"a row of another kind", [](QList<PreviewRow>& r) { r[0].kind = PreviewRow::Note; }},
+        {"a picture of another size", [](QList<PreviewRow>& r) { r[1].sizes = {QSize(160, 160)}; }},
+        {"a strip of another size", [](QList<PreviewRow>& r) { r[2].sizes[1] = QSize(24, 20); }},
+        {"a caption of more lines", [](QList<PreviewRow>& r) { r[1].text += "\nset 2"; }},
+    };
+    for (const auto& [name, change] : changes) {
+        SCOPED_TRACE(name);
+        PreviewModel model;
+        PreviewContent first;
+        first.rows = rows;
+        (void)model.setContent(first);
+        PreviewContent next;
+        next.rows = rows;
+        change(next.rows);
+        const bool sameShape = std::string_view(name) == "other records and texts";
+        QSignalSpy resets(&model, &QAbstractItemModel::modelReset);
+        QSignalSpy changed(&model, &QAbstractItemModel::dataChanged);
+        const PreviewContent old = model.setContent(next);
+        EXPECT_EQ(old.rows.size(), rows.size());
+        EXPECT_EQ(model.rowCount(), next.rows.size());
+        EXPECT_EQ(model.data(model.index(1), Qt::DisplayRole).toString(), next.rows[1].text);
+        EXPECT_EQ(resets.size(), sameShape ? 0 : 1);
+        ASSERT_EQ(changed.size(), sameShape ? 1 : 0);
+        if (sameShape) { // every row
+            EXPECT_EQ(changed[0][0].value<QModelIndex>().row(), 0);
+            EXPECT_EQ(changed[0][1].value<QModelIndex>().row(), rows.size() - 1);
+        }
+    }
+}
+
+// A heading is drawn in bold, on screen and in the exported picture: the
+// same word has more ink as a heading than as a line of text.
+TEST(PreviewDelegateTest, DrawsHeadingsInBold)
+{
+    const PreviewModel model;
+    const PreviewDelegate delegate(model);
+    QStyleOptionViewItem option;
+    option.font = QApplication::font();
+    option.fontMetrics = QFontMetrics(option.font);
+    option.palette = QApplication::palette();
+    option.palette.setColor(QPalette::Text, Qt::black);
+    const auto ink = [&](PreviewRow::Kind kind) {
+        const PreviewRow row{kind, "Backgrounds", {}, {}, {}};
+        option.rect = QRect(QPoint(0, 0), delegate.rowSize(row, option));
+        QImage image(option.rect.size(), QImage::Format_RGB32);
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        delegate.paintRow(&painter, option, row);
+        painter.end();
+        qint64 sum = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                sum += 255 - qGray(image.pixel(x, y));
+        return sum;
+    };
+    const qint64 text = ink(PreviewRow::Note);
+    EXPECT_GT(text, 0);
+    EXPECT_GT(ink(PreviewRow::Heading), text * 6 / 5);
+}
+
+// Built again with rows of the same shape, a theme of many backgrounds is
+// laid out again a batch a turn, the scroll bar's range shrinking to the
+// first batch and growing back; the view returns to where it was, far beyond
+// that batch.
+TEST_F(ThemePreviewTest, KeepsItsPlaceFarDownAThemeOfManyBackgrounds)
+{
+    manyBackgrounds(300);
+    ASSERT_TRUE(showAndWait());
+    QListView* view = preview.view();
+    QScrollBar* bar = view->verticalScrollBar();
+    const QModelIndex last = preview.model().index(preview.model().rowCount() - 1);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return view->visualRect(last).isValid(); }, kBuildTimeout));
+    ASSERT_GT(bar->maximum(), 300 * 124 * preview.zoom());
+    bar->setValue(bar->maximum() - 2000);
+    const int place = bar->value();
+
+    QSignalSpy ranges(bar, &QScrollBar::rangeChanged);
+    const auto grownBack = [&] {
+        bool shrunk = false;
+        for (const QList<QVariant>& range : ranges) {
+            if (range.at(1).toInt() < place)
+                shrunk = true;
+            else if (shrunk)
+                return true;
+        }
+        return false;
+    };
+    ASSERT_TRUE(rebuiltAfter(preview, [&] { doc.BackDepth = kDepth16Gray; }));
+    EXPECT_EQ(preview.database(), buildThemeInMemory(doc));
+    // Where the view lays the rows out at once, the range never shrinks.
+    (void)QTest::qWaitFor(grownBack);
+    EXPECT_EQ(bar->value(), place);
 }

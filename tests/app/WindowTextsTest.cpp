@@ -4,6 +4,7 @@
 #include "support/FakeDialogs.h"
 #include "support/TestSupport.h"
 #include "ui/BackgroundsPage.h"
+#include "ui/EditorSettings.h"
 #include "ui/Tbackdialog.h"
 #include "ui/Tprogress.h"
 
@@ -192,6 +193,8 @@ TEST(WindowTitle, NamesTheProjectFileOrTheProgramAlone)
     EXPECT_EQ(shown(), "harbour.ovt \u2014 Orvella Vesterkit");
     QTest::keyClicks(info, "changed");
     EXPECT_EQ(shown(), "harbour.ovt* \u2014 Orvella Vesterkit");
+    ASSERT_TRUE(form.Save1Click());
+    EXPECT_EQ(shown(), "harbour.ovt \u2014 Orvella Vesterkit");
 
     // A file name with Qt's mark in it is shown as it is.
     dialogs.fileReplies = {dir.filePath("odd[*].ovt")};
@@ -219,14 +222,20 @@ TEST(WindowTitle, TheSaveDialogProposesTheThemesName)
     ASSERT_EQ(dialogs.fileRequests.size(), 1);
     EXPECT_FALSE(dialogs.fileRequests[0].fileName.has_value());
 
-    // The name made a safe file name, in the project's folder once saved.
+    // The name made a safe file name: in the working folder while the
+    // dialogs have shown none, then in the folder they showed last, and in
+    // the project's folder once saved.
     form.document().Name = "Night/Day: v2";
+    EXPECT_FALSE(form.Saveas1Click());
+    EXPECT_EQ(dialogs.fileRequests[1].fileName, QDir::current().filePath("Night_Day_ v2.ovt"));
+    QTemporaryDir last;
+    setLastDialogFolder(last.path());
     dialogs.fileReplies = {dir.filePath("first.ovt")};
     ASSERT_TRUE(form.Saveas1Click());
-    EXPECT_EQ(QFileInfo(dialogs.fileRequests[1].fileName.value_or(QString())).fileName(),
-              "Night_Day_ v2.ovt");
+    setLastDialogFolder(QString());
+    EXPECT_EQ(dialogs.fileRequests[2].fileName, QDir(last.path()).filePath("Night_Day_ v2.ovt"));
     form.Saveas1Click();
-    EXPECT_EQ(dialogs.fileRequests[2].fileName, dir.filePath("Night_Day_ v2.ovt"));
+    EXPECT_EQ(dialogs.fileRequests[3].fileName, dir.filePath("Night_Day_ v2.ovt"));
 }
 
 // The progress window of a build opens inside the screen, wherever the
