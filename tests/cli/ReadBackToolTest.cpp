@@ -315,6 +315,10 @@ TEST_F(VesterkitInspect, SummaryDescribesEveryRecord)
              "496 bytes\n",
              "  record 15 (narrow symbol 1): 8 x 40, 65k Colors, transparent color RGB FF FA CD, "
              "664 bytes\n",
+             "  record 18 (narrow symbol 4): 8 x 40, 65k Colors, transparent color RGB FF FA CD, "
+             "664 bytes\n",
+             "  record 19 (wide symbol 1): 48 x 40, 65k Colors, transparent color RGB FF FA CD, "
+             "3864 bytes\n",
              "  record 20 (wide symbol 2): 48 x 40, 65k Colors, transparent color RGB FF FA CD, "
              "3864 bytes\n",
          })
@@ -498,7 +502,17 @@ TEST_F(VesterkitInspect, ReplacesFilesOnlyWithForce)
     EXPECT_EQ(link.exitCode, 1);
     EXPECT_TRUE(link.err.contains("out/symbols.bmp exists and is not a plain file"));
     EXPECT_FALSE(QFile::exists(path("elsewhere.bmp")));
+    QFile::remove(path("out/symbols.bmp"));
 #endif
+    // So is a folder of the file's name, and nothing else is written.
+    ASSERT_TRUE(QDir().mkpath(path("out/symbols.bmp")));
+    const QByteArray digitsBefore = test::readAll(path("out/digits.bmp"));
+    const ProgramRun folder = inspect({"--force", "--extract", "out", "harbour.pdb"});
+    EXPECT_EQ(folder.exitCode, 1);
+    EXPECT_EQ(folder.err, "vesterkit-inspect: out/symbols.bmp exists and is not a plain file; "
+                          "nothing was written\n");
+    EXPECT_TRUE(QFileInfo(path("out/symbols.bmp")).isDir());
+    EXPECT_EQ(test::readAll(path("out/digits.bmp")), digitsBefore);
 }
 
 #ifdef Q_OS_UNIX

@@ -291,6 +291,17 @@ TEST_F(VesterkitBuildTest, BatchBuildsEachProjectAndNamesTheOnesThatFailed)
     EXPECT_TRUE(lines.contains("sub/hires.ovt: Done")) << r.err.toStdString();
     EXPECT_FALSE(lines.contains("broken.ovt: Done")) << r.err.toStdString();
 
+    // A project that cannot be read at all, before one whose digits are
+    // drawn from a font, takes the font away from neither.
+    ASSERT_TRUE(QDir(dir.path()).mkdir("folder.ovt"));
+    ASSERT_TRUE(QFile::remove(path("harbour.pdb")));
+    const ProgramRun unreadable = run({"folder.ovt", "harbour.ovt"});
+    EXPECT_EQ(unreadable.exitCode, 1);
+    EXPECT_EQ(unreadable.err.split('\n', Qt::SkipEmptyParts).last(),
+              "vesterkit-build: 1 of 2 projects failed: folder.ovt")
+        << unreadable.err.toStdString();
+    EXPECT_EQ(test::readAll(path("harbour.pdb")), standard);
+
     // All good: status 0, and -q leaves standard error empty.
     const ProgramRun good = run({"-q", "harbour.ovt", "sub/hires.ovt"});
     EXPECT_EQ(good.exitCode, 0) << good.err.toStdString();
