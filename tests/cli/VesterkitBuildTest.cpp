@@ -202,6 +202,33 @@ TEST_F(VesterkitBuildTest, APlatformNamedButAbsentIsNoObstacle)
     }
 }
 
+// Where Qt cannot start at all (here a copy of the program whose qt.conf
+// points at an empty plug-in folder, so that no platform can be loaded for
+// the font that draws the digits), the one message Qt dies with reaches
+// the user: the run does not end without a word.
+TEST_F(VesterkitBuildTest, TheMessageQtDiesWithIsShown)
+{
+    QTemporaryDir copy;
+    ASSERT_TRUE(QDir().mkdir(copy.filePath("no-plugins")));
+    const QString program = copy.filePath("vesterkit-build");
+    ASSERT_TRUE(QFile::copy(kProgram, program));
+    ASSERT_TRUE(test::writeAll(copy.filePath("qt.conf"),
+                               "[Paths]\nPlugins=" + copy.filePath("no-plugins").toUtf8() + "\n"));
+    // Qt ends the program with abort(), which runProgram() counts as a fault.
+    QProcess process;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    for (const char* name : {"QT_PLUGIN_PATH", "QT_QPA_PLATFORM_PLUGIN_PATH", "DISPLAY"})
+        env.remove(QString::fromLatin1(name));
+    process.setProcessEnvironment(env);
+    process.setWorkingDirectory(dir.path());
+    process.start(program, {"harbour.ovt"});
+    ASSERT_TRUE(process.waitForFinished(60000));
+    EXPECT_FALSE(process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0);
+    const QString err = QString::fromLocal8Bit(process.readAllStandardError());
+    EXPECT_TRUE(err.contains("no Qt platform plugin could be initialized")) << err.toStdString();
+    EXPECT_FALSE(QFile::exists(path("harbour.pdb")));
+}
+
 TEST_F(VesterkitBuildTest, AFontThatIsNotInstalledIsWarnedOfAndTheDigitsLeftOut)
 {
     QByteArray text = test::readAll(path("harbour.ovt"));
