@@ -539,18 +539,25 @@ TEST_F(VesterkitInspect, AFailedExtractionLeavesTheOldProject)
     CreateThemeDatabase(doc, path("new.pdb"), nullptr);
     const qint64 limit = 100000;
     ASSERT_LT(QFileInfo(path("out/background-1.bmp")).size(), limit);
-    const ProgramRun r = run(kInspect, {"--force", "--extract", "out", "new.pdb"}, [limit] {
+    const auto underLimit = [limit] {
         std::signal(SIGXFSZ, SIG_IGN);
         rlimit l{};
         getrlimit(RLIMIT_FSIZE, &l);
         l.rlim_cur = rlim_t(limit);
         setrlimit(RLIMIT_FSIZE, &l);
-    });
+    };
+    const ProgramRun r = run(kInspect, {"--force", "--extract", "out", "new.pdb"}, underLimit);
     EXPECT_EQ(r.exitCode, 1);
     EXPECT_EQ(r.err, "vesterkit-inspect: Cannot create file out/Kept.ovt: File too large\n");
     EXPECT_EQ(entries("out"), before);
     for (int i = 0; i < before.size(); ++i)
         EXPECT_EQ(test::readAll(path("out/" + before[i])), old[i]) << before[i].toStdString();
+
+    // A folder the extraction made for itself goes again with it.
+    const ProgramRun fresh = run(kInspect, {"--extract", "new/out", "new.pdb"}, underLimit);
+    EXPECT_EQ(fresh.exitCode, 1);
+    EXPECT_EQ(fresh.err, "vesterkit-inspect: Cannot create file new/out/Kept.ovt: File too large\n");
+    EXPECT_FALSE(QFileInfo::exists(path("new/out")));
 }
 #endif
 
