@@ -215,11 +215,10 @@ TEST_F(VesterkitBuildTest, TheMessageQtDiesWithIsShown)
     ASSERT_TRUE(test::writeAll(copy.filePath("qt.conf"),
                                "[Paths]\nPlugins=" + copy.filePath("no-plugins").toUtf8() + "\n"));
     // Qt ends the program with abort(), which runProgram() counts as a fault.
+    test::ProgramOptions options;
+    options.unset = {"QT_PLUGIN_PATH", "QT_QPA_PLATFORM_PLUGIN_PATH"};
     QProcess process;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    for (const char* name : {"QT_PLUGIN_PATH", "QT_QPA_PLATFORM_PLUGIN_PATH", "DISPLAY"})
-        env.remove(QString::fromLatin1(name));
-    process.setProcessEnvironment(env);
+    process.setProcessEnvironment(test::programEnvironment(options));
     process.setWorkingDirectory(dir.path());
     process.start(program, {"harbour.ovt"});
     ASSERT_TRUE(process.waitForFinished(60000));
@@ -328,6 +327,22 @@ TEST_F(VesterkitBuildTest, BatchBuildsEachProjectAndNamesTheOnesThatFailed)
               "vesterkit-build: 1 of 2 projects failed: folder.ovt")
         << unreadable.err.toStdString();
     EXPECT_EQ(test::readAll(path("harbour.pdb")), standard);
+
+    // Each project's lines come out as it is done with, so that a log of both
+    // channels tells them in the order of the projects, also without the
+    // progress lines.
+    QProcess merged;
+    merged.setProcessEnvironment(test::programEnvironment());
+    merged.setProcessChannelMode(QProcess::MergedChannels);
+    merged.setWorkingDirectory(dir.path());
+    merged.start(kProgram, {"-q", "broken.ovt", "harbour.ovt"});
+    ASSERT_TRUE(merged.waitForFinished(60000));
+    EXPECT_EQ(QString::fromUtf8(merged.readAllStandardOutput()).toStdString(),
+              ("vesterkit-build: broken.ovt: Cannot open file gone.bmp: No such file or "
+               "directory\n" +
+               themeSavedMessage("Harbour", "harbour.pdb") +
+               "\nvesterkit-build: 1 of 2 projects failed: broken.ovt\n")
+                  .toStdString());
 
     // All good: status 0, and -q leaves standard error empty.
     const ProgramRun good = run({"-q", "harbour.ovt", "sub/hires.ovt"});
