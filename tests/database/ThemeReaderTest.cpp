@@ -731,6 +731,20 @@ INSTANTIATE_TEST_SUITE_P(
                      [](auto& r) { setByte(r[5], 15, 1); }},
         ForeignBytes{"the reserved byte of the 16-bit info", "compression type or reserved bytes",
                      [](auto& r) { setByte(r[19], 19, 1); }},
+        // Default colours of the entries no colour maps to, named with the
+        // colour they show.
+        ForeignBytes{"a default color of entry 230",
+                     "Default color 1 is table entry 230, which the same color (RGB 00 00 00) "
+                     "never maps to; a database built again holds entry 215.",
+                     [](auto& r) { setByte(r[1], 3, 230); },
+                     {},
+                     [](auto& r) { setByte(r[1], 3, 215); }},
+        ForeignBytes{"a default color of entry 255",
+                     "Default color 4 is table entry 255, which the same color (RGB 00 FF 00) "
+                     "never maps to; a database built again holds entry 210.",
+                     [](auto& r) { setByte(r[1], 6, 255); },
+                     {},
+                     [](auto& r) { setByte(r[1], 6, 210); }},
         ForeignBytes{"padding bits at a row's end", "bits set after the last pixel",
                      [](auto& r) {
                          // Row 7 of digit 0: five bytes, the low four bits unused.
