@@ -556,7 +556,8 @@ TEST_F(VesterkitInspect, AFailedExtractionLeavesTheOldProject)
     // A folder the extraction made for itself goes again with it.
     const ProgramRun fresh = run(kInspect, {"--extract", "new/out", "new.pdb"}, underLimit);
     EXPECT_EQ(fresh.exitCode, 1);
-    EXPECT_EQ(fresh.err, "vesterkit-inspect: Cannot create file new/out/Kept.ovt: File too large\n");
+    EXPECT_EQ(fresh.err,
+              "vesterkit-inspect: Cannot create file new/out/Kept.ovt: File too large\n");
     EXPECT_FALSE(QFileInfo::exists(path("new/out")));
 }
 #endif

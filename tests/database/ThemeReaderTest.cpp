@@ -18,6 +18,7 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <cstring>
 #include <functional>
 
 using namespace vk;
@@ -772,6 +773,32 @@ TEST(ForeignDatabaseName, ANameOfAllThirtyTwoBytesIsNoted)
     const ThemeProject shorter = makeThemeProject(
         readThemeDatabase(readPalmDatabase(bytes, "full.pdb"), "full.pdb"), dir.path());
     EXPECT_FALSE(shorter.Notes.join('\n').contains("fills all 32 bytes"));
+}
+
+// A name the project file would read otherwise, with blanks at an end or in
+// one pair of quotes, is noted; quotes that do not enclose it are kept.
+TEST(ForeignDatabaseName, ANameTheProjectFileDoesNotKeepIsNoted)
+{
+    const struct {
+        const char* name;
+        bool noted;
+    } cases[] = {
+        {" lead", true}, {"trail ", true},  {"\"quoted\"", true}, {"\"\"", true},
+        {"\"", false},   {"\"open", false}, {"a \"b\" c", false}, {"plain", false},
+    };
+    const QString note = QStringLiteral("The theme name starts or ends with a blank or is in "
+                                        "quotes, which the project file does not keep.");
+    for (const auto& c : cases) {
+        QByteArray bytes = databaseBytes(foreignBaseRecords());
+        QByteArray field(32, '\0');
+        field.replace(0, qsizetype(std::strlen(c.name)), c.name);
+        bytes.replace(0, 32, field);
+        const ThemeProject project = makeThemeProject(
+            readThemeDatabase(readPalmDatabase(bytes, "named.pdb"), "named.pdb"), QString());
+        EXPECT_EQ(project.Document.Name, QString::fromLatin1(c.name));
+        EXPECT_EQ(project.Notes.contains(note), c.noted)
+            << c.name << ": " << project.Notes.join('\n').toStdString();
+    }
 }
 
 // Bytes after a record's pixels, and record IDs or attributes of another
