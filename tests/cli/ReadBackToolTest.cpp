@@ -7,6 +7,7 @@
 #include "document/ThemeDocument.h"
 #include "imaging/PalmBitmap.h"
 #include "imaging/PalmPalette.h"
+#include "platform/BigEndian.h"
 #include "platform/PictureFile.h"
 #include "support/CaseNames.h"
 #include "support/ProgramRun.h"
@@ -326,6 +327,32 @@ TEST_F(VesterkitInspect, SummaryDescribesEveryRecord)
                                                              << r.out.toStdString();
     EXPECT_FALSE(r.out.contains("Note:"));
     EXPECT_TRUE(r.out.endsWith("bytes\n"));
+}
+
+// Each background's set and page are named as the editor names them, and a
+// value the editor has no name for is given as it stands.
+TEST_F(VesterkitInspect, SummaryNamesEverySetAndPage)
+{
+    TThemeDocument doc;
+    doc.Name = QStringLiteral("Pages");
+    doc.Backgrounds = {test::background(path("day.bmp"), 0, 0, 0, 6),
+                       test::background(path("day.bmp"), 1, 3, 6, 12),
+                       test::background(path("day.bmp"), 2, 4, 12, 24)};
+    CreateThemeDatabase(doc, path("pages.pdb"), nullptr);
+    QByteArray bytes = test::readAll(path("pages.pdb"));
+    // The third entry of the background table (record 0) with set 3 and
+    // page 5.
+    const qsizetype entry = qsizetype(getBigEndian32(bytes, 78)) + 4 + 2 * 6;
+    bytes[entry] = 3;
+    bytes[entry + 1] = 5;
+    ASSERT_TRUE(test::writeAll(path("pages.pdb"), bytes));
+    const ProgramRun r = inspect({QStringLiteral("pages.pdb")});
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+    EXPECT_TRUE(r.out.contains("Backgrounds:      3\n"
+                               "  1: set 1, page 1, hours 0 to 6, picture record 3\n"
+                               "  2: set 2, page 4, hours 6 to 12, picture record 3\n"
+                               "  3: set value 3, page value 5, hours 12 to 24, picture record 3\n"))
+        << r.out.toStdString();
 }
 
 // The dates count seconds from 1904-01-01 00:00 UTC, the Palm epoch: the
