@@ -353,6 +353,9 @@ TEST_F(VesterkitInspect, SummaryNamesEverySetAndPage)
                                "  2: set 2, page 4, hours 6 to 12, picture record 3\n"
                                "  3: set value 3, page value 5, hours 12 to 24, picture record 3\n"))
         << r.out.toStdString();
+    // The theme has neither digits nor symbols.
+    EXPECT_TRUE(r.out.contains("Digit records:    none\nSymbol records:   none\n"))
+        << r.out.toStdString();
 }
 
 // The dates count seconds from 1904-01-01 00:00 UTC, the Palm epoch: the

@@ -480,6 +480,20 @@ INSTANTIATE_TEST_SUITE_P(
                       [](auto& r) { r[18][6] = 0x40; }}),
     test::namedBy([](const Inconsistency& c) { return c.what; }));
 
+// The three records every theme has are a whole theme: no background, no
+// digits, no symbols.
+TEST(ThemeReaderRecords, TheThreeFirstRecordsAloneAreATheme)
+{
+    QList<QByteArray> r = validRecords().mid(0, 3);
+    r[0] = be16(0) + be16(0);
+    const ThemeDatabase theme = readThemeDatabase(database(r), QStringLiteral("t.pdb"));
+    EXPECT_TRUE(theme.Backgrounds.isEmpty());
+    EXPECT_TRUE(theme.Pictures.isEmpty());
+    EXPECT_TRUE(theme.Digits.isEmpty());
+    EXPECT_TRUE(theme.Symbols.isEmpty());
+    EXPECT_EQ(theme.Description, QStringLiteral("Info"));
+}
+
 TEST(ThemeReaderRecords, RefusesOtherDatabases)
 {
     try {
