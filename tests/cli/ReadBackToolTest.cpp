@@ -348,10 +348,11 @@ TEST_F(VesterkitInspect, SummaryNamesEverySetAndPage)
     ASSERT_TRUE(test::writeAll(path("pages.pdb"), bytes));
     const ProgramRun r = inspect({QStringLiteral("pages.pdb")});
     ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
-    EXPECT_TRUE(r.out.contains("Backgrounds:      3\n"
-                               "  1: set 1, page 1, hours 0 to 6, picture record 3\n"
-                               "  2: set 2, page 4, hours 6 to 12, picture record 3\n"
-                               "  3: set value 3, page value 5, hours 12 to 24, picture record 3\n"))
+    EXPECT_TRUE(
+        r.out.contains("Backgrounds:      3\n"
+                       "  1: set 1, page 1, hours 0 to 6, picture record 3\n"
+                       "  2: set 2, page 4, hours 6 to 12, picture record 3\n"
+                       "  3: set value 3, page value 5, hours 12 to 24, picture record 3\n"))
         << r.out.toStdString();
     // The theme has neither digits nor symbols.
     EXPECT_TRUE(r.out.contains("Digit records:    none\nSymbol records:   none\n"))
