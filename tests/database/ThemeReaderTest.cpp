@@ -390,6 +390,31 @@ TEST(ThemeReaderRecords, ABackgroundsTransparentColourIsNotedAsLost)
                           "give a background; a database built again has none."});
 }
 
+// Pixels and a transparent index of the table entries no colour maps to
+// are noted, each once.
+TEST(ThemeReaderRecords, PixelsAndATransparentIndexOfForeignEntriesAreNoted)
+{
+    const QString pixels = QStringLiteral(
+        "3 pixels are of table entries 230 to 255, which no color maps to; a database built again "
+        "holds entry 215 or 210 for them.");
+    const QString index = QStringLiteral(
+        "A transparent index is one of the table entries 230 to 255, which no color maps to; a "
+        "database built again holds entry 215 or 210.");
+    QList<QByteArray> r = validRecords();
+    r[3] = encoded(patterned({160, 124}, 1), kDepth256, true, kWhite);
+    const QStringList plain = makeThemeProject(readThemeDatabase(database(r), "t.pdb"), {}).Notes;
+    EXPECT_FALSE(plain.contains(pixels) || plain.contains(index)) << plain.join('\n').toStdString();
+
+    // Three pixels of the first row, and the transparent index.
+    r[3][kBitmapHeaderSize] = char(230);
+    r[3][kBitmapHeaderSize + 1] = char(255);
+    r[3][kBitmapHeaderSize + 159] = char(240);
+    r[3][12] = char(230);
+    const QStringList notes = makeThemeProject(readThemeDatabase(database(r), "t.pdb"), {}).Notes;
+    EXPECT_EQ(notes.count(pixels), 1) << notes.join('\n').toStdString();
+    EXPECT_EQ(notes.count(index), 1) << notes.join('\n').toStdString();
+}
+
 // A complete 1-bit bitmap record of the size given, all pixels 0.
 QByteArray wholeBitmap(int width, int height)
 {
