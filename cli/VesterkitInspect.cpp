@@ -138,9 +138,12 @@ QStringList writeProject(ThemeDatabase& theme, const QString& fileName, const Th
                          const QString& folder, bool force)
 {
     const QFileInfo folderInfo(folder);
-    if (folderInfo.exists() && !folderInfo.isDir())
+    // Asked once: a QFileInfo asked again after the folder is made says it
+    // exists.
+    const bool folderExisted = folderInfo.exists();
+    if (folderExisted && !folderInfo.isDir())
         throw UserError(Texts::tr("%1 is not a folder").arg(folder));
-    if (!folderInfo.exists() && !QDir().mkpath(folder))
+    if (!folderExisted && !QDir().mkpath(folder))
         throw UserError(Texts::tr("Cannot create folder %1").arg(folder));
     struct MadeFolder {
         QString path;
@@ -150,7 +153,7 @@ QStringList writeProject(ThemeDatabase& theme, const QString& fileName, const Th
             if (!keep && !path.isEmpty())
                 QDir().rmdir(path); // only when empty
         }
-    } made{folderInfo.exists() ? QString() : folder};
+    } made{folderExisted ? QString() : folder};
 
     QStringList files;
     for (const ExtractedPicture& picture : project.Pictures)

@@ -137,10 +137,9 @@ class RecordStream
 {
 public:
     RecordStream(DatabaseSink& sink, const TPDBFile& db, std::vector<std::uint32_t> sizes)
-        : m_sink(sink), m_sizes(std::move(sizes))
+        : m_sink(sink), m_sizes(std::move(sizes)), m_device(m_sink.device()),
+          m_written(m_device && db.WriteHead(*m_device, m_sizes))
     {
-        m_device = m_sink.device();
-        m_written = m_device && db.WriteHead(*m_device, m_sizes);
     }
 
     void add(const QByteArray& record)
@@ -165,8 +164,8 @@ private:
     DatabaseSink& m_sink;
     std::vector<std::uint32_t> m_sizes;
     std::size_t m_next = 0;
-    QIODevice* m_device = nullptr;
-    bool m_written = false;
+    QIODevice* const m_device;
+    bool m_written;
 };
 
 // The three records before the pictures, the distinct pictures in the

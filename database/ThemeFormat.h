@@ -46,10 +46,6 @@ struct ThemeLayout {
     constexpr int firstDigitRecord() const { return digits ? pictureEnd() : 0; }
     constexpr int digitRecord(int i) const { return pictureEnd() + i; }
     constexpr int symbolRecord(int i) const { return pictureEnd() + kDigitCount + i; }
-    constexpr int recordCount() const
-    {
-        return pictureEnd() + (digits ? kDigitCount : 0) + (symbols ? kSymbolCount : 0);
-    }
 };
 
 // Record 0: FirstDigitRecord and BackgroundCount (16 bits each), then six

@@ -7,6 +7,7 @@
 #include "document/ThemeDocument.h"
 #include "imaging/PalmBitmap.h"
 #include "imaging/PalmPalette.h"
+#include "platform/BigEndian.h"
 #include "platform/PictureFile.h"
 #include "support/CaseNames.h"
 #include "support/ProgramRun.h"
@@ -315,6 +316,10 @@ TEST_F(VesterkitInspect, SummaryDescribesEveryRecord)
              "496 bytes\n",
              "  record 15 (narrow symbol 1): 8 x 40, 65k Colors, transparent color RGB FF FA CD, "
              "664 bytes\n",
+             "  record 18 (narrow symbol 4): 8 x 40, 65k Colors, transparent color RGB FF FA CD, "
+             "664 bytes\n",
+             "  record 19 (wide symbol 1): 48 x 40, 65k Colors, transparent color RGB FF FA CD, "
+             "3864 bytes\n",
              "  record 20 (wide symbol 2): 48 x 40, 65k Colors, transparent color RGB FF FA CD, "
              "3864 bytes\n",
          })
@@ -322,6 +327,36 @@ TEST_F(VesterkitInspect, SummaryDescribesEveryRecord)
                                                              << r.out.toStdString();
     EXPECT_FALSE(r.out.contains("Note:"));
     EXPECT_TRUE(r.out.endsWith("bytes\n"));
+}
+
+// Each background's set and page are named as the editor names them, and a
+// value the editor has no name for is given as it stands.
+TEST_F(VesterkitInspect, SummaryNamesEverySetAndPage)
+{
+    TThemeDocument doc;
+    doc.Name = QStringLiteral("Pages");
+    doc.Backgrounds = {test::background(path("day.bmp"), 0, 0, 0, 6),
+                       test::background(path("day.bmp"), 1, 3, 6, 12),
+                       test::background(path("day.bmp"), 2, 4, 12, 24)};
+    CreateThemeDatabase(doc, path("pages.pdb"), nullptr);
+    QByteArray bytes = test::readAll(path("pages.pdb"));
+    // The third entry of the background table (record 0) with set 3 and
+    // page 5.
+    const qsizetype entry = qsizetype(getBigEndian32(bytes, 78)) + 4 + 2 * 6;
+    bytes[entry] = 3;
+    bytes[entry + 1] = 5;
+    ASSERT_TRUE(test::writeAll(path("pages.pdb"), bytes));
+    const ProgramRun r = inspect({QStringLiteral("pages.pdb")});
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+    EXPECT_TRUE(
+        r.out.contains("Backgrounds:      3\n"
+                       "  1: set 1, page 1, hours 0 to 6, picture record 3\n"
+                       "  2: set 2, page 4, hours 6 to 12, picture record 3\n"
+                       "  3: set value 3, page value 5, hours 12 to 24, picture record 3\n"))
+        << r.out.toStdString();
+    // The theme has neither digits nor symbols.
+    EXPECT_TRUE(r.out.contains("Digit records:    none\nSymbol records:   none\n"))
+        << r.out.toStdString();
 }
 
 // The dates count seconds from 1904-01-01 00:00 UTC, the Palm epoch: the
@@ -498,7 +533,17 @@ TEST_F(VesterkitInspect, ReplacesFilesOnlyWithForce)
     EXPECT_EQ(link.exitCode, 1);
     EXPECT_TRUE(link.err.contains("out/symbols.bmp exists and is not a plain file"));
     EXPECT_FALSE(QFile::exists(path("elsewhere.bmp")));
+    QFile::remove(path("out/symbols.bmp"));
 #endif
+    // So is a folder of the file's name, and nothing else is written.
+    ASSERT_TRUE(QDir().mkpath(path("out/symbols.bmp")));
+    const QByteArray digitsBefore = test::readAll(path("out/digits.bmp"));
+    const ProgramRun folder = inspect({"--force", "--extract", "out", "harbour.pdb"});
+    EXPECT_EQ(folder.exitCode, 1);
+    EXPECT_EQ(folder.err, "vesterkit-inspect: out/symbols.bmp exists and is not a plain file; "
+                          "nothing was written\n");
+    EXPECT_TRUE(QFileInfo(path("out/symbols.bmp")).isDir());
+    EXPECT_EQ(test::readAll(path("out/digits.bmp")), digitsBefore);
 }
 
 #ifdef Q_OS_UNIX
@@ -525,18 +570,26 @@ TEST_F(VesterkitInspect, AFailedExtractionLeavesTheOldProject)
     CreateThemeDatabase(doc, path("new.pdb"), nullptr);
     const qint64 limit = 100000;
     ASSERT_LT(QFileInfo(path("out/background-1.bmp")).size(), limit);
-    const ProgramRun r = run(kInspect, {"--force", "--extract", "out", "new.pdb"}, [limit] {
+    const auto underLimit = [limit] {
         std::signal(SIGXFSZ, SIG_IGN);
         rlimit l{};
         getrlimit(RLIMIT_FSIZE, &l);
         l.rlim_cur = rlim_t(limit);
         setrlimit(RLIMIT_FSIZE, &l);
-    });
+    };
+    const ProgramRun r = run(kInspect, {"--force", "--extract", "out", "new.pdb"}, underLimit);
     EXPECT_EQ(r.exitCode, 1);
     EXPECT_EQ(r.err, "vesterkit-inspect: Cannot create file out/Kept.ovt: File too large\n");
     EXPECT_EQ(entries("out"), before);
     for (int i = 0; i < before.size(); ++i)
         EXPECT_EQ(test::readAll(path("out/" + before[i])), old[i]) << before[i].toStdString();
+
+    // A folder the extraction made for itself goes again with it.
+    const ProgramRun fresh = run(kInspect, {"--extract", "new/out", "new.pdb"}, underLimit);
+    EXPECT_EQ(fresh.exitCode, 1);
+    EXPECT_EQ(fresh.err,
+              "vesterkit-inspect: Cannot create file new/out/Kept.ovt: File too large\n");
+    EXPECT_FALSE(QFileInfo::exists(path("new/out")));
 }
 #endif
 

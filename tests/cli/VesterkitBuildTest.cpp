@@ -202,6 +202,32 @@ TEST_F(VesterkitBuildTest, APlatformNamedButAbsentIsNoObstacle)
     }
 }
 
+// Where Qt cannot start at all (here a copy of the program whose qt.conf
+// points at an empty plug-in folder, so that no platform can be loaded for
+// the font that draws the digits), the one message Qt dies with reaches
+// the user: the run does not end without a word.
+TEST_F(VesterkitBuildTest, TheMessageQtDiesWithIsShown)
+{
+    QTemporaryDir copy;
+    ASSERT_TRUE(QDir().mkdir(copy.filePath("no-plugins")));
+    const QString program = copy.filePath("vesterkit-build");
+    ASSERT_TRUE(QFile::copy(kProgram, program));
+    ASSERT_TRUE(test::writeAll(copy.filePath("qt.conf"),
+                               "[Paths]\nPlugins=" + copy.filePath("no-plugins").toUtf8() + "\n"));
+    // Qt ends the program with abort(), which runProgram() counts as a fault.
+    test::ProgramOptions options;
+    options.unset = {"QT_PLUGIN_PATH", "QT_QPA_PLATFORM_PLUGIN_PATH"};
+    QProcess process;
+    process.setProcessEnvironment(test::programEnvironment(options));
+    process.setWorkingDirectory(dir.path());
+    process.start(program, {"harbour.ovt"});
+    ASSERT_TRUE(process.waitForFinished(60000));
+    EXPECT_FALSE(process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0);
+    const QString err = QString::fromLocal8Bit(process.readAllStandardError());
+    EXPECT_TRUE(err.contains("no Qt platform plugin could be initialized")) << err.toStdString();
+    EXPECT_FALSE(QFile::exists(path("harbour.pdb")));
+}
+
 TEST_F(VesterkitBuildTest, AFontThatIsNotInstalledIsWarnedOfAndTheDigitsLeftOut)
 {
     QByteArray text = test::readAll(path("harbour.ovt"));
@@ -290,6 +316,33 @@ TEST_F(VesterkitBuildTest, BatchBuildsEachProjectAndNamesTheOnesThatFailed)
     EXPECT_TRUE(lines.contains("harbour.ovt: Adding day.bmp")) << r.err.toStdString();
     EXPECT_TRUE(lines.contains("sub/hires.ovt: Done")) << r.err.toStdString();
     EXPECT_FALSE(lines.contains("broken.ovt: Done")) << r.err.toStdString();
+
+    // A project that cannot be read at all, before one whose digits are
+    // drawn from a font, takes the font away from neither.
+    ASSERT_TRUE(QDir(dir.path()).mkdir("folder.ovt"));
+    ASSERT_TRUE(QFile::remove(path("harbour.pdb")));
+    const ProgramRun unreadable = run({"folder.ovt", "harbour.ovt"});
+    EXPECT_EQ(unreadable.exitCode, 1);
+    EXPECT_EQ(unreadable.err.split('\n', Qt::SkipEmptyParts).last(),
+              "vesterkit-build: 1 of 2 projects failed: folder.ovt")
+        << unreadable.err.toStdString();
+    EXPECT_EQ(test::readAll(path("harbour.pdb")), standard);
+
+    // Each project's lines come out as it is done with, so that a log of both
+    // channels tells them in the order of the projects, also without the
+    // progress lines.
+    QProcess merged;
+    merged.setProcessEnvironment(test::programEnvironment());
+    merged.setProcessChannelMode(QProcess::MergedChannels);
+    merged.setWorkingDirectory(dir.path());
+    merged.start(kProgram, {"-q", "broken.ovt", "harbour.ovt"});
+    ASSERT_TRUE(merged.waitForFinished(60000));
+    EXPECT_EQ(QString::fromUtf8(merged.readAllStandardOutput()).toStdString(),
+              ("vesterkit-build: broken.ovt: Cannot open file gone.bmp: No such file or "
+               "directory\n" +
+               themeSavedMessage("Harbour", "harbour.pdb") +
+               "\nvesterkit-build: 1 of 2 projects failed: broken.ovt\n")
+                  .toStdString());
 
     // All good: status 0, and -q leaves standard error empty.
     const ProgramRun good = run({"-q", "harbour.ovt", "sub/hires.ovt"});

@@ -232,6 +232,15 @@ TEST(PDBFile, RefusesRecordsBeyondThe32BitOffsets)
     db.AddRecord(&dummy, 0xF0000000u);
     EXPECT_THROW(db.AddRecord(&dummy, 0x10000000u), RangeError);
     EXPECT_EQ(db.Records().size(), 1u);
+
+    // The most bytes there can be: the last offset of the longest record
+    // list still fits 32 bits.
+    const std::uint32_t most = 0xFFFFFFFFu - 78 - 2 - 8 * std::uint32_t(TPDBFile::kMaxRecords);
+    TPDBFile full;
+    full.AddRecord(&dummy, most - 1);
+    full.AddRecord(&dummy, 1);
+    EXPECT_THROW(full.AddRecord(&dummy, 1), RangeError);
+    EXPECT_EQ(full.Records().size(), 2u);
 }
 
 TEST(PDBFile, AHeadForKnownSizesThenTheRecordsGiveTheWholeFile)

@@ -151,6 +151,9 @@ TEST(PDBReader, EmptyDatabaseAndFullName)
     EXPECT_EQ(read.DatabaseType, QByteArray(4, '\0'));
     EXPECT_EQ(fourCharText(read.DatabaseType), QString());
     EXPECT_EQ(fourCharText(QByteArray("A\x01\xff\0", 4)), QStringLiteral("A\\x01\\xff"));
+    // Every printable ASCII character stands as itself, the blank and the
+    // tilde too; the control characters at either end are escaped.
+    EXPECT_EQ(fourCharText(QByteArray(" ~\x1f\x7f", 4)), QStringLiteral(" ~\\x1f\\x7f"));
 
     // A name without a zero byte is taken whole.
     QByteArray file = written(db);

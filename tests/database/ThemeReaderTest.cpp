@@ -18,6 +18,7 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <cstring>
 #include <functional>
 
 using namespace vk;
@@ -389,6 +390,31 @@ TEST(ThemeReaderRecords, ABackgroundsTransparentColourIsNotedAsLost)
                           "give a background; a database built again has none."});
 }
 
+// Pixels and a transparent index of the table entries no colour maps to
+// are noted, each once.
+TEST(ThemeReaderRecords, PixelsAndATransparentIndexOfForeignEntriesAreNoted)
+{
+    const QString pixels = QStringLiteral(
+        "3 pixels are of table entries 230 to 255, which no color maps to; a database built again "
+        "holds entry 215 or 210 for them.");
+    const QString index = QStringLiteral(
+        "A transparent index is one of the table entries 230 to 255, which no color maps to; a "
+        "database built again holds entry 215 or 210.");
+    QList<QByteArray> r = validRecords();
+    r[3] = encoded(patterned({160, 124}, 1), kDepth256, true, kWhite);
+    const QStringList plain = makeThemeProject(readThemeDatabase(database(r), "t.pdb"), {}).Notes;
+    EXPECT_FALSE(plain.contains(pixels) || plain.contains(index)) << plain.join('\n').toStdString();
+
+    // Three pixels of the first row, and the transparent index.
+    r[3][kBitmapHeaderSize] = char(230);
+    r[3][kBitmapHeaderSize + 1] = char(255);
+    r[3][kBitmapHeaderSize + 159] = char(240);
+    r[3][12] = char(230);
+    const QStringList notes = makeThemeProject(readThemeDatabase(database(r), "t.pdb"), {}).Notes;
+    EXPECT_EQ(notes.count(pixels), 1) << notes.join('\n').toStdString();
+    EXPECT_EQ(notes.count(index), 1) << notes.join('\n').toStdString();
+}
+
 // A complete 1-bit bitmap record of the size given, all pixels 0.
 QByteArray wholeBitmap(int width, int height)
 {
@@ -478,6 +504,20 @@ INSTANTIATE_TEST_SUITE_P(
         Inconsistency{"symbol with a colour table", "record 18 (wide symbol 1)",
                       [](auto& r) { r[18][6] = 0x40; }}),
     test::namedBy([](const Inconsistency& c) { return c.what; }));
+
+// The three records every theme has are a whole theme: no background, no
+// digits, no symbols.
+TEST(ThemeReaderRecords, TheThreeFirstRecordsAloneAreATheme)
+{
+    QList<QByteArray> r = validRecords().mid(0, 3);
+    r[0] = be16(0) + be16(0);
+    const ThemeDatabase theme = readThemeDatabase(database(r), QStringLiteral("t.pdb"));
+    EXPECT_TRUE(theme.Backgrounds.isEmpty());
+    EXPECT_TRUE(theme.Pictures.isEmpty());
+    EXPECT_TRUE(theme.Digits.isEmpty());
+    EXPECT_TRUE(theme.Symbols.isEmpty());
+    EXPECT_EQ(theme.Description, QStringLiteral("Info"));
+}
 
 TEST(ThemeReaderRecords, RefusesOtherDatabases)
 {
@@ -731,6 +771,20 @@ INSTANTIATE_TEST_SUITE_P(
                      [](auto& r) { setByte(r[5], 15, 1); }},
         ForeignBytes{"the reserved byte of the 16-bit info", "compression type or reserved bytes",
                      [](auto& r) { setByte(r[19], 19, 1); }},
+        // Default colours of the entries no colour maps to, named with the
+        // colour they show.
+        ForeignBytes{"a default color of entry 230",
+                     "Default color 1 is table entry 230, which the same color (RGB 00 00 00) "
+                     "never maps to; a database built again holds entry 215.",
+                     [](auto& r) { setByte(r[1], 3, 230); },
+                     {},
+                     [](auto& r) { setByte(r[1], 3, 215); }},
+        ForeignBytes{"a default color of entry 255",
+                     "Default color 4 is table entry 255, which the same color (RGB 00 FF 00) "
+                     "never maps to; a database built again holds entry 210.",
+                     [](auto& r) { setByte(r[1], 6, 255); },
+                     {},
+                     [](auto& r) { setByte(r[1], 6, 210); }},
         ForeignBytes{"padding bits at a row's end", "bits set after the last pixel",
                      [](auto& r) {
                          // Row 7 of digit 0: five bytes, the low four bits unused.
@@ -758,6 +812,32 @@ TEST(ForeignDatabaseName, ANameOfAllThirtyTwoBytesIsNoted)
     const ThemeProject shorter = makeThemeProject(
         readThemeDatabase(readPalmDatabase(bytes, "full.pdb"), "full.pdb"), dir.path());
     EXPECT_FALSE(shorter.Notes.join('\n').contains("fills all 32 bytes"));
+}
+
+// A name the project file would read otherwise, with blanks at an end or in
+// one pair of quotes, is noted; quotes that do not enclose it are kept.
+TEST(ForeignDatabaseName, ANameTheProjectFileDoesNotKeepIsNoted)
+{
+    const struct {
+        const char* name;
+        bool noted;
+    } cases[] = {
+        {" lead", true}, {"trail ", true},  {"\"quoted\"", true}, {"\"\"", true},
+        {"\"", false},   {"\"open", false}, {"a \"b\" c", false}, {"plain", false},
+    };
+    const QString note = QStringLiteral("The theme name starts or ends with a blank or is in "
+                                        "quotes, which the project file does not keep.");
+    for (const auto& c : cases) {
+        QByteArray bytes = databaseBytes(foreignBaseRecords());
+        QByteArray field(32, '\0');
+        field.replace(0, qsizetype(std::strlen(c.name)), c.name);
+        bytes.replace(0, 32, field);
+        const ThemeProject project = makeThemeProject(
+            readThemeDatabase(readPalmDatabase(bytes, "named.pdb"), "named.pdb"), QString());
+        EXPECT_EQ(project.Document.Name, QString::fromLatin1(c.name));
+        EXPECT_EQ(project.Notes.contains(note), c.noted)
+            << c.name << ": " << project.Notes.join('\n').toStdString();
+    }
 }
 
 // Bytes after a record's pixels, and record IDs or attributes of another

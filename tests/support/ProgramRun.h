@@ -41,11 +41,10 @@ inline ProgramOptions withVariables(QList<std::pair<QString, QString>> extra)
     return options;
 }
 
-// Runs one of the built programs as on a build server: with neither a
-// display nor a Qt platform in its environment, in the untranslated C
-// locale whatever the user's is, with `options` on top.
-inline ProgramRun runProgram(const QString& program, const QStringList& arguments,
-                             const ProgramOptions& options = {})
+// The environment of a program run as on a build server: neither a
+// display nor a Qt platform, the untranslated C locale whatever the user's
+// is, with the variables of `options` on top.
+inline QProcessEnvironment programEnvironment(const ProgramOptions& options = {})
 {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     for (const char* name : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY", "LANGUAGE"})
@@ -56,8 +55,15 @@ inline ProgramRun runProgram(const QString& program, const QStringList& argument
     env.insert(QStringLiteral("LANG"), QStringLiteral("C.UTF-8"));
     for (const auto& [name, value] : options.extra)
         env.insert(name, value);
+    return env;
+}
+
+// Runs one of the built programs in programEnvironment(options).
+inline ProgramRun runProgram(const QString& program, const QStringList& arguments,
+                             const ProgramOptions& options = {})
+{
     QProcess process;
-    process.setProcessEnvironment(env);
+    process.setProcessEnvironment(programEnvironment(options));
     if (!options.folder.isEmpty())
         process.setWorkingDirectory(options.folder);
     if (!options.standardOutputFile.isEmpty())
