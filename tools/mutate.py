@@ -600,7 +600,8 @@ def main():
         # since (a line removed as dead code counts as removed).
         drawn = {ident(m) for m in mutants}
         for r in done.values():
-            if r["status"] == "survived" and ident(r) not in drawn:
+            if (r["status"] == "survived" and ident(r) not in drawn and
+                    r["key"] not in equivalent):
                 m = Mutant(r["file"], r["line"], r["op"], r["before"], r["after"], r["key"])
                 m.room = r["room"]
                 todo.append(m)
