@@ -586,6 +586,8 @@ TEST_F(BackdialogTest, PreviewFollowsATypedName)
 {
     const QString good = writePicture("sea.bmp", {160, 124}, qRgb(100, 100, 100));
     const QString wrongSize = writePicture("big.bmp", {240, 186});
+    const QString wrongWidth = writePicture("wide.bmp", {161, 124});
+    const QString wrongHeight = writePicture("tall.bmp", {160, 125});
     const QString damaged = dir.filePath("damaged.bmp");
     ASSERT_TRUE(test::writeAll(damaged, test::readAll(good).left(60)));
     dialog.PreviewDepth = kDepth4Gray;
@@ -604,11 +606,12 @@ TEST_F(BackdialogTest, PreviewFollowsATypedName)
     EXPECT_EQ(shownPicture().pixel(10, 10), qRgb(85, 85, 85));
     EXPECT_TRUE(dialog.Image1->isVisible());
 
-    // A name typed on beyond it, a picture of the wrong size and a damaged
-    // file show nothing, and nothing is said while the user types.
+    // A name typed on beyond it, a picture of the wrong size (or only the
+    // wrong width or height) and a damaged file show nothing, and nothing is
+    // said while the user types.
     QTest::keyClicks(field, "x");
     EXPECT_TRUE(shownPicture().isNull());
-    for (const QString& name : {wrongSize, damaged}) {
+    for (const QString& name : {wrongSize, wrongWidth, wrongHeight, damaged}) {
         field->selectAll();
         QTest::keyClicks(field, name);
         EXPECT_TRUE(shownPicture().isNull()) << name.toStdString();

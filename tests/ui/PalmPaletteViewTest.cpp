@@ -115,7 +115,8 @@ struct CountingPaletteView : PalmPaletteView {
 
 } // namespace
 
-// A shown view paints again when its columns or either chosen entry change.
+// A shown view paints again when its columns or either chosen entry change,
+// whether set or picked with the mouse.
 TEST(PalmPaletteView, ShownViewPaintsAgainOnEveryChange)
 {
     CountingPaletteView view;
@@ -123,8 +124,10 @@ TEST(PalmPaletteView, ShownViewPaintsAgainOnEveryChange)
     view.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
     ASSERT_TRUE(QTest::qWaitFor([&] { return view.paints > 0; }));
-    const std::function<void()> changes[] = {[&] { view.setColCount(8); }, [&] { view.setcol1(3); },
-                                             [&] { view.setcol2(4); }};
+    const std::function<void()> changes[] = {
+        [&] { view.setColCount(8); }, [&] { view.setcol1(3); }, [&] { view.setcol2(4); },
+        [&] { QTest::mouseClick(&view, Qt::LeftButton, Qt::NoModifier, QPoint(100, 10)); },
+        [&] { QTest::mouseClick(&view, Qt::RightButton, Qt::NoModifier, QPoint(140, 10)); }};
     for (const auto& change : changes) {
         const int before = view.paints;
         change();

@@ -9,10 +9,12 @@
 
 #include <QApplication>
 #include <QGuiApplication>
+#include <QLabel>
 #include <QScreen>
 #include <QTest>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <functional>
 #include <gtest/gtest.h>
 
 // Readable failure messages.
@@ -129,6 +131,36 @@ TEST_F(WindowPlacementOnScreen, AWindowLargerThanTheScreenIsMadeToFit)
     fixed.setFixedSize(available.width() + 300, 100);
     placeWindow(&fixed, QPoint(available.right(), available.top() + 40));
     EXPECT_EQ(fixed.pos(), QPoint(available.left(), available.top() + 40));
+}
+
+// A window given a size before it is shown keeps it, wherever it is put; one
+// never laid out is placed with the size it shows with, so a small one
+// opens where it is asked to.
+TEST_F(WindowPlacementOnScreen, AWindowIsPlacedWithTheSizeItShowsWith)
+{
+    const QPoint asked(available.right() - 150, available.top() + 40);
+    const struct {
+        const char* what;
+        std::function<void(QWidget*)> place;
+    } placers[] = {
+        {"placed", [&](QWidget* w) { placeWindow(w, asked); }},
+        {"centred", [&](QWidget* w) { centreWindowOver(w, &owner); }},
+    };
+    for (const auto& p : placers) {
+        SCOPED_TRACE(p.what);
+        QLabel sized(QStringLiteral("A window of its own size"));
+        sized.resize(300, 200);
+        p.place(&sized);
+        EXPECT_EQ(sized.size(), QSize(300, 200));
+    }
+
+    QLabel fresh(QStringLiteral("Small"));
+    placeWindow(&fresh, asked);
+    EXPECT_EQ(fresh.pos(), asked);
+    fresh.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&fresh));
+    EXPECT_TRUE(available.contains(fresh.frameGeometry()))
+        << ::testing::PrintToString(fresh.frameGeometry());
 }
 
 } // namespace
