@@ -65,8 +65,6 @@ std::optional<QString> QtDialogs::runFileDialog(QWidget* parent, const FileDialo
     dialog.setNameFilter(request.filter);
     dialog.setDefaultSuffix(request.defaultSuffix);
     dialog.setOption(QFileDialog::DontConfirmOverwrite, !request.confirmOverwrite);
-    dialog.setOption(QFileDialog::ReadOnly, false);
-    dialog.setSizeGripEnabled(true);
     const QString preset = request.fileName.value_or(m_lastFile.value(request.dialog));
     if (!preset.isEmpty()) {
         const QFileInfo info(preset);

@@ -157,7 +157,6 @@ void Tbackdialog::makePreview()
     m_previewGroup->setGeometry(kPreviewGroup);
     Image1 = new QLabel(m_previewGroup);
     Image1->setObjectName(QStringLiteral("Image1"));
-    Image1->setScaledContents(false);
     Image1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     Image1->setGeometry(4, kGroupTitleHeight, 0, 0);
     Image1->setAccessibleName(tr("Preview"));
