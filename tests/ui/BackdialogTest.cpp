@@ -245,6 +245,27 @@ INSTANTIATE_TEST_SUITE_P(
                    .toStdString();
     });
 
+// The preview group has room for the largest picture, 240 x 186; a smaller
+// one is shown unscaled in the middle of that room.
+TEST_F(BackdialogTest, PreviewStandsInTheMiddleOfItsRoom)
+{
+    auto* group = dialog.findChild<QGroupBox*>("GroupBox3");
+    ASSERT_NE(group, nullptr);
+    dialog.show();
+    for (const QSize size : {QSize(160, 124), QSize(240, 186)}) {
+        SCOPED_TRACE(size.width());
+        dialog.RequiredWidth = size.width();
+        dialog.RequiredHeight = size.height();
+        browseTo(writePicture(QString("plain%1.bmp").arg(size.width()), size));
+        const QRect shown = dialog.Image1->geometry();
+        ASSERT_EQ(shown.size(), size);
+        const QRect room(4, 18, 240, 186);
+        EXPECT_EQ(shown.left() - room.left(), room.right() - shown.right());
+        EXPECT_EQ(shown.top() - room.top(), room.bottom() - shown.bottom());
+        EXPECT_TRUE(group->rect().contains(shown)) << "not clipped";
+    }
+}
+
 TEST_F(BackdialogTest, PreviewReducesEachPixelOnItsOwn)
 {
     QImage picture(160, 124, QImage::Format_RGB32);

@@ -80,13 +80,20 @@ TEST_F(PaletteViewTest, AsksForWholeRowsOfSixteenPixelCells)
     EXPECT_EQ(view.ColCount(), 1);
 }
 
-// Below the last row nothing is drawn, not even the grey of an empty cell.
-TEST_F(PaletteViewTest, NothingIsDrawnBelowTheLastRow)
+// Below the last row, and right of the last column where the width is no
+// multiple of the columns, nothing is drawn, not even the grey of an empty
+// cell.
+TEST_F(PaletteViewTest, NothingIsDrawnPastTheLastRowOrColumn)
 {
     view.resize(320, 360);
     EXPECT_EQ(pixel(QPoint(10, 310)), 0x000000u); // entry 240, black
     EXPECT_NE(pixel(QPoint(10, 330)), 0x808080u);
     EXPECT_NE(pixel(QPoint(0, 320)), 0x808080u);
+
+    view.resize(330, 360);
+    const QRgb blank = pixel(QPoint(10, 350));
+    for (const QPoint at : {QPoint(320, 0), QPoint(325, 10), QPoint(329, 310)})
+        EXPECT_EQ(pixel(at), blank) << at.x() << ',' << at.y();
 }
 
 // A click right of the last column, where a width that is no multiple of
