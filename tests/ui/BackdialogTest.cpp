@@ -480,7 +480,13 @@ TEST_F(BackdialogTest, FitMakesAnyPictureTheScreenSizeAndUsesIt)
         dialogs.fileReplies = {source, offered};
         fit->click();
         ASSERT_EQ(dialogs.fileRequests.size(), 2);
+        EXPECT_EQ(dialogs.fileRequests[0].dialog, "FitOpenDialog");
+        EXPECT_EQ(dialogs.fileRequests[0].title, "Picture to fit");
+        EXPECT_TRUE(dialogs.fileRequests[0].mustExist);
         EXPECT_TRUE(dialogs.fileRequests[0].filter.startsWith("Pictures ("));
+        EXPECT_EQ(dialogs.fileRequests[1].dialog, "FitSaveDialog");
+        EXPECT_EQ(dialogs.fileRequests[1].title, "Save the fitted picture as");
+        EXPECT_EQ(dialogs.fileRequests[1].defaultSuffix, "bmp");
         EXPECT_EQ(dialogs.fileRequests[1].fileName, std::optional<QString>(offered));
         EXPECT_EQ(dialogs.fileRequests[1].filter, "Windows Bitmaps (*.bmp)");
         EXPECT_TRUE(dialogs.fileRequests[1].confirmOverwrite);
