@@ -118,6 +118,19 @@ TEST_F(WindowPlacementOnScreen, TheMessageBoxesAndFileDialogsOpenInsideTheScreen
         EXPECT_TRUE(available.contains(frame)) << ::testing::PrintToString(frame);
 }
 
+// A place on no screen (a screen since unplugged) is taken to mean the
+// primary one, and the window opens inside it.
+TEST_F(WindowPlacementOnScreen, AWindowAskedForOffEveryScreenOpensOnThePrimaryOne)
+{
+    ASSERT_EQ(QGuiApplication::screenAt(QPoint(5000, 4000)), nullptr);
+    EXPECT_EQ(availableAreaAt(QPoint(5000, 4000)), available);
+    QWidget window;
+    window.resize(300, 200);
+    placeWindow(&window, QPoint(5000, 4000));
+    EXPECT_TRUE(available.contains(window.geometry()))
+        << ::testing::PrintToString(window.geometry());
+}
+
 TEST_F(WindowPlacementOnScreen, AWindowLargerThanTheScreenIsMadeToFit)
 {
     QWidget large;
