@@ -101,6 +101,8 @@ TEST_F(BackdialogTest, FormHasItsControlsAndTexts)
     EXPECT_EQ(dialog.findChild<QPushButton*>("Button2")->text(), "Cancel");
     EXPECT_EQ(dialog.findChild<QLabel*>("Label5")->text(), "Calculating preview...");
     EXPECT_NE(dialog.findChild<TFilenameEdit*>("FilenameEdit1"), nullptr);
+    EXPECT_EQ(dialog.FilenameEdit1->browseButton()->text(), "...");
+    EXPECT_EQ(dialog.FilenameEdit1->browseButton()->toolTip(), "Browse");
     EXPECT_NE(dialog.findChild<QLabel*>("Image1"), nullptr);
 
     QStringList groups;
@@ -142,6 +144,8 @@ TEST_F(BackdialogTest, BrowseAsksForBitmapsPresetWithTheFieldAndTakesAGoodPictur
     ASSERT_EQ(dialogs.fileRequests.size(), 1);
     const FileDialogRequest& request = dialogs.fileRequests.constFirst();
     EXPECT_EQ(request.dialog, "FilenameEdit1");
+    EXPECT_EQ(request.title, "Browse");
+    EXPECT_TRUE(request.mustExist);
     EXPECT_EQ(request.filter.split(";;").value(1), "Windows Bitmaps (*.bmp)");
     EXPECT_TRUE(request.filter.startsWith("Pictures ("));
     EXPECT_EQ(request.fileName, std::optional<QString>(before));

@@ -99,12 +99,15 @@ TEST_F(ColorPanelTest, TheFocusFrameStandsOutOnTheFace)
         EXPECT_GT(facePixels(c.face), 20);
     }
 
-    // Without the focus the face is all of its colour.
+    // Without the focus the face is all of its colour, inside a sunken
+    // frame of another.
     panel->setColor(kWhite);
     panel->clearFocus();
     ASSERT_FALSE(panel->hasFocus());
     const QRect face = panel->contentsRect();
     EXPECT_EQ(facePixels(qRgb(255, 255, 255)), face.width() * face.height());
+    EXPECT_LT(face.width(), panel->width());
+    EXPECT_NE(panel->grab().toImage().pixel(0, 0) & 0xFFFFFF, 0xFFFFFFu);
 }
 
 // Space and Enter click a panel; every other key is the window's, so Escape
@@ -134,4 +137,36 @@ TEST_F(ColorPanelTest, AScreenReaderHearsTheColourOrTheOwnDescription)
     EXPECT_EQ(told->text(QAccessible::Description), colorDescription(0x0000FF));
     panel->setAccessibleDescription(QStringLiteral("The colour of the hands"));
     EXPECT_EQ(told->text(QAccessible::Description), QStringLiteral("The colour of the hands"));
+
+    // Its one action clicks it, as a mouse click does.
+    QAccessibleActionInterface* actions = told->actionInterface();
+    ASSERT_NE(actions, nullptr);
+    EXPECT_EQ(actions->actionNames(), QStringList{QAccessibleActionInterface::pressAction()});
+    QSignalSpy clicks(panel, &ColorPanel::clicked);
+    actions->doAction(QAccessibleActionInterface::pressAction());
+    EXPECT_EQ(clicks.size(), 1);
+}
+
+// A panel that only shows a colour is a picture to a screen reader, takes
+// no focus and cannot be clicked, by mouse, key or screen reader.
+TEST(ColorPanel, APanelThatOnlyShowsAColourCannotBeClicked)
+{
+    QWidget window;
+    auto* panel = new ColorPanel(&window);
+    panel->setClickable(false);
+    panel->setGeometry(10, 10, 40, 20);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    QSignalSpy clicks(panel, &ColorPanel::clicked);
+    QTest::mouseClick(panel, Qt::LeftButton, Qt::NoModifier, QPoint(20, 10));
+    QTest::keyClick(panel, Qt::Key_Space);
+    panel->activate();
+    EXPECT_EQ(panel->focusPolicy(), Qt::NoFocus);
+    QAccessibleInterface* told = QAccessible::queryAccessibleInterface(panel);
+    ASSERT_NE(told, nullptr);
+    EXPECT_EQ(told->role(), QAccessible::Graphic);
+    ASSERT_NE(told->actionInterface(), nullptr);
+    EXPECT_TRUE(told->actionInterface()->actionNames().isEmpty());
+    told->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    EXPECT_EQ(clicks.size(), 0);
 }
