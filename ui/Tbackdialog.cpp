@@ -41,7 +41,6 @@ QComboBox* makeList(QWidget* parent, const QString& name, const QStringList& ite
 {
     auto* list = new ChoiceList(parent);
     list->setObjectName(name);
-    list->setEditable(false);
     list->addItems(items);
     return list;
 }
