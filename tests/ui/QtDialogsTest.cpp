@@ -63,6 +63,39 @@ TEST(QtDialogs, SaveDialogRefusesAFolderThatDoesNotExistAndStaysOpen)
     EXPECT_EQ(chosen, dir.filePath("night.ovt"));
 }
 
+// A folder typed in is opened, with no warning, and the name typed next is
+// saved in it.
+TEST(QtDialogs, SaveDialogOpensAFolderTypedIn)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(QDir(dir.path()).mkdir("themes"));
+    QtDialogs dialogs;
+    FileDialogRequest request;
+    request.dialog = QStringLiteral("SaveDialog1");
+    request.title = QStringLiteral("Save Orvella theme");
+    request.filter = QStringLiteral("Orvella theme (*.ovt)");
+    request.defaultSuffix = QStringLiteral("ovt");
+    request.fileName = dir.filePath("night.ovt");
+    bool warned = false;
+    QString opened;
+    QTimer::singleShot(0, [&] {
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        QTimer::singleShot(0, [&] {
+            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                warned = true;
+                box->accept();
+            }
+        });
+        typeAndSave(dialog, dir.filePath("themes"));
+        opened = dialog->directory().absolutePath();
+        typeAndSave(dialog, "night.ovt");
+    });
+    EXPECT_EQ(dialogs.saveFile(nullptr, request), dir.filePath("themes/night.ovt"));
+    EXPECT_FALSE(warned);
+    EXPECT_EQ(opened, QDir(dir.filePath("themes")).absolutePath());
+}
+
 // A name typed without the extension gets the request's own.
 TEST(QtDialogs, SaveDialogAddsTheExtensionToANameWithoutOne)
 {
