@@ -158,6 +158,22 @@ TEST_F(BackdialogTest, BrowseAsksForBitmapsPresetWithTheFieldAndTakesAGoodPictur
     EXPECT_TRUE(dialogs.errors.isEmpty());
 }
 
+// After the browse dialog, chosen or cancelled, the keyboard is in the
+// file name field, wherever it was before.
+TEST_F(BackdialogTest, BrowseLeavesTheKeyboardInTheFileName)
+{
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+    for (const std::optional<QString>& chosen :
+         {std::optional<QString>(writePicture("chosen.bmp", {160, 124})),
+          std::optional<QString>()}) {
+        dialog.ComboBox3->setFocus();
+        ASSERT_EQ(QApplication::focusWidget(), dialog.ComboBox3);
+        browseTo(chosen);
+        EXPECT_EQ(QApplication::focusWidget(), dialog.FilenameEdit1->lineEdit());
+    }
+}
+
 TEST_F(BackdialogTest, BrowseToAMissingFileLeavesTheField)
 {
     dialog.FilenameEdit1->setText("typed.bmp");
@@ -528,6 +544,47 @@ TEST_F(BackdialogTest, FitMakesAnyPictureTheScreenSizeAndUsesIt)
     ASSERT_EQ(dialogs.fileRequests.size(), 2);
     EXPECT_EQ(dialogs.fileRequests[1].fileName,
               std::optional<QString>(dir.filePath("photos/shot640-160x124.bmp")));
+}
+
+// The name offered for a fitted picture: the picture's name without its
+// extension, and the size, in the project's folder or else the picture's.
+TEST_F(BackdialogTest, FitOffersANameAfterThePicture)
+{
+    const struct {
+        const char* project;
+        const char* picture;
+        const char* offered;
+    } cases[] = {
+        {"", "/photos/harbour.png", "/photos/harbour-160x124.bmp"},
+        {"", "/photos/a.jpg", "/photos/a-160x124.bmp"},
+        {"", "/photos/old.harbour.jpeg", "/photos/old.harbour-160x124.bmp"},
+        {"", "/photos/harbour", "/photos/harbour-160x124.bmp"},
+        {"", "/photos/.png", "/photos/.png-160x124.bmp"},
+        {"/themes/", "/photos/harbour.png", "/themes/harbour-160x124.bmp"},
+    };
+    for (const auto& c : cases) {
+        dialog.ProjectFolder = c.project;
+        EXPECT_EQ(dialog.fittedName(c.picture), c.offered) << c.picture;
+    }
+    dialog.RequiredWidth = 240;
+    dialog.RequiredHeight = 186;
+    EXPECT_EQ(dialog.fittedName("/photos/a.png"), "/themes/a-240x186.bmp");
+}
+
+// A dialog not told the theme's depth previews as a new theme builds.
+TEST_F(BackdialogTest, ANewDialogPreviewsAsANewThemeBuilds)
+{
+    const TThemeDocument fresh;
+    QImage picture(160, 124, QImage::Format_RGB32);
+    for (int y = 0; y < 124; ++y)
+        for (int x = 0; x < 160; ++x)
+            picture.setPixel(x, y, qRgb(x, y, 0x80));
+    const QString path = dir.filePath("ramp.bmp");
+    ASSERT_TRUE(picture.save(path, "BMP"));
+    dialog.show();
+    browseTo(path);
+    EXPECT_EQ(shownPicture().convertToFormat(QImage::Format_RGB32),
+              reducedPicture(picture, fresh.BackDepth, fresh.BackDither));
 }
 
 TEST_F(BackdialogTest, FitWritesNothingWhenCancelledOrThePictureIsDamaged)
