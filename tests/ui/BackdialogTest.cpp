@@ -117,6 +117,30 @@ TEST_F(BackdialogTest, FormHasItsControlsAndTexts)
         EXPECT_TRUE(labels.contains(text)) << text;
 }
 
+// The three buttons stand in a row below the groups, each whole inside the
+// window and clear of the others: Fit at the left, Ok and Cancel at the right.
+TEST_F(BackdialogTest, TheButtonsStandInARowAtTheBottom)
+{
+    dialog.show();
+    int groupsBottom = 0;
+    for (const QGroupBox* group : dialog.findChildren<QGroupBox*>())
+        groupsBottom = std::max(groupsBottom, group->geometry().bottom());
+    const QList<QPushButton*> row{dialog.FitButton, dialog.Button1, dialog.Button2};
+    for (int i = 0; i < row.size(); ++i) {
+        const QRect r = row[i]->geometry();
+        SCOPED_TRACE(row[i]->text().toStdString());
+        EXPECT_TRUE(dialog.rect().contains(r));
+        EXPECT_GT(r.top(), groupsBottom);
+        EXPECT_GT(r.width(), row[i]->fontMetrics().horizontalAdvance(row[i]->text()));
+        if (i > 0) {
+            EXPECT_EQ(r.top(), row[i - 1]->geometry().top());
+            EXPECT_GT(r.left(), row[i - 1]->geometry().right());
+        }
+    }
+    EXPECT_LT(dialog.FitButton->geometry().right(), dialog.width() / 2);
+    EXPECT_GT(dialog.Button1->geometry().left(), dialog.width() / 2);
+}
+
 TEST_F(BackdialogTest, TabLeadsFromTheFileNameToTheButtons)
 {
     dialog.show();

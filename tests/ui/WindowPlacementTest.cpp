@@ -131,6 +131,28 @@ TEST_F(WindowPlacementOnScreen, AWindowAskedForOffEveryScreenOpensOnThePrimaryOn
         << ::testing::PrintToString(window.geometry());
 }
 
+// A dialog placed on showing is shown once: its own handling of the showing
+// runs once, not again after the placing.
+TEST_F(WindowPlacementOnScreen, ADialogPlacedOnShowingIsShownOnce)
+{
+    struct CountingDialog : QDialog {
+        using QDialog::QDialog;
+        int showings = 0;
+        void showEvent(QShowEvent* event) override
+        {
+            ++showings;
+            QDialog::showEvent(event);
+        }
+    };
+    DialogsInsideScreen placing;
+    CountingDialog dialog(&owner);
+    dialog.resize(200, 100);
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    EXPECT_EQ(dialog.showings, 1);
+    EXPECT_TRUE(available.contains(dialog.frameGeometry()));
+}
+
 TEST_F(WindowPlacementOnScreen, AWindowLargerThanTheScreenIsMadeToFit)
 {
     QWidget large;
@@ -166,6 +188,16 @@ TEST_F(WindowPlacementOnScreen, AWindowIsPlacedWithTheSizeItShowsWith)
         p.place(&sized);
         EXPECT_EQ(sized.size(), QSize(300, 200));
     }
+
+    // Centred by the size it shows with, too.
+    owner.move(available.center() - QPoint(owner.width() / 2, owner.height() / 2));
+    QLabel centred(QStringLiteral("Small"));
+    centreWindowOver(&centred, &owner);
+    // Its frame, not drawn yet, at its position and as wide as the owner's.
+    const QRect ownerFrame = owner.frameGeometry();
+    const QRect frame(centred.pos(), centred.size() + ownerFrame.size() - owner.geometry().size());
+    const QPoint off = frame.center() - ownerFrame.center();
+    EXPECT_LE(off.manhattanLength(), 2) << off.x() << ',' << off.y();
 
     QLabel fresh(QStringLiteral("Small"));
     placeWindow(&fresh, asked);
