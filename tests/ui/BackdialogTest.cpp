@@ -723,10 +723,15 @@ TEST_F(BackdialogTest, PreviewFollowsATypedName)
     // said while the user types.
     QTest::keyClicks(field, "x");
     EXPECT_TRUE(shownPicture().isNull());
+    EXPECT_FALSE(dialog.Image1->isVisible());
     for (const QString& name : {wrongSize, wrongWidth, wrongHeight, damaged}) {
+        field->selectAll();
+        QTest::keyClicks(field, good);
+        ASSERT_TRUE(dialog.Image1->isVisible());
         field->selectAll();
         QTest::keyClicks(field, name);
         EXPECT_TRUE(shownPicture().isNull()) << name.toStdString();
+        EXPECT_FALSE(dialog.Image1->isVisible()) << name.toStdString();
     }
     EXPECT_TRUE(dialogs.errors.isEmpty());
     EXPECT_TRUE(dialogs.informations.isEmpty());

@@ -153,6 +153,18 @@ TEST_F(WindowPlacementOnScreen, ADialogPlacedOnShowingIsShownOnce)
     EXPECT_TRUE(available.contains(dialog.frameGeometry()));
 }
 
+// A dialog made part of another window is no window of its own, and stays
+// where that window puts it, even partly outside it.
+TEST_F(WindowPlacementOnScreen, ADialogInsideAnotherWindowIsLeftWhereItIs)
+{
+    DialogsInsideScreen placing;
+    auto* inside = new QDialog(&owner);
+    inside->setWindowFlags(Qt::Widget);
+    inside->setGeometry(-20, -10, 120, 60);
+    inside->show();
+    EXPECT_EQ(inside->pos(), QPoint(-20, -10));
+}
+
 TEST_F(WindowPlacementOnScreen, AWindowLargerThanTheScreenIsMadeToFit)
 {
     QWidget large;
