@@ -151,6 +151,14 @@ TEST_F(WindowPlacementOnScreen, ADialogPlacedOnShowingIsShownOnce)
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
     EXPECT_EQ(dialog.showings, 1);
     EXPECT_TRUE(available.contains(dialog.frameGeometry()));
+
+    // Once it is up, the user may move it anywhere, partly off the screen too.
+    const QPoint moved(available.right() - 50, available.top() + 20);
+    dialog.move(moved);
+    QTest::keyClick(&dialog, Qt::Key_A);
+    dialog.update();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(dialog.pos(), moved);
 }
 
 // A dialog made part of another window is no window of its own, and stays
