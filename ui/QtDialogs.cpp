@@ -37,7 +37,9 @@ public:
             const QStringList files = selectedFiles();
             if (!files.isEmpty()) {
                 const QFileInfo chosen(files.constFirst());
-                if (!chosen.isDir() && !QFileInfo(chosen.absolutePath()).isDir()) {
+                // A folder typed in, which the dialog then opens, always has its
+                // own folder; so only a file can name one that is missing.
+                if (!QFileInfo(chosen.absolutePath()).isDir()) {
                     QMessageBox::warning(this, windowTitle(),
                                          QCoreApplication::translate(
                                              "vk::QtDialogs", "The folder %1 does not exist.")
@@ -65,8 +67,6 @@ std::optional<QString> QtDialogs::runFileDialog(QWidget* parent, const FileDialo
     dialog.setNameFilter(request.filter);
     dialog.setDefaultSuffix(request.defaultSuffix);
     dialog.setOption(QFileDialog::DontConfirmOverwrite, !request.confirmOverwrite);
-    dialog.setOption(QFileDialog::ReadOnly, false);
-    dialog.setSizeGripEnabled(true);
     const QString preset = request.fileName.value_or(m_lastFile.value(request.dialog));
     if (!preset.isEmpty()) {
         const QFileInfo info(preset);

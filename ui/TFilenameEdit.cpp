@@ -22,7 +22,6 @@ TFilenameEdit::TFilenameEdit(Dialogs& dialogs, QWidget* parent)
 
     m_button->setText(QStringLiteral("..."));
     m_button->setToolTip(tr("Browse"));
-    m_button->setFocusPolicy(Qt::TabFocus);
     m_button->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
 
     // Focus given to the widget, and a buddy label, lead to the text.

@@ -41,7 +41,6 @@ QComboBox* makeList(QWidget* parent, const QString& name, const QStringList& ite
 {
     auto* list = new ChoiceList(parent);
     list->setObjectName(name);
-    list->setEditable(false);
     list->addItems(items);
     return list;
 }
@@ -157,7 +156,6 @@ void Tbackdialog::makePreview()
     m_previewGroup->setGeometry(kPreviewGroup);
     Image1 = new QLabel(m_previewGroup);
     Image1->setObjectName(QStringLiteral("Image1"));
-    Image1->setScaledContents(false);
     Image1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     Image1->setGeometry(4, kGroupTitleHeight, 0, 0);
     Image1->setAccessibleName(tr("Preview"));

@@ -107,12 +107,6 @@ DialogsInsideScreen::DialogsInsideScreen()
     QCoreApplication::instance()->installEventFilter(this);
 }
 
-DialogsInsideScreen::~DialogsInsideScreen()
-{
-    if (QCoreApplication::instance())
-        QCoreApplication::instance()->removeEventFilter(this);
-}
-
 bool DialogsInsideScreen::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() != QEvent::Show || watched == m_showing)

@@ -43,8 +43,8 @@ void centreWindowOver(QWidget* window, const QWidget* owner);
 class DialogsInsideScreen : public QObject
 {
 public:
+    // Qt forgets a filter that is destroyed: there is nothing to undo.
     DialogsInsideScreen();
-    ~DialogsInsideScreen() override;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

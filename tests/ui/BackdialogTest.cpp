@@ -101,6 +101,8 @@ TEST_F(BackdialogTest, FormHasItsControlsAndTexts)
     EXPECT_EQ(dialog.findChild<QPushButton*>("Button2")->text(), "Cancel");
     EXPECT_EQ(dialog.findChild<QLabel*>("Label5")->text(), "Calculating preview...");
     EXPECT_NE(dialog.findChild<TFilenameEdit*>("FilenameEdit1"), nullptr);
+    EXPECT_EQ(dialog.FilenameEdit1->browseButton()->text(), "...");
+    EXPECT_EQ(dialog.FilenameEdit1->browseButton()->toolTip(), "Browse");
     EXPECT_NE(dialog.findChild<QLabel*>("Image1"), nullptr);
 
     QStringList groups;
@@ -113,6 +115,30 @@ TEST_F(BackdialogTest, FormHasItsControlsAndTexts)
     // With the mnemonics that lead to their fields.
     for (const char* text : {"&Filename:", "&Set:", "&Page:", "a&nd"})
         EXPECT_TRUE(labels.contains(text)) << text;
+}
+
+// The three buttons stand in a row below the groups, each whole inside the
+// window and clear of the others: Fit at the left, Ok and Cancel at the right.
+TEST_F(BackdialogTest, TheButtonsStandInARowAtTheBottom)
+{
+    dialog.show();
+    int groupsBottom = 0;
+    for (const QGroupBox* group : dialog.findChildren<QGroupBox*>())
+        groupsBottom = std::max(groupsBottom, group->geometry().bottom());
+    const QList<QPushButton*> row{dialog.FitButton, dialog.Button1, dialog.Button2};
+    for (int i = 0; i < row.size(); ++i) {
+        const QRect r = row[i]->geometry();
+        SCOPED_TRACE(row[i]->text().toStdString());
+        EXPECT_TRUE(dialog.rect().contains(r));
+        EXPECT_GT(r.top(), groupsBottom);
+        EXPECT_GT(r.width(), row[i]->fontMetrics().horizontalAdvance(row[i]->text()));
+        if (i > 0) {
+            EXPECT_EQ(r.top(), row[i - 1]->geometry().top());
+            EXPECT_GT(r.left(), row[i - 1]->geometry().right());
+        }
+    }
+    EXPECT_LT(dialog.FitButton->geometry().right(), dialog.width() / 2);
+    EXPECT_GT(dialog.Button1->geometry().left(), dialog.width() / 2);
 }
 
 TEST_F(BackdialogTest, TabLeadsFromTheFileNameToTheButtons)
@@ -142,6 +168,8 @@ TEST_F(BackdialogTest, BrowseAsksForBitmapsPresetWithTheFieldAndTakesAGoodPictur
     ASSERT_EQ(dialogs.fileRequests.size(), 1);
     const FileDialogRequest& request = dialogs.fileRequests.constFirst();
     EXPECT_EQ(request.dialog, "FilenameEdit1");
+    EXPECT_EQ(request.title, "Browse");
+    EXPECT_TRUE(request.mustExist);
     EXPECT_EQ(request.filter.split(";;").value(1), "Windows Bitmaps (*.bmp)");
     EXPECT_TRUE(request.filter.startsWith("Pictures ("));
     EXPECT_EQ(request.fileName, std::optional<QString>(before));
@@ -152,6 +180,22 @@ TEST_F(BackdialogTest, BrowseAsksForBitmapsPresetWithTheFieldAndTakesAGoodPictur
     EXPECT_EQ(dialog.Image1->size(), QSize(160, 124));
     EXPECT_EQ(shownPicture().size(), QSize(160, 124));
     EXPECT_TRUE(dialogs.errors.isEmpty());
+}
+
+// After the browse dialog, chosen or cancelled, the keyboard is in the
+// file name field, wherever it was before.
+TEST_F(BackdialogTest, BrowseLeavesTheKeyboardInTheFileName)
+{
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+    for (const std::optional<QString>& chosen :
+         {std::optional<QString>(writePicture("chosen.bmp", {160, 124})),
+          std::optional<QString>()}) {
+        dialog.ComboBox3->setFocus();
+        ASSERT_EQ(QApplication::focusWidget(), dialog.ComboBox3);
+        browseTo(chosen);
+        EXPECT_EQ(QApplication::focusWidget(), dialog.FilenameEdit1->lineEdit());
+    }
 }
 
 TEST_F(BackdialogTest, BrowseToAMissingFileLeavesTheField)
@@ -244,6 +288,27 @@ INSTANTIATE_TEST_SUITE_P(
                    .rightJustified(6, QLatin1Char('0'))
                    .toStdString();
     });
+
+// The preview group has room for the largest picture, 240 x 186; a smaller
+// one is shown unscaled in the middle of that room.
+TEST_F(BackdialogTest, PreviewStandsInTheMiddleOfItsRoom)
+{
+    auto* group = dialog.findChild<QGroupBox*>("GroupBox3");
+    ASSERT_NE(group, nullptr);
+    dialog.show();
+    for (const QSize size : {QSize(160, 124), QSize(240, 186)}) {
+        SCOPED_TRACE(size.width());
+        dialog.RequiredWidth = size.width();
+        dialog.RequiredHeight = size.height();
+        browseTo(writePicture(QString("plain%1.bmp").arg(size.width()), size));
+        const QRect shown = dialog.Image1->geometry();
+        ASSERT_EQ(shown.size(), size);
+        const QRect room(4, 18, 240, 186);
+        EXPECT_EQ(shown.left() - room.left(), room.right() - shown.right());
+        EXPECT_EQ(shown.top() - room.top(), room.bottom() - shown.bottom());
+        EXPECT_TRUE(group->rect().contains(shown)) << "not clipped";
+    }
+}
 
 TEST_F(BackdialogTest, PreviewReducesEachPixelOnItsOwn)
 {
@@ -459,7 +524,13 @@ TEST_F(BackdialogTest, FitMakesAnyPictureTheScreenSizeAndUsesIt)
         dialogs.fileReplies = {source, offered};
         fit->click();
         ASSERT_EQ(dialogs.fileRequests.size(), 2);
+        EXPECT_EQ(dialogs.fileRequests[0].dialog, "FitOpenDialog");
+        EXPECT_EQ(dialogs.fileRequests[0].title, "Picture to fit");
+        EXPECT_TRUE(dialogs.fileRequests[0].mustExist);
         EXPECT_TRUE(dialogs.fileRequests[0].filter.startsWith("Pictures ("));
+        EXPECT_EQ(dialogs.fileRequests[1].dialog, "FitSaveDialog");
+        EXPECT_EQ(dialogs.fileRequests[1].title, "Save the fitted picture as");
+        EXPECT_EQ(dialogs.fileRequests[1].defaultSuffix, "bmp");
         EXPECT_EQ(dialogs.fileRequests[1].fileName, std::optional<QString>(offered));
         EXPECT_EQ(dialogs.fileRequests[1].filter, "Windows Bitmaps (*.bmp)");
         EXPECT_TRUE(dialogs.fileRequests[1].confirmOverwrite);
@@ -497,6 +568,47 @@ TEST_F(BackdialogTest, FitMakesAnyPictureTheScreenSizeAndUsesIt)
     ASSERT_EQ(dialogs.fileRequests.size(), 2);
     EXPECT_EQ(dialogs.fileRequests[1].fileName,
               std::optional<QString>(dir.filePath("photos/shot640-160x124.bmp")));
+}
+
+// The name offered for a fitted picture: the picture's name without its
+// extension, and the size, in the project's folder or else the picture's.
+TEST_F(BackdialogTest, FitOffersANameAfterThePicture)
+{
+    const struct {
+        const char* project;
+        const char* picture;
+        const char* offered;
+    } cases[] = {
+        {"", "/photos/harbour.png", "/photos/harbour-160x124.bmp"},
+        {"", "/photos/a.jpg", "/photos/a-160x124.bmp"},
+        {"", "/photos/old.harbour.jpeg", "/photos/old.harbour-160x124.bmp"},
+        {"", "/photos/harbour", "/photos/harbour-160x124.bmp"},
+        {"", "/photos/.png", "/photos/.png-160x124.bmp"},
+        {"/themes/", "/photos/harbour.png", "/themes/harbour-160x124.bmp"},
+    };
+    for (const auto& c : cases) {
+        dialog.ProjectFolder = c.project;
+        EXPECT_EQ(dialog.fittedName(c.picture), c.offered) << c.picture;
+    }
+    dialog.RequiredWidth = 240;
+    dialog.RequiredHeight = 186;
+    EXPECT_EQ(dialog.fittedName("/photos/a.png"), "/themes/a-240x186.bmp");
+}
+
+// A dialog not told the theme's depth previews as a new theme builds.
+TEST_F(BackdialogTest, ANewDialogPreviewsAsANewThemeBuilds)
+{
+    const TThemeDocument fresh;
+    QImage picture(160, 124, QImage::Format_RGB32);
+    for (int y = 0; y < 124; ++y)
+        for (int x = 0; x < 160; ++x)
+            picture.setPixel(x, y, qRgb(x, y, 0x80));
+    const QString path = dir.filePath("ramp.bmp");
+    ASSERT_TRUE(picture.save(path, "BMP"));
+    dialog.show();
+    browseTo(path);
+    EXPECT_EQ(shownPicture().convertToFormat(QImage::Format_RGB32),
+              reducedPicture(picture, fresh.BackDepth, fresh.BackDither));
 }
 
 TEST_F(BackdialogTest, FitWritesNothingWhenCancelledOrThePictureIsDamaged)
@@ -586,6 +698,8 @@ TEST_F(BackdialogTest, PreviewFollowsATypedName)
 {
     const QString good = writePicture("sea.bmp", {160, 124}, qRgb(100, 100, 100));
     const QString wrongSize = writePicture("big.bmp", {240, 186});
+    const QString wrongWidth = writePicture("wide.bmp", {161, 124});
+    const QString wrongHeight = writePicture("tall.bmp", {160, 125});
     const QString damaged = dir.filePath("damaged.bmp");
     ASSERT_TRUE(test::writeAll(damaged, test::readAll(good).left(60)));
     dialog.PreviewDepth = kDepth4Gray;
@@ -604,14 +718,20 @@ TEST_F(BackdialogTest, PreviewFollowsATypedName)
     EXPECT_EQ(shownPicture().pixel(10, 10), qRgb(85, 85, 85));
     EXPECT_TRUE(dialog.Image1->isVisible());
 
-    // A name typed on beyond it, a picture of the wrong size and a damaged
-    // file show nothing, and nothing is said while the user types.
+    // A name typed on beyond it, a picture of the wrong size (or only the
+    // wrong width or height) and a damaged file show nothing, and nothing is
+    // said while the user types.
     QTest::keyClicks(field, "x");
     EXPECT_TRUE(shownPicture().isNull());
-    for (const QString& name : {wrongSize, damaged}) {
+    EXPECT_FALSE(dialog.Image1->isVisible());
+    for (const QString& name : {wrongSize, wrongWidth, wrongHeight, damaged}) {
+        field->selectAll();
+        QTest::keyClicks(field, good);
+        ASSERT_TRUE(dialog.Image1->isVisible());
         field->selectAll();
         QTest::keyClicks(field, name);
         EXPECT_TRUE(shownPicture().isNull()) << name.toStdString();
+        EXPECT_FALSE(dialog.Image1->isVisible()) << name.toStdString();
     }
     EXPECT_TRUE(dialogs.errors.isEmpty());
     EXPECT_TRUE(dialogs.informations.isEmpty());

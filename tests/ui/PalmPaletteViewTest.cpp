@@ -80,13 +80,20 @@ TEST_F(PaletteViewTest, AsksForWholeRowsOfSixteenPixelCells)
     EXPECT_EQ(view.ColCount(), 1);
 }
 
-// Below the last row nothing is drawn, not even the grey of an empty cell.
-TEST_F(PaletteViewTest, NothingIsDrawnBelowTheLastRow)
+// Below the last row, and right of the last column where the width is no
+// multiple of the columns, nothing is drawn, not even the grey of an empty
+// cell.
+TEST_F(PaletteViewTest, NothingIsDrawnPastTheLastRowOrColumn)
 {
     view.resize(320, 360);
     EXPECT_EQ(pixel(QPoint(10, 310)), 0x000000u); // entry 240, black
     EXPECT_NE(pixel(QPoint(10, 330)), 0x808080u);
     EXPECT_NE(pixel(QPoint(0, 320)), 0x808080u);
+
+    view.resize(330, 360);
+    const QRgb blank = pixel(QPoint(10, 350));
+    for (const QPoint at : {QPoint(320, 0), QPoint(325, 10), QPoint(329, 310)})
+        EXPECT_EQ(pixel(at), blank) << at.x() << ',' << at.y();
 }
 
 // A click right of the last column, where a width that is no multiple of
@@ -115,7 +122,8 @@ struct CountingPaletteView : PalmPaletteView {
 
 } // namespace
 
-// A shown view paints again when its columns or either chosen entry change.
+// A shown view paints again when its columns or either chosen entry change,
+// whether set or picked with the mouse.
 TEST(PalmPaletteView, ShownViewPaintsAgainOnEveryChange)
 {
     CountingPaletteView view;
@@ -123,8 +131,10 @@ TEST(PalmPaletteView, ShownViewPaintsAgainOnEveryChange)
     view.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
     ASSERT_TRUE(QTest::qWaitFor([&] { return view.paints > 0; }));
-    const std::function<void()> changes[] = {[&] { view.setColCount(8); }, [&] { view.setcol1(3); },
-                                             [&] { view.setcol2(4); }};
+    const std::function<void()> changes[] = {
+        [&] { view.setColCount(8); }, [&] { view.setcol1(3); }, [&] { view.setcol2(4); },
+        [&] { QTest::mouseClick(&view, Qt::LeftButton, Qt::NoModifier, QPoint(100, 10)); },
+        [&] { QTest::mouseClick(&view, Qt::RightButton, Qt::NoModifier, QPoint(140, 10)); }};
     for (const auto& change : changes) {
         const int before = view.paints;
         change();

@@ -44,6 +44,18 @@ struct ProgressTest : ::testing::Test {
 
 } // namespace
 
+// A small window of its own that says what is being made and keeps the
+// rest of the editor from input until it is done.
+TEST(Progress, IsAModalWindowThatSaysWhatIsMade)
+{
+    Tprogress progress;
+    EXPECT_TRUE(progress.isWindow());
+    EXPECT_EQ(progress.windowTitle(), "Creating theme....");
+    EXPECT_EQ(progress.windowModality(), Qt::ApplicationModal);
+    EXPECT_EQ(progress.text(), "Start");
+    EXPECT_EQ(progress.minimumSize(), progress.maximumSize());
+}
+
 TEST_F(ProgressTest, ManyTextsInQuickSuccessionArePaintedAtFrameRate)
 {
     QElapsedTimer clock;

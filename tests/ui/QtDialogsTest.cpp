@@ -1,12 +1,18 @@
 // SPDX-License-Identifier: MIT
 #include "ui/QtDialogs.h"
 
+#include "ui/Dialogs.h"
+
 #include <QApplication>
+#include <QColorDialog>
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QToolButton>
+#include <functional>
 #include <gtest/gtest.h>
 
 using namespace vk;
@@ -57,6 +63,39 @@ TEST(QtDialogs, SaveDialogRefusesAFolderThatDoesNotExistAndStaysOpen)
     EXPECT_EQ(chosen, dir.filePath("night.ovt"));
 }
 
+// A folder typed in is opened, with no warning, and the name typed next is
+// saved in it.
+TEST(QtDialogs, SaveDialogOpensAFolderTypedIn)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(QDir(dir.path()).mkdir("themes"));
+    QtDialogs dialogs;
+    FileDialogRequest request;
+    request.dialog = QStringLiteral("SaveDialog1");
+    request.title = QStringLiteral("Save Orvella theme");
+    request.filter = QStringLiteral("Orvella theme (*.ovt)");
+    request.defaultSuffix = QStringLiteral("ovt");
+    request.fileName = dir.filePath("night.ovt");
+    bool warned = false;
+    QString opened;
+    QTimer::singleShot(0, [&] {
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        QTimer::singleShot(0, [&] {
+            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                warned = true;
+                box->accept();
+            }
+        });
+        typeAndSave(dialog, dir.filePath("themes"));
+        opened = dialog->directory().absolutePath();
+        typeAndSave(dialog, "night.ovt");
+    });
+    EXPECT_EQ(dialogs.saveFile(nullptr, request), dir.filePath("themes/night.ovt"));
+    EXPECT_FALSE(warned);
+    EXPECT_EQ(opened, QDir(dir.filePath("themes")).absolutePath());
+}
+
 // A name typed without the extension gets the request's own.
 TEST(QtDialogs, SaveDialogAddsTheExtensionToANameWithoutOne)
 {
@@ -74,6 +113,155 @@ TEST(QtDialogs, SaveDialogAddsTheExtensionToANameWithoutOne)
         typeAndSave(dialog, dir.filePath("night"));
     });
     EXPECT_EQ(dialogs.saveFile(nullptr, request), dir.filePath("night.ovt"));
+}
+
+// Each file dialog as its request asks: opening or saving, whether the
+// file must exist, whether a file is replaced without a question, its filter,
+// extension and the name it starts on; and in every one the user can make it
+// larger and make a folder.
+TEST(QtDialogs, FileDialogsAreSetUpAsTheirRequestAsks)
+{
+    QTemporaryDir dir;
+    QtDialogs dialogs;
+    const struct {
+        const char* what;
+        bool save;
+        bool mustExist;
+        bool confirmOverwrite;
+        QFileDialog::FileMode mode;
+    } cases[] = {
+        {"open", false, true, false, QFileDialog::ExistingFile},
+        {"open a name that may be new", false, false, false, QFileDialog::AnyFile},
+        {"save, asking before a file is replaced", true, false, true, QFileDialog::AnyFile},
+        {"save without asking", true, false, false, QFileDialog::AnyFile},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        FileDialogRequest request;
+        request.dialog = QStringLiteral("SetUpDialog");
+        request.title = QStringLiteral("Pick a theme");
+        request.filter = QStringLiteral("Orvella theme (*.ovt)");
+        request.defaultSuffix = QStringLiteral("ovt");
+        request.mustExist = c.mustExist;
+        request.confirmOverwrite = c.confirmOverwrite;
+        request.fileName = dir.filePath("night.ovt");
+        bool seen = false;
+        QTimer::singleShot(0, [&] {
+            auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            ASSERT_NE(dialog, nullptr);
+            seen = true;
+            EXPECT_EQ(dialog->windowTitle(), "Pick a theme");
+            EXPECT_EQ(dialog->acceptMode(),
+                      c.save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+            EXPECT_EQ(dialog->fileMode(), c.mode);
+            EXPECT_EQ(dialog->testOption(QFileDialog::DontConfirmOverwrite), !c.confirmOverwrite);
+            EXPECT_EQ(dialog->nameFilters(), QStringList{"Orvella theme (*.ovt)"});
+            EXPECT_EQ(dialog->defaultSuffix(), "ovt");
+            EXPECT_EQ(dialog->directory().absolutePath(), QDir(dir.path()).absolutePath());
+            EXPECT_EQ(dialog->selectedFiles().value(0), dir.filePath("night.ovt"));
+            EXPECT_TRUE(dialog->isSizeGripEnabled());
+            auto* newFolder = dialog->findChild<QToolButton*>("newFolderButton");
+            ASSERT_NE(newFolder, nullptr);
+            EXPECT_TRUE(newFolder->isEnabled());
+            dialog->reject();
+        });
+        const std::optional<QString> chosen =
+            c.save ? dialogs.saveFile(nullptr, request) : dialogs.openFile(nullptr, request);
+        EXPECT_TRUE(seen);
+        EXPECT_EQ(chosen, std::nullopt);
+    }
+}
+
+// The message boxes carry the editor's title, the text, the icon of their
+// kind and their buttons, and give the answer of the button pressed.
+TEST(QtDialogs, MessageBoxesAskWithTheirOwnButtons)
+{
+    QtDialogs dialogs;
+    using Box = QMessageBox;
+    const struct {
+        const char* what;
+        std::function<int(const QString&)> ask;
+        Box::Icon icon;
+        Box::StandardButtons buttons;
+        Box::StandardButton pressed; // NoButton: the box is closed
+        int answer;
+    } cases[] = {
+        {"information",
+         [&](const QString& t) {
+             dialogs.information(nullptr, t);
+             return 0;
+         },
+         Box::Information, Box::Ok, Box::Ok, 0},
+        {"error",
+         [&](const QString& t) {
+             dialogs.error(nullptr, t);
+             return 0;
+         },
+         Box::Critical, Box::Ok, Box::Ok, 0},
+        {"confirm, OK", [&](const QString& t) { return int(dialogs.confirm(nullptr, t)); },
+         Box::Question, Box::Ok | Box::Cancel, Box::Ok, 1},
+        {"confirm, Cancel", [&](const QString& t) { return int(dialogs.confirm(nullptr, t)); },
+         Box::Question, Box::Ok | Box::Cancel, Box::Cancel, 0},
+        {"save, Save", [&](const QString& t) { return int(dialogs.askSave(nullptr, t)); },
+         Box::Warning, Box::Save | Box::Discard | Box::Cancel, Box::Save,
+         int(Dialogs::SaveChoice::Save)},
+        {"save, Discard", [&](const QString& t) { return int(dialogs.askSave(nullptr, t)); },
+         Box::Warning, Box::Save | Box::Discard | Box::Cancel, Box::Discard,
+         int(Dialogs::SaveChoice::Discard)},
+        {"save, closed", [&](const QString& t) { return int(dialogs.askSave(nullptr, t)); },
+         Box::Warning, Box::Save | Box::Discard | Box::Cancel, Box::NoButton,
+         int(Dialogs::SaveChoice::Cancel)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString text = QStringLiteral("About %1").arg(c.what);
+        bool seen = false;
+        QTimer::singleShot(0, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            ASSERT_NE(box, nullptr);
+            seen = true;
+            EXPECT_EQ(box->windowTitle(), applicationTitle());
+            EXPECT_EQ(box->text(), text);
+            EXPECT_EQ(box->icon(), c.icon);
+            EXPECT_EQ(box->standardButtons(), c.buttons);
+            if (c.pressed == Box::NoButton)
+                box->close();
+            else
+                box->button(c.pressed)->click();
+        });
+        EXPECT_EQ(c.ask(text), c.answer);
+        EXPECT_TRUE(seen);
+    }
+}
+
+// The colour dialog opens on the swatch's colour, white as well; on a
+// colour that is none, on the one chosen last.
+TEST(QtDialogs, TheColourDialogOpensOnTheSwatchsColour)
+{
+    QtDialogs dialogs;
+    const auto choose = [&](WinColor initial, std::optional<QColor> pick) {
+        QColor opened;
+        QTimer::singleShot(0, [&] {
+            auto* dialog = qobject_cast<QColorDialog*>(QApplication::activeModalWidget());
+            ASSERT_NE(dialog, nullptr);
+            opened = dialog->currentColor();
+            if (pick) {
+                dialog->setCurrentColor(*pick);
+                dialog->accept();
+            } else {
+                dialog->reject();
+            }
+        });
+        const std::optional<WinColor> chosen = dialogs.chooseColor(nullptr, initial);
+        return std::make_pair(opened, chosen);
+    };
+    // The handheld's colours are 0x00BBGGRR.
+    EXPECT_EQ(choose(0x0000FF, QColor(0, 128, 0)),
+              std::make_pair(QColor(255, 0, 0), std::optional<WinColor>(0x008000)));
+    EXPECT_EQ(choose(kWhite, std::nullopt).first, QColor(255, 255, 255));
+    EXPECT_EQ(choose(kBlack, std::nullopt),
+              std::make_pair(QColor(0, 0, 0), std::optional<WinColor>()));
+    EXPECT_EQ(choose(0x01000000, std::nullopt).first, QColor(0, 128, 0));
 }
 
 } // namespace

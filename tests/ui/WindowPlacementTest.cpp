@@ -9,10 +9,12 @@
 
 #include <QApplication>
 #include <QGuiApplication>
+#include <QLabel>
 #include <QScreen>
 #include <QTest>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <functional>
 #include <gtest/gtest.h>
 
 // Readable failure messages.
@@ -116,6 +118,61 @@ TEST_F(WindowPlacementOnScreen, TheMessageBoxesAndFileDialogsOpenInsideTheScreen
         EXPECT_TRUE(available.contains(frame)) << ::testing::PrintToString(frame);
 }
 
+// A place on no screen (a screen since unplugged) is taken to mean the
+// primary one, and the window opens inside it.
+TEST_F(WindowPlacementOnScreen, AWindowAskedForOffEveryScreenOpensOnThePrimaryOne)
+{
+    ASSERT_EQ(QGuiApplication::screenAt(QPoint(5000, 4000)), nullptr);
+    EXPECT_EQ(availableAreaAt(QPoint(5000, 4000)), available);
+    QWidget window;
+    window.resize(300, 200);
+    placeWindow(&window, QPoint(5000, 4000));
+    EXPECT_TRUE(available.contains(window.geometry()))
+        << ::testing::PrintToString(window.geometry());
+}
+
+// A dialog placed on showing is shown once: its own handling of the showing
+// runs once, not again after the placing.
+TEST_F(WindowPlacementOnScreen, ADialogPlacedOnShowingIsShownOnce)
+{
+    struct CountingDialog : QDialog {
+        using QDialog::QDialog;
+        int showings = 0;
+        void showEvent(QShowEvent* event) override
+        {
+            ++showings;
+            QDialog::showEvent(event);
+        }
+    };
+    DialogsInsideScreen placing;
+    CountingDialog dialog(&owner);
+    dialog.resize(200, 100);
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    EXPECT_EQ(dialog.showings, 1);
+    EXPECT_TRUE(available.contains(dialog.frameGeometry()));
+
+    // Once it is up, the user may move it anywhere, partly off the screen too.
+    const QPoint moved(available.right() - 50, available.top() + 20);
+    dialog.move(moved);
+    QTest::keyClick(&dialog, Qt::Key_A);
+    dialog.update();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(dialog.pos(), moved);
+}
+
+// A dialog made part of another window is no window of its own, and stays
+// where that window puts it, even partly outside it.
+TEST_F(WindowPlacementOnScreen, ADialogInsideAnotherWindowIsLeftWhereItIs)
+{
+    DialogsInsideScreen placing;
+    auto* inside = new QDialog(&owner);
+    inside->setWindowFlags(Qt::Widget);
+    inside->setGeometry(-20, -10, 120, 60);
+    inside->show();
+    EXPECT_EQ(inside->pos(), QPoint(-20, -10));
+}
+
 TEST_F(WindowPlacementOnScreen, AWindowLargerThanTheScreenIsMadeToFit)
 {
     QWidget large;
@@ -129,6 +186,46 @@ TEST_F(WindowPlacementOnScreen, AWindowLargerThanTheScreenIsMadeToFit)
     fixed.setFixedSize(available.width() + 300, 100);
     placeWindow(&fixed, QPoint(available.right(), available.top() + 40));
     EXPECT_EQ(fixed.pos(), QPoint(available.left(), available.top() + 40));
+}
+
+// A window given a size before it is shown keeps it, wherever it is put; one
+// never laid out is placed with the size it shows with, so a small one
+// opens where it is asked to.
+TEST_F(WindowPlacementOnScreen, AWindowIsPlacedWithTheSizeItShowsWith)
+{
+    const QPoint asked(available.right() - 150, available.top() + 40);
+    const struct {
+        const char* what;
+        std::function<void(QWidget*)> place;
+    } placers[] = {
+        {"placed", [&](QWidget* w) { placeWindow(w, asked); }},
+        {"centred", [&](QWidget* w) { centreWindowOver(w, &owner); }},
+    };
+    for (const auto& p : placers) {
+        SCOPED_TRACE(p.what);
+        QLabel sized(QStringLiteral("A window of its own size"));
+        sized.resize(300, 200);
+        p.place(&sized);
+        EXPECT_EQ(sized.size(), QSize(300, 200));
+    }
+
+    // Centred by the size it shows with, too.
+    owner.move(available.center() - QPoint(owner.width() / 2, owner.height() / 2));
+    QLabel centred(QStringLiteral("Small"));
+    centreWindowOver(&centred, &owner);
+    // Its frame, not drawn yet, at its position and as wide as the owner's.
+    const QRect ownerFrame = owner.frameGeometry();
+    const QRect frame(centred.pos(), centred.size() + ownerFrame.size() - owner.geometry().size());
+    const QPoint off = frame.center() - ownerFrame.center();
+    EXPECT_LE(off.manhattanLength(), 2) << off.x() << ',' << off.y();
+
+    QLabel fresh(QStringLiteral("Small"));
+    placeWindow(&fresh, asked);
+    EXPECT_EQ(fresh.pos(), asked);
+    fresh.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&fresh));
+    EXPECT_TRUE(available.contains(fresh.frameGeometry()))
+        << ::testing::PrintToString(fresh.frameGeometry());
 }
 
 } // namespace
