@@ -20,10 +20,12 @@
 #include <QGroupBox>
 #include <QImage>
 #include <QLabel>
+#include <QMenu>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QToolButton>
 
 #include <stdexcept>
 
@@ -597,4 +599,47 @@ TEST_F(NumbersPageTest, ShowingTheDocumentFollowsFontAndResolution)
     pickItem("ComboBox2", 0);
     EXPECT_FALSE(doc.NumbersTransparent);
     EXPECT_FALSE(child<QCheckBox>("usetrans")->isChecked());
+}
+
+TEST_F(NumbersPageTest, TheColourMenuOffersTheStripsColoursMostFrequentFirst)
+{
+    auto* pick = child<QToolButton>("numberspick");
+    EXPECT_FALSE(pick->isEnabled()); // no strip to choose from
+
+    // White the most; black and red as often, then blue.
+    QImage image(240, 40, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    const auto paint = [&image](int left, int width, WinColor color) {
+        for (int y = 0; y < 10; ++y)
+            for (int x = left; x < left + width; ++x)
+                image.setPixel(x, y, toQRgb(color));
+    };
+    paint(0, 10, kRed);
+    paint(20, 10, kBlack);
+    paint(40, 5, kBlue);
+    loadImage(writeBitmap("colours.bmp", image));
+    ASSERT_TRUE(pick->isEnabled());
+
+    QMenu* menu = pick->menu();
+    emit menu->aboutToShow();
+    QStringList offered;
+    QList<bool> checked;
+    for (const QAction* action : menu->actions()) {
+        offered << action->text();
+        checked << action->isChecked();
+    }
+    // Among as frequent ones, black comes before red, whatever order the
+    // strip has them in.
+    EXPECT_EQ(
+        offered,
+        QStringList({"red 255, green 255, blue 255 (#FFFFFF)", "red 0, green 0, blue 0 (#000000)",
+                     "red 255, green 0, blue 0 (#FF0000)", "red 0, green 0, blue 255 (#0000FF)"}));
+    EXPECT_EQ(checked, QList<bool>({true, false, false, false}));
+    ASSERT_EQ(menu->actions().size(), 4);
+    menu->actions()[1]->trigger();
+    EXPECT_EQ(doc.NumbersTransColor, kBlack);
+    EXPECT_EQ(child<ColorPanel>("Panel1")->color(), kBlack);
+
+    click("Button1"); // Clear
+    EXPECT_FALSE(pick->isEnabled());
 }
