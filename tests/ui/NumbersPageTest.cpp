@@ -12,10 +12,12 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <climits>
 
 #include <QAbstractItemView>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QFile>
 #include <QGroupBox>
 #include <QImage>
@@ -642,4 +644,31 @@ TEST_F(NumbersPageTest, TheColourMenuOffersTheStripsColoursMostFrequentFirst)
 
     click("Button1"); // Clear
     EXPECT_FALSE(pick->isEnabled());
+}
+
+// However wide the window makes the page, a label's text stays right before
+// the control it names (or the arrow that goes with it): a column of labels
+// is as wide as its widest text or the page's design, and no wider.
+TEST_F(NumbersPageTest, EachLabelStaysBesideItsControlAtAnyWidth)
+{
+    for (const int width : {page.sizeHint().width(), 700}) {
+        page.resize(width, page.sizeHint().height());
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        int labels = 0;
+        for (const QLabel* label : page.findChildren<QLabel*>()) {
+            if (!label->buddy())
+                continue;
+            ++labels;
+            const QRect text = label->geometry();
+            const int textEnd = text.left() + label->sizeHint().width();
+            int next = INT_MAX;
+            for (const QWidget* w : page.findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+                if (w != label && w->isVisible() && w->geometry().left() >= text.right() &&
+                    w->geometry().top() < text.bottom() && w->geometry().bottom() > text.top())
+                    next = std::min(next, w->geometry().left());
+            EXPECT_LE(next - textEnd, 40)
+                << label->text().toStdString() << " at a width of " << width;
+        }
+        EXPECT_EQ(labels, 6);
+    }
 }

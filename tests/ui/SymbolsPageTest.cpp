@@ -10,6 +10,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QFile>
 #include <QImage>
 #include <QLabel>
@@ -73,6 +74,11 @@ TEST_F(SymbolsPageTest, TheColoursListStandsBesideItsLabel)
     EXPECT_LT(box.top(), label->geometry().bottom());
     EXPECT_GT(box.bottom(), label->geometry().top());
     EXPECT_TRUE(page.rect().contains(box));
+
+    // And stays beside it however wide the window makes the page.
+    page.resize(700, page.height());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    EXPECT_LE(list->geometry().left() - (label->x() + label->sizeHint().width()), 40);
 }
 
 TEST_F(SymbolsPageTest, StartsWithNoSymbols)
