@@ -317,3 +317,16 @@ TEST_F(SymbolsPageTest, ShowingTheDocumentLeavesTheStripAlone)
     EXPECT_TRUE(child<QCheckBox>("symtrans")->isChecked());
     EXPECT_FALSE(child("symtrans")->isEnabled());
 }
+
+// A theme that says it has symbols but holds no picture of them shows none,
+// rather than an empty preview, and offers no colour to pick.
+TEST_F(SymbolsPageTest, SymbolsWithoutAPictureShowAsNone)
+{
+    doc.HasSymbols = true;
+    doc.SymbolsImage = QImage();
+    page.showDocument();
+    EXPECT_FALSE(child("Image2")->isVisible());
+    EXPECT_TRUE(child("Label17")->isVisible());
+    EXPECT_FALSE(child("symbolspick")->isEnabled());
+    EXPECT_EQ(child("Image2")->accessibleDescription(), "No symbols");
+}
