@@ -526,6 +526,9 @@ TEST_F(NumbersPageTest, HandheldViewShowsTheDigitsAsBuiltWhileClicksReadTheEdite
     const int left = test::expectShowsTheBuiltCells(doc, shown(), false);
     EXPECT_GE(left, test::countColor(edited, kNavy));
     EXPECT_LT(left, 24 * 40 * 10 - 1000);
+    // Without the transparent colour, nothing is left out.
+    child<QCheckBox>("usetrans")->setChecked(false);
+    EXPECT_EQ(test::expectShowsTheBuiltCells(doc, shown(), false), 0);
 
     handheld->click();
     EXPECT_EQ(shown(), edited);
