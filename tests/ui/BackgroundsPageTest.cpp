@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
@@ -383,10 +384,16 @@ TEST_F(BackgroundsPageTest, ColorsListHoldsTheBackgroundDepth)
         items << colors->itemText(i);
     EXPECT_EQ(items, QStringList({"4 Grayscale", "16 Grayscale", "256 Colors", "65k Colors"}));
     EXPECT_EQ(colors->currentIndex(), 2);
+    // A screen reader hears the list's name and its choice.
+    QAccessibleInterface* spoken = QAccessible::queryAccessibleInterface(colors);
+    ASSERT_NE(spoken, nullptr);
+    EXPECT_EQ(spoken->text(QAccessible::Name), "Colors");
+    EXPECT_EQ(spoken->text(QAccessible::Value), "256 Colors");
 
     doc.BackDepth = 0;
     page.showDocument();
     EXPECT_EQ(colors->currentIndex(), 0);
+    EXPECT_EQ(spoken->text(QAccessible::Value), "4 Grayscale");
     // A depth the list does not hold chooses nothing and stays as it is.
     doc.BackDepth = 7;
     page.showDocument();
