@@ -645,6 +645,16 @@ TEST_F(NumbersPageTest, TheColourMenuOffersTheStripsColoursMostFrequentFirst)
     EXPECT_EQ(doc.NumbersTransColor, kBlack);
     EXPECT_EQ(child<ColorPanel>("Panel1")->color(), kBlack);
 
+    // Sixteen at most, the most frequent: twenty more colours, one a column
+    // each, the first the tallest.
+    for (int i = 0; i < 20; ++i)
+        for (int y = 0; y < 30 - i; ++y)
+            image.setPixel(100 + i, y, qRgb(0, 100 + i, 0));
+    loadImage(writeBitmap("more colours.bmp", image));
+    emit menu->aboutToShow();
+    ASSERT_EQ(menu->actions().size(), 16);
+    EXPECT_EQ(menu->actions().last()->text(), "red 0, green 111, blue 0 (#006F00)");
+
     click("Button1"); // Clear
     EXPECT_FALSE(pick->isEnabled());
 }
