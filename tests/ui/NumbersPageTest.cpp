@@ -585,6 +585,16 @@ TEST_F(NumbersPageTest, ShowingTheDocumentFollowsFontAndResolution)
     EXPECT_EQ(shown(), strip());
     EXPECT_EQ(child<QComboBox>("ComboBox2")->currentIndex(), 2); // 16 grays
 
+    // A strip loaded over the font shown takes the size fields away, as one
+    // loaded over a font chosen does.
+    loadImage(plainBitmap("green.bmp", kGreen, {360, 60}));
+    EXPECT_EQ(doc.NumbersFont, "");
+    EXPECT_TRUE(spinFieldsEnabled(false));
+    doc.NumbersFont = kFont;
+    doc.RenderNumbersImage();
+    page.showDocument();
+    EXPECT_TRUE(spinFieldsEnabled(true));
+
     // Clock colours with a transparent colour, as a project file may hold
     // them: the check box cannot be changed at that depth, but it shows the
     // flag the build uses, and showing it leaves the flag alone.
