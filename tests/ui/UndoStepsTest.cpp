@@ -84,6 +84,19 @@ TEST_F(UndoStepsTest, TypingEndsAsTheFocusLeavesTheFieldOrTheWindow)
     EXPECT_EQ(doc.Name, "");
 }
 
+// A change from anywhere else ends the typing too, even one that changed
+// nothing (a picture dropped on the window that the theme has already).
+TEST_F(UndoStepsTest, AnyOtherChangeEndsTheTyping)
+{
+    QTest::keyClicks(name, "Harb");
+    edits.record(QStringLiteral("Load symbols"), [] {});
+    EXPECT_EQ(stack().count(), 1);
+    QTest::keyClicks(name, "our");
+    EXPECT_EQ(stack().count(), 2);
+    stack().undo();
+    EXPECT_EQ(doc.Name, "Harb");
+}
+
 TEST_F(UndoStepsTest, AChangeMadeInsideAnotherIsPartOfIt)
 {
     edits.record(QStringLiteral("Outer"), [this] {
