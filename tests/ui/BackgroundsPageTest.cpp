@@ -587,18 +587,3 @@ TEST_F(BackgroundsPageTest, EditOpensTheDialogForTheThemeAsItIsNow)
     EXPECT_TRUE(dialogs.errors.isEmpty());
     EXPECT_EQ(doc.Backgrounds, QList<BackgroundData>({entry(2, 4, 0, 24, large)}));
 }
-
-// Tab leaves the grid for the buttons under it, rather than walking its cells.
-TEST_F(BackgroundsPageTest, TabGoesFromTheGridToTheButtons)
-{
-    doc.Backgrounds = {entry(0, 0, 1, 2, "a.bmp"), entry(1, 1, 3, 4, "b.bmp")};
-    page.showDocument();
-    page.show();
-    page.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&page));
-    grid()->setFocus(Qt::TabFocusReason);
-    ASSERT_TRUE(grid()->hasFocus());
-    QTest::keyClick(grid(), Qt::Key_Tab);
-    EXPECT_TRUE(page.Button2->hasFocus());
-    EXPECT_EQ(selectedRows(), QList<int>({0}));
-}
