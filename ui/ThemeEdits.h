@@ -39,7 +39,8 @@ public:
     void record(const QString& name, const std::function<void()>& change);
     // A change made by typing into `field`: all changes while the field keeps
     // the focus are one step, which ends when the focus leaves it (or any
-    // other step is made, undone or redone).
+    // other change is recorded, even one that changed nothing, or a step is
+    // undone or redone).
     void recordTyping(QWidget* field, const QString& name, const std::function<void()>& change);
     // Ends the step of typing, so that the next change is a step of its own.
     void endTyping();

@@ -75,17 +75,16 @@ void ThemePage::makeControls()
 void ThemePage::makeNameFields()
 {
     // Each at (80, y), 305 x 21, and its label at (8, y + 4).
-    const auto field = [this](const char* name, int y, int limit, const QString& text,
-                              const char* labelName) {
+    // Their typing limits are set as the document is shown.
+    const auto field = [this](const char* name, int y, const QString& text, const char* labelName) {
         auto* edit = new QLineEdit(this);
         edit->setObjectName(name);
         edit->setGeometry(80, y, 305, 21);
-        edit->setMaxLength(limit);
         placeLabel(text, this, {8, y + 4}, edit)->setObjectName(labelName);
         return edit;
     };
-    Edit1 = field("Edit1", 8, kNameTypingLimit, tr("&Name:"), "Label1");
-    Edit2 = field("Edit2", 40, kDescriptionTypingLimit, tr("&Info:"), "Label2");
+    Edit1 = field("Edit1", 8, tr("&Name:"), "Label1");
+    Edit2 = field("Edit2", 40, tr("&Info:"), "Label2");
 }
 
 void ThemePage::makeColorGroup()

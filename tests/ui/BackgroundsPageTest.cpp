@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
@@ -383,10 +384,16 @@ TEST_F(BackgroundsPageTest, ColorsListHoldsTheBackgroundDepth)
         items << colors->itemText(i);
     EXPECT_EQ(items, QStringList({"4 Grayscale", "16 Grayscale", "256 Colors", "65k Colors"}));
     EXPECT_EQ(colors->currentIndex(), 2);
+    // A screen reader hears the list's name and its choice.
+    QAccessibleInterface* spoken = QAccessible::queryAccessibleInterface(colors);
+    ASSERT_NE(spoken, nullptr);
+    EXPECT_EQ(spoken->text(QAccessible::Name), "Colors");
+    EXPECT_EQ(spoken->text(QAccessible::Value), "256 Colors");
 
     doc.BackDepth = 0;
     page.showDocument();
     EXPECT_EQ(colors->currentIndex(), 0);
+    EXPECT_EQ(spoken->text(QAccessible::Value), "4 Grayscale");
     // A depth the list does not hold chooses nothing and stays as it is.
     doc.BackDepth = 7;
     page.showDocument();
@@ -529,4 +536,54 @@ TEST_F(BackgroundsPageTest, DoubleClickEditsThatEntry)
     EXPECT_EQ(shownStart, "22 h");
     EXPECT_EQ(doc.Backgrounds[1].EndHour, 23);
     EXPECT_EQ(doc.Backgrounds[0].EndHour, 2);
+}
+
+TEST_F(BackgroundsPageTest, AThemeShownAnewStartsOnItsFirstEntryAnUndoOnTheSelectedOne)
+{
+    doc.Backgrounds = {entry(0, 0, 1, 2, "a.bmp"), entry(1, 1, 3, 4, "b.bmp"),
+                       entry(2, 2, 5, 6, "c.bmp")};
+    page.showDocument();
+    EXPECT_EQ(selectedRows(), QList<int>({0}));
+    select(2);
+    // Another theme opened (or New): its first entry.
+    doc.Backgrounds = {entry(0, 0, 7, 8, "d.bmp"), entry(1, 1, 9, 10, "e.bmp"),
+                       entry(2, 2, 11, 12, "f.bmp")};
+    page.showDocument();
+    EXPECT_EQ(selectedRows(), QList<int>({0}));
+
+    // A step undone or redone stays on the entry selected, or comes to the
+    // first one when none is.
+    select(2);
+    page.showDocument(true);
+    EXPECT_EQ(selectedRows(), QList<int>({2}));
+    grid()->clearSelection();
+    page.showDocument(true);
+    EXPECT_EQ(selectedRows(), QList<int>({0}));
+}
+
+TEST_F(BackgroundsPageTest, EditOpensTheDialogForTheThemeAsItIsNow)
+{
+    // The dialog was last opened for a standard theme of 256 colours.
+    const QString small = writePicture("small.bmp");
+    add(small);
+    const QString large = writePicture("large.bmp", {240, 186});
+    doc.SetHighResolution(true);
+    doc.Backgrounds = {entry(2, 4, 0, 24, large)};
+    doc.BackDepth = 0;
+    doc.BackDither = true;
+    doc.FileName = dir.filePath("theme.ovt");
+    page.showDocument();
+
+    operate = [&](Tbackdialog& dialog) {
+        EXPECT_EQ(QSize(dialog.RequiredWidth, dialog.RequiredHeight), QSize(240, 186));
+        EXPECT_EQ(dialog.PreviewDepth, 0);
+        EXPECT_TRUE(dialog.PreviewDither);
+        EXPECT_EQ(dialog.ProjectFolder, dir.path() + "/");
+        dialog.Button1->click();
+    };
+    page.Button3->click();
+    EXPECT_EQ(showings, 2);
+    EXPECT_TRUE(dialogs.informations.isEmpty());
+    EXPECT_TRUE(dialogs.errors.isEmpty());
+    EXPECT_EQ(doc.Backgrounds, QList<BackgroundData>({entry(2, 4, 0, 24, large)}));
 }

@@ -12,18 +12,22 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <climits>
 
 #include <QAbstractItemView>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QFile>
 #include <QGroupBox>
 #include <QImage>
 #include <QLabel>
+#include <QMenu>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QToolButton>
 
 #include <stdexcept>
 
@@ -522,6 +526,9 @@ TEST_F(NumbersPageTest, HandheldViewShowsTheDigitsAsBuiltWhileClicksReadTheEdite
     const int left = test::expectShowsTheBuiltCells(doc, shown(), false);
     EXPECT_GE(left, test::countColor(edited, kNavy));
     EXPECT_LT(left, 24 * 40 * 10 - 1000);
+    // Without the transparent colour, nothing is left out.
+    child<QCheckBox>("usetrans")->setChecked(false);
+    EXPECT_EQ(test::expectShowsTheBuiltCells(doc, shown(), false), 0);
 
     handheld->click();
     EXPECT_EQ(shown(), edited);
@@ -578,6 +585,16 @@ TEST_F(NumbersPageTest, ShowingTheDocumentFollowsFontAndResolution)
     EXPECT_EQ(shown(), strip());
     EXPECT_EQ(child<QComboBox>("ComboBox2")->currentIndex(), 2); // 16 grays
 
+    // A strip loaded over the font shown takes the size fields away, as one
+    // loaded over a font chosen does.
+    loadImage(plainBitmap("green.bmp", kGreen, {360, 60}));
+    EXPECT_EQ(doc.NumbersFont, "");
+    EXPECT_TRUE(spinFieldsEnabled(false));
+    doc.NumbersFont = kFont;
+    doc.RenderNumbersImage();
+    page.showDocument();
+    EXPECT_TRUE(spinFieldsEnabled(true));
+
     // Clock colours with a transparent colour, as a project file may hold
     // them: the check box cannot be changed at that depth, but it shows the
     // flag the build uses, and showing it leaves the flag alone.
@@ -597,4 +614,84 @@ TEST_F(NumbersPageTest, ShowingTheDocumentFollowsFontAndResolution)
     pickItem("ComboBox2", 0);
     EXPECT_FALSE(doc.NumbersTransparent);
     EXPECT_FALSE(child<QCheckBox>("usetrans")->isChecked());
+}
+
+TEST_F(NumbersPageTest, TheColourMenuOffersTheStripsColoursMostFrequentFirst)
+{
+    auto* pick = child<QToolButton>("numberspick");
+    EXPECT_FALSE(pick->isEnabled()); // no strip to choose from
+
+    // White the most; black and red as often, then blue.
+    QImage image(240, 40, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    const auto paint = [&image](int left, int width, WinColor color) {
+        for (int y = 0; y < 10; ++y)
+            for (int x = left; x < left + width; ++x)
+                image.setPixel(x, y, toQRgb(color));
+    };
+    paint(0, 10, kRed);
+    paint(20, 10, kBlack);
+    paint(40, 5, kBlue);
+    loadImage(writeBitmap("colours.bmp", image));
+    ASSERT_TRUE(pick->isEnabled());
+
+    QMenu* menu = pick->menu();
+    emit menu->aboutToShow();
+    QStringList offered;
+    QList<bool> checked;
+    for (const QAction* action : menu->actions()) {
+        offered << action->text();
+        checked << action->isChecked();
+    }
+    // Among as frequent ones, black comes before red, whatever order the
+    // strip has them in.
+    EXPECT_EQ(
+        offered,
+        QStringList({"red 255, green 255, blue 255 (#FFFFFF)", "red 0, green 0, blue 0 (#000000)",
+                     "red 255, green 0, blue 0 (#FF0000)", "red 0, green 0, blue 255 (#0000FF)"}));
+    EXPECT_EQ(checked, QList<bool>({true, false, false, false}));
+    ASSERT_EQ(menu->actions().size(), 4);
+    menu->actions()[1]->trigger();
+    EXPECT_EQ(doc.NumbersTransColor, kBlack);
+    EXPECT_EQ(child<ColorPanel>("Panel1")->color(), kBlack);
+
+    // Sixteen at most, the most frequent: twenty more colours, one a column
+    // each, the first the tallest.
+    for (int i = 0; i < 20; ++i)
+        for (int y = 0; y < 30 - i; ++y)
+            image.setPixel(100 + i, y, qRgb(0, 100 + i, 0));
+    loadImage(writeBitmap("more colours.bmp", image));
+    emit menu->aboutToShow();
+    ASSERT_EQ(menu->actions().size(), 16);
+    EXPECT_EQ(menu->actions().last()->text(), "red 0, green 111, blue 0 (#006F00)");
+
+    click("Button1"); // Clear
+    EXPECT_FALSE(pick->isEnabled());
+}
+
+// However wide the window makes the page, a label's text stays right before
+// the control it names (or the arrow that goes with it): a column of labels
+// is as wide as its widest text or the page's design, and no wider.
+TEST_F(NumbersPageTest, EachLabelStaysBesideItsControlAtAnyWidth)
+{
+    for (const int width : {page.sizeHint().width(), 700}) {
+        page.resize(width, page.sizeHint().height());
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        int labels = 0;
+        for (const QLabel* label : page.findChildren<QLabel*>()) {
+            if (!label->buddy())
+                continue;
+            ++labels;
+            const QRect text = label->geometry();
+            const int textEnd = text.left() + label->sizeHint().width();
+            int next = INT_MAX;
+            for (const QWidget* w : page.findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+                if (w != label && w->isVisible() && w->geometry().left() >= text.right() &&
+                    w->geometry().top() < text.bottom() && w->geometry().bottom() > text.top())
+                    next = std::min(next, w->geometry().left());
+            EXPECT_LE(next - textEnd, 40)
+                << label->text().toStdString() << " at a width of " << width;
+        }
+        EXPECT_EQ(labels, 6);
+    }
 }

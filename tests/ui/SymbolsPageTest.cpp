@@ -10,6 +10,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QFile>
 #include <QImage>
 #include <QLabel>
@@ -73,6 +74,11 @@ TEST_F(SymbolsPageTest, TheColoursListStandsBesideItsLabel)
     EXPECT_LT(box.top(), label->geometry().bottom());
     EXPECT_GT(box.bottom(), label->geometry().top());
     EXPECT_TRUE(page.rect().contains(box));
+
+    // And stays beside it however wide the window makes the page.
+    page.resize(700, page.height());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    EXPECT_LE(list->geometry().left() - (label->x() + label->sizeHint().width()), 40);
 }
 
 TEST_F(SymbolsPageTest, StartsWithNoSymbols)
@@ -310,4 +316,17 @@ TEST_F(SymbolsPageTest, ShowingTheDocumentLeavesTheStripAlone)
     EXPECT_TRUE(doc.SymbolsTransparent);
     EXPECT_TRUE(child<QCheckBox>("symtrans")->isChecked());
     EXPECT_FALSE(child("symtrans")->isEnabled());
+}
+
+// A theme that says it has symbols but holds no picture of them shows none,
+// rather than an empty preview, and offers no colour to pick.
+TEST_F(SymbolsPageTest, SymbolsWithoutAPictureShowAsNone)
+{
+    doc.HasSymbols = true;
+    doc.SymbolsImage = QImage();
+    page.showDocument();
+    EXPECT_FALSE(child("Image2")->isVisible());
+    EXPECT_TRUE(child("Label17")->isVisible());
+    EXPECT_FALSE(child("symbolspick")->isEnabled());
+    EXPECT_EQ(child("Image2")->accessibleDescription(), "No symbols");
 }

@@ -9,6 +9,8 @@
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
+#include <QGroupBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QSignalSpy>
 #include <QTest>
@@ -94,4 +96,45 @@ TEST_F(ThemePageTest, OnlyTheLeftButtonOpensAColourPanelsDialog)
         QTest::mouseClick(panel, button);
     EXPECT_EQ(dialogs.colorRequests, 0);
     EXPECT_EQ(doc, before);
+}
+
+// The default text colours are a small table: "Normal" and "Selected" over
+// the columns, "Back" and "Text" before the rows, each in line with its
+// swatches.
+TEST_F(ThemePageTest, TheColourTablesHeadingsStandInLineWithTheirSwatches)
+{
+    auto* group = control<QGroupBox>("GroupBox2");
+    const auto heading = [group](const char* text) -> QRect {
+        for (const QLabel* label : group->findChildren<QLabel*>())
+            if (label->text() == QLatin1String(text))
+                return label->geometry();
+        ADD_FAILURE() << "no heading " << text;
+        return {};
+    };
+    const QRect normal = heading("Normal");
+    const QRect selected = heading("Selected");
+    const QRect back = heading("Back");
+    const QRect text = heading("Text");
+    EXPECT_EQ(back.left(), text.left());
+    EXPECT_EQ(normal.top(), selected.top());
+
+    const struct {
+        const char* panel;
+        QRect column;
+        QRect row;
+    } places[] = {{"Panel5", normal, back},
+                  {"Panel6", selected, back},
+                  {"Panel7", normal, text},
+                  {"Panel8", selected, text}};
+    for (const auto& p : places) {
+        const QRect swatch = control<ColorPanel>(p.panel)->geometry();
+        EXPECT_TRUE(swatch.left() <= p.column.center().x() &&
+                    p.column.center().x() <= swatch.right())
+            << p.panel << " under its column's heading";
+        EXPECT_TRUE(swatch.top() <= p.row.center().y() && p.row.center().y() <= swatch.bottom())
+            << p.panel << " beside its row's heading";
+        EXPECT_LT(p.row.right(), swatch.left()) << p.panel;
+        EXPECT_LT(p.column.bottom(), swatch.top()) << p.panel;
+        EXPECT_TRUE(group->rect().contains(swatch)) << p.panel;
+    }
 }
