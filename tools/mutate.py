@@ -411,7 +411,7 @@ class Worker:
         each), every other test runs as CTest would run it."""
         listed = subprocess.run(
             ["ctest", "--test-dir", self.build, "-N", "--show-only=json-v1"],
-            check=True, capture_output=True, text=True)
+            check=True, capture_output=True, text=True, timeout=self.test_timeout)
         runs = {}
         for t in json.loads(listed.stdout)["tests"]:
             command = t.get("command") or []
@@ -431,7 +431,14 @@ class Worker:
     def test(self):
         """'passed', or ('failed'|'timeout', first failing test). Stops at the
         first program that fails."""
-        programs = self.programs()
+        # A test program that fails while its cases are listed (a mutant can
+        # make it abort there) is a failing test too.
+        try:
+            programs = self.programs()
+        except subprocess.TimeoutExpired:
+            return "timeout", "listing the tests"
+        except (subprocess.CalledProcessError, ValueError):
+            return "failed", "listing the tests"
         shutil.rmtree(self.tmp, ignore_errors=True)
         os.makedirs(self.tmp)
         # The longest first, so the runs end together.
