@@ -14,8 +14,10 @@
 #include <functional>
 #include <vector>
 #ifdef Q_OS_UNIX
+#include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <unistd.h>
 #endif
 
 using namespace vk;
@@ -204,6 +206,62 @@ TEST(SafeFile, ASetWrittenOnSeveralThreadsIsAllOrNothing)
             << i;
     }
 }
+
+#ifdef Q_OS_UNIX
+// A descriptor given (standard output) gets every byte at the commit and
+// nothing of a write that failed, and stays open for what its owner writes
+// next; a reader that has gone away is reported with the system's reason.
+TEST(SafeFile, ADescriptorGivenGetsTheBytesAtTheCommitAndStaysOpen)
+{
+    int fds[2];
+    ASSERT_EQ(::pipe(fds), 0);
+    ASSERT_EQ(::fcntl(fds[0], F_SETFL, O_NONBLOCK), 0);
+    const auto waiting = [&fds] {
+        char buffer[64];
+        const ssize_t got = ::read(fds[0], buffer, sizeof buffer);
+        return got > 0 ? QByteArray(buffer, int(got)) : QByteArray();
+    };
+    {
+        SafeFile out(fds[1], QStringLiteral("standard output"));
+        ASSERT_TRUE(out.open());
+        EXPECT_EQ(out.device().write("theme"), 5);
+        EXPECT_EQ(waiting(), QByteArray());
+        out.commit(true);
+    }
+    EXPECT_EQ(waiting(), "theme");
+    {
+        SafeFile out(fds[1], QStringLiteral("standard output"));
+        ASSERT_TRUE(out.open());
+        out.device().write("half");
+        try {
+            out.commit(false);
+            ADD_FAILURE() << "a refused write was committed";
+        } catch (const UserError& e) {
+            EXPECT_EQ(e.text(), "Cannot write to standard output");
+        }
+    }
+    EXPECT_EQ(waiting(), QByteArray());
+    EXPECT_EQ(::write(fds[1], "more", 4), 4) << "the descriptor was closed";
+    EXPECT_EQ(waiting(), "more");
+
+    ::close(fds[0]);
+    const auto before = std::signal(SIGPIPE, SIG_IGN);
+    {
+        SafeFile out(fds[1], QStringLiteral("standard output"));
+        ASSERT_TRUE(out.open());
+        out.device().write("lost");
+        try {
+            out.commit(true);
+            ADD_FAILURE() << "a write without a reader was committed";
+        } catch (const UserError& e) {
+            EXPECT_EQ(e.text(), "Cannot write to standard output: " + systemReason(EPIPE));
+        }
+    }
+    std::signal(SIGPIPE, before);
+    EXPECT_NE(::fcntl(fds[1], F_GETFD), -1) << "the descriptor was closed";
+    ::close(fds[1]);
+}
+#endif
 
 #ifdef Q_OS_UNIX
 // A set of more files than a desktop session's usual limit of open files
