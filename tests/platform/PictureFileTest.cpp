@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "platform/PictureFile.h"
+#include "platform/PictureFormats.h"
 #include "platform/SafeFile.h"
 #include "platform/UserError.h"
 #include "support/TestSupport.h"
@@ -482,17 +483,34 @@ INSTANTIATE_TEST_SUITE_P(Formats, PictureFormatTest, ::testing::ValuesIn(kFormat
 // walked to the end code, and a file that stops before it is refused.
 TEST(PictureFile, ARunLengthBitmapWithoutItsDataSizeIsReadToItsEndCode)
 {
-    QByteArray whole = handMadeBitmap(5, 2, 8, 1, {kDark, kLight},
-                                      test::bytes({5, 1, 0, 0, 0, 3, 0, 0, 1, 0, 2, 1, 0, 1}));
-    for (int i = 34; i < 38; ++i)
-        whole[i] = 0; // the data size
+    const struct {
+        const char* name;
+        QByteArray whole;
+        QImage expected;
+    } cases[] = {
+        {"8 bits", handMadeBitmap(5, 2, 8, 1, {kDark, kLight},
+                                  test::bytes({5, 1, 0, 0, 0, 3, 0, 0, 1, 0, 2, 1, 0, 1})),
+         twoTone(5, 2, [](int x, int y) { return y == 1 || x >= 2; })},
+        // Four bits: the bottom row five pixels given one by one, in three
+        // bytes padded to four, the top row a run of five light ones.
+        {"4 bits, an odd number given one by one",
+         handMadeBitmap(5, 2, 4, 2, {kDark, kLight},
+                        test::bytes({0, 5, 0x01, 0x01, 0x00, 0, 0, 0, 5, 0x11, 0, 1})),
+         twoTone(5, 2, [](int x, int y) { return y == 0 || x % 2 == 1; })},
+    };
     QTemporaryDir dir;
     const QString path = dir.filePath("rle.bmp");
-    ASSERT_TRUE(test::writeAll(path, whole));
-    EXPECT_EQ(loadPictureFile(path), twoTone(5, 2, [](int x, int y) { return y == 1 || x >= 2; }));
-    for (int missing : {1, 2, 4, 8}) {
-        ASSERT_TRUE(test::writeAll(path, whole.chopped(missing)));
-        EXPECT_THROW(loadPictureFile(path), UserError) << missing << " bytes missing";
+    for (const auto& c : cases) {
+        QByteArray whole = c.whole;
+        for (int i = 34; i < 38; ++i)
+            whole[i] = 0; // the data size
+        ASSERT_TRUE(test::writeAll(path, whole));
+        EXPECT_EQ(loadPictureFile(path), c.expected) << c.name;
+        for (int missing : {1, 2, 4, 8}) {
+            ASSERT_TRUE(test::writeAll(path, whole.chopped(missing)));
+            EXPECT_THROW(loadPictureFile(path), UserError)
+                << c.name << ": " << missing << " bytes missing";
+        }
     }
 }
 
@@ -529,6 +547,14 @@ TEST(PictureFile, ADamagedPngIsRefused)
     const QString path = dir.filePath("damaged.png");
     ASSERT_TRUE(test::writeAll(path, bytes));
     EXPECT_THROW(loadPictureFile(path), UserError);
+    // A PNG with bytes after its end chunk is whole, whatever they look like
+    // (here the start of a chunk as long as a chunk can be).
+    const QByteArray png = qtFile(gradient({16, 16}, QImage::Format_RGB32), "PNG");
+    ASSERT_TRUE(test::writeAll(path, png));
+    const QImage expected = loadPictureFile(path);
+    ASSERT_TRUE(test::writeAll(path, png + QByteArray::fromHex("7fffffff") + "Junk" +
+                                         QByteArray(16, 'j')));
+    EXPECT_EQ(loadPictureFile(path), expected);
     // A JPEG with bytes after its end is whole.
     QByteArray jpeg = qtFile(gradient({16, 16}, QImage::Format_RGB32), "JPEG");
     ASSERT_TRUE(test::writeAll(path, jpeg + "trailing"));
@@ -928,6 +954,17 @@ TEST_P(TrueColourBitmapTest, GivesWhatTheReaderGives)
     QTemporaryDir dir;
     const QString path = dir.filePath("picture.bmp");
     ASSERT_TRUE(test::writeAll(path, bytes));
+    // The commonest kind (one plane, no colour table, the 40-byte header, a
+    // picture there) is decoded without a reader, and not when cut short.
+    const TrueColourBitmap& c = GetParam();
+    const bool commonest =
+        c.planes == 1 && c.coloursUsed == 0 && c.infoSize == 40 && c.width > 0 && c.height != 0;
+    const PictureFormat& format = pictureFormatOf(bytes);
+    const std::optional<QImage> direct = format.decodeDirectly(bytes);
+    EXPECT_EQ(direct.has_value(), commonest);
+    if (commonest) {
+        EXPECT_FALSE(format.decodeDirectly(bytes.chopped(c.trailing + 1)).has_value());
+    }
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::ReadOnly);
     QImageReader reader(&buffer, "bmp");
@@ -941,6 +978,11 @@ TEST_P(TrueColourBitmapTest, GivesWhatTheReaderGives)
     EXPECT_EQ(loaded, expected.convertToFormat(QImage::Format_RGB32));
     EXPECT_EQ(loaded.dotsPerMeterX(), expected.dotsPerMeterX());
     EXPECT_EQ(loaded.dotsPerMeterY(), expected.dotsPerMeterY());
+    if (direct) {
+        EXPECT_EQ(*direct, loaded);
+        EXPECT_EQ(direct->dotsPerMeterX(), expected.dotsPerMeterX());
+        EXPECT_EQ(direct->dotsPerMeterY(), expected.dotsPerMeterY());
+    }
     // Cut short by one byte it is refused.
     EXPECT_THROW(loadPictureFile(test::writeAll(path, bytes.chopped(GetParam().trailing + 1))
                                      ? path
