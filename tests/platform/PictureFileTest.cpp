@@ -488,8 +488,9 @@ TEST(PictureFile, ARunLengthBitmapWithoutItsDataSizeIsReadToItsEndCode)
         QByteArray whole;
         QImage expected;
     } cases[] = {
-        {"8 bits", handMadeBitmap(5, 2, 8, 1, {kDark, kLight},
-                                  test::bytes({5, 1, 0, 0, 0, 3, 0, 0, 1, 0, 2, 1, 0, 1})),
+        {"8 bits",
+         handMadeBitmap(5, 2, 8, 1, {kDark, kLight},
+                        test::bytes({5, 1, 0, 0, 0, 3, 0, 0, 1, 0, 2, 1, 0, 1})),
          twoTone(5, 2, [](int x, int y) { return y == 1 || x >= 2; })},
         // Four bits: the bottom row five pixels given one by one, in three
         // bytes padded to four, the top row a run of five light ones.
@@ -552,8 +553,8 @@ TEST(PictureFile, ADamagedPngIsRefused)
     const QByteArray png = qtFile(gradient({16, 16}, QImage::Format_RGB32), "PNG");
     ASSERT_TRUE(test::writeAll(path, png));
     const QImage expected = loadPictureFile(path);
-    ASSERT_TRUE(test::writeAll(path, png + QByteArray::fromHex("7fffffff") + "Junk" +
-                                         QByteArray(16, 'j')));
+    ASSERT_TRUE(
+        test::writeAll(path, png + QByteArray::fromHex("7fffffff") + "Junk" + QByteArray(16, 'j')));
     EXPECT_EQ(loadPictureFile(path), expected);
     // A JPEG with bytes after its end is whole.
     QByteArray jpeg = qtFile(gradient({16, 16}, QImage::Format_RGB32), "JPEG");

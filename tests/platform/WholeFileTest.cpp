@@ -44,10 +44,12 @@ TEST(WholeFile, AReadInterruptedByASignalGoesOn)
 {
     int fds[2];
     ASSERT_EQ(::pipe(fds), 0);
-    struct sigaction quiet {};
+    struct sigaction quiet {
+    };
     quiet.sa_handler = noteSignal; // no SA_RESTART: the read returns EINTR
     sigemptyset(&quiet.sa_mask);
-    struct sigaction before {};
+    struct sigaction before {
+    };
     ASSERT_EQ(::sigaction(SIGUSR1, &quiet, &before), 0);
 
     const pthread_t reader = pthread_self();
