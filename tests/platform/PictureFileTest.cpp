@@ -530,6 +530,14 @@ TEST(PictureFile, AJpegWithMarkersWithoutALengthBetweenItsSegmentsLoads)
         ASSERT_TRUE(test::writeAll(path, bytes));
         EXPECT_EQ(loadPictureFile(path), expected) << QByteArray(marker).toHex().toStdString();
     }
+    // Bytes where a marker should stand (here a comment whose marker lost
+    // its first byte, behind the JFIF segment) are damage.
+    ASSERT_TRUE(plain.mid(2, 2) == "\xFF\xE0");
+    QByteArray damaged = plain;
+    damaged.insert(4 + (uchar(plain[4]) << 8 | uchar(plain[5])),
+                   QByteArray::fromHex("00fe00046162"));
+    ASSERT_TRUE(test::writeAll(path, damaged));
+    EXPECT_THROW(loadPictureFile(path), UserError);
     // Fill bytes at the very end, where a marker should follow, are a cut.
     const qsizetype frame = plain.indexOf("\xFF\xC0");
     ASSERT_GT(frame, 2);
