@@ -545,6 +545,26 @@ TEST(PictureFile, AJpegWithMarkersWithoutALengthBetweenItsSegmentsLoads)
     EXPECT_THROW(loadPictureFile(path), UserError);
 }
 
+// A GIF may end with an extension (a comment) behind its picture: whole, it
+// changes nothing; cut short in it, the file is refused.
+TEST(PictureFile, AGifCutInAnExtensionAfterItsPictureIsRefused)
+{
+    const QByteArray gif = handMadeGif(fourColours({24, 10}), kFour);
+    ASSERT_EQ(gif.back(), '\x3B');
+    const QByteArray comment = QByteArray::fromHex("21fe0c") + "made by hand" + '\0';
+    QTemporaryDir dir;
+    const QString path = dir.filePath("comment.gif");
+    ASSERT_TRUE(test::writeAll(path, gif.chopped(1) + comment + '\x3B'));
+    EXPECT_EQ(loadPictureFile(path), fourColours({24, 10}));
+    ASSERT_TRUE(test::writeAll(path, gif.chopped(1) + comment.left(8)));
+    try {
+        loadPictureFile(path);
+        ADD_FAILURE() << "loaded";
+    } catch (const UserError& e) {
+        EXPECT_EQ(e.text(), path + " is not a valid GIF file");
+    }
+}
+
 TEST(PictureFile, ADamagedPngIsRefused)
 {
     // One byte changed inside the picture data: its chunk's checksum no
@@ -746,19 +766,22 @@ TEST(PictureFile, RefusesAnEnormousDeclaredPictureBeforeDecoding)
         int width, height;
         const char* size;
     } plain[] = {{8193, 2, "8193 x 2"}, {3, 8193, "3 x 8193"}, {3, -8193, "3 x 8193"}};
+    // Cut short, they are refused for their size all the same.
     for (const auto& c : plain) {
         const QString path = dir.filePath("plain.bmp");
         const qsizetype stride = (qsizetype(c.width) * 3 + 3) / 4 * 4;
-        ASSERT_TRUE(
-            test::writeAll(path, handMadeBitmap(c.width, c.height, 24, 0, {},
-                                                QByteArray(stride * std::abs(c.height), '\x40'))));
-        try {
-            loadPictureFile(path);
-            ADD_FAILURE() << c.size << " was read";
-        } catch (const UserError& e) {
-            EXPECT_TRUE(e.text().contains(
-                QStringLiteral("declares a picture of %1 pixels").arg(QLatin1String(c.size))))
-                << e.text().toStdString();
+        const QByteArray whole = handMadeBitmap(c.width, c.height, 24, 0, {},
+                                                QByteArray(stride * std::abs(c.height), '\x40'));
+        for (const QByteArray& bytes : {whole, whole.left(54 + stride)}) {
+            ASSERT_TRUE(test::writeAll(path, bytes));
+            try {
+                loadPictureFile(path);
+                ADD_FAILURE() << c.size << " was read";
+            } catch (const UserError& e) {
+                EXPECT_TRUE(e.text().contains(
+                    QStringLiteral("declares a picture of %1 pixels").arg(QLatin1String(c.size))))
+                    << e.text().toStdString();
+            }
         }
     }
 }

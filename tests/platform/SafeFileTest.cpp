@@ -96,12 +96,14 @@ TEST(SafeFile, AWriteAfterASeekLandsWhereItWasAimed)
         ok = ok && device.write(expected.mid(kPiece + 500)) == 300;
         EXPECT_EQ(device.pos(), expected.size());
         EXPECT_EQ(device.size(), expected.size());
+        ok = ok && device.seek(0) && device.write("S") == 1;               // the very start
         ok = ok && device.seek(5) && device.write("early") == 5;           // passed on already
         ok = ok && device.seek(kPiece + 600) && device.write("late") == 4; // still gathered
         EXPECT_EQ(device.size(), expected.size()) << "after a write inside the file";
         ok = ok && device.seek(expected.size()) && device.write("end") == 3;
         return ok;
     });
+    expected.replace(0, 1, "S");
     expected.replace(5, 5, "early");
     expected.replace(kPiece + 600, 4, "late");
     expected += "end";
@@ -226,6 +228,8 @@ TEST(SafeFile, ADescriptorGivenGetsTheBytesAtTheCommitAndStaysOpen)
         ASSERT_TRUE(out.open());
         EXPECT_EQ(out.device().write("theme"), 5);
         EXPECT_EQ(waiting(), QByteArray());
+        EXPECT_TRUE(out.device().isSequential());
+        EXPECT_FALSE(out.device().seek(0)) << "what a reader got cannot be mended";
         out.commit(true);
     }
     EXPECT_EQ(waiting(), "theme");
