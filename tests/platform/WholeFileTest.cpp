@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cerrno>
 #include <thread>
 
 #ifdef Q_OS_LINUX
@@ -19,6 +20,19 @@ using namespace vk;
 
 namespace
 {
+
+// An empty path (a picture field left blank) names no file.
+TEST(WholeFile, AnEmptyPathIsAMissingFile)
+{
+    const QString missing = "Cannot open file : " + qt_error_string(ENOENT);
+    EXPECT_EQ(cannotOpenText(QString()), missing);
+    try {
+        readWholeFile(QString(), 100, QStringLiteral("%1"));
+        ADD_FAILURE() << "an empty path was read";
+    } catch (const UserError& e) {
+        EXPECT_EQ(e.text(), missing);
+    }
+}
 
 #ifdef Q_OS_LINUX
 std::atomic_bool signalled{false};
