@@ -82,8 +82,9 @@ QByteArray readWholeFile(const QString& path, qint64 limit, const QString& tooLa
 QByteArray readStandardInput(const QString& name, qint64 limit, const QString& tooLarge)
 {
     QFile input;
-    if (!input.open(STDIN_FILENO, QIODevice::ReadOnly | QIODevice::Unbuffered))
-        throw cannotOpen(name, EBADF);
+    // A descriptor is taken as it is: a closed one fails at the first read,
+    // with EBADF.
+    (void)input.open(STDIN_FILENO, QIODevice::ReadOnly | QIODevice::Unbuffered);
     return readWholeStream(input, name, limit, tooLarge);
 }
 
