@@ -7,8 +7,12 @@
 
 #include <atomic>
 #include <cerrno>
+#include <cstdlib>
 #include <thread>
 
+#ifdef Q_OS_UNIX
+#include <unistd.h>
+#endif
 #ifdef Q_OS_LINUX
 #include <csignal>
 #include <pthread.h>
@@ -33,6 +37,25 @@ TEST(WholeFile, AnEmptyPathIsAMissingFile)
         EXPECT_EQ(e.text(), missing);
     }
 }
+
+#ifdef Q_OS_UNIX
+// A tool started with its standard input closed says so. Run in a child
+// process, which alone loses its standard input.
+TEST(WholeFile, AClosedStandardInputIsReported)
+{
+    const auto readClosed = [] {
+        ::close(STDIN_FILENO);
+        try {
+            readStandardInput(QStringLiteral("standard input"), 100, QStringLiteral("%1"));
+        } catch (const UserError& e) {
+            std::_Exit(
+                e.text() == "Cannot open file standard input: " + qt_error_string(EBADF) ? 3 : 4);
+        }
+        std::_Exit(0);
+    };
+    EXPECT_EXIT(readClosed(), ::testing::ExitedWithCode(3), "");
+}
+#endif
 
 #ifdef Q_OS_LINUX
 std::atomic_bool signalled{false};
