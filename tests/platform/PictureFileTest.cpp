@@ -703,6 +703,14 @@ TEST(PictureFile, DeclaredSizeIsTheOneTheReaderFindsInTheHeader)
             EXPECT_EQ(QSize(std::abs(reader.width()), std::abs(reader.height())), c.size) << c.name;
         }
     }
+    // A file cut short declares the sizes it holds (Qt's reader declares
+    // none then; the load refuses the file).
+    const QByteArray png = qtFile(gradient({240, 186}, QImage::Format_RGB32), "PNG");
+    const QString cut = dir.filePath(QStringLiteral("cut.png"));
+    ASSERT_TRUE(test::writeAll(cut, png.left(24)));
+    EXPECT_EQ(declaredPictureSize(cut), QSize(240, 186));
+    ASSERT_TRUE(test::writeAll(cut, png.left(23)));
+    EXPECT_FALSE(declaredPictureSize(cut).isValid());
     EXPECT_FALSE(declaredPictureSize(dir.filePath("missing.bmp")).isValid());
     EXPECT_FALSE(declaredPictureSize(dir.path()).isValid());
 #ifdef Q_OS_UNIX
