@@ -59,6 +59,7 @@ TEST_F(FailingDisk, AFileThatCannotBeMadeFinalIsReportedAndTheOldOneKept)
         {"write", ENOSPC, ENOSPC},
         {"write", 0, EIO},
         {"fsync", EIO, EIO},
+        {"rename", EIO, EIO},
     };
     const QString out = path("theme.pdb");
     ASSERT_TRUE(test::writeAll(out, "old contents"));
@@ -106,8 +107,9 @@ TEST_F(FailingDisk, AFifoWhoseCloseFailsIsReported)
 }
 
 // A set is all or nothing on a failing disk too: a file whose close fails,
-// or a flush of the disk that fails before the files are put in place,
-// leaves every old file as it was and no new one.
+// a flush of the disk that fails before the files are put in place, or the
+// first of them that cannot be put in place, leaves every old file as it
+// was and no new one.
 TEST_F(FailingDisk, ASetOnAFailingDiskIsNotWrittenAtAll)
 {
     ASSERT_TRUE(test::writeAll(path("b.bmp"), "old b"));
@@ -115,7 +117,7 @@ TEST_F(FailingDisk, ASetOnAFailingDiskIsNotWrittenAtAll)
     for (const char* name : {"a.bmp", "b.bmp", "c.bmp"})
         set.append({path(QLatin1String(name)),
                     [](QIODevice& device) { return device.write("new") == 3; }});
-    for (const char* call : {"close", "syncfs"}) {
+    for (const char* call : {"close", "syncfs", "rename"}) {
         vkFailCalls(call, "failing-disk", EIO);
         try {
             writeFilesSafely(set, 1);

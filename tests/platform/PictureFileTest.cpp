@@ -217,6 +217,21 @@ const BitmapCase kCases[] = {
          return gradient({37, 11}, QImage::Format_RGB32);
      },
      1232},
+    // Four bits per pixel, its colours used and its pixels' offset left 0
+    // (as some writers leave them): the 16 colours of the depth, then the
+    // pixels.
+    {"Uncompressed4BitWithoutOffset",
+     [] {
+         QList<QRgb> sixteen(16, qRgb(0, 0, 0));
+         sixteen[0] = kDark;
+         sixteen[1] = kLight;
+         QByteArray bytes =
+             handMadeBitmap(3, 2, 4, 0, sixteen, test::bytes({0x10, 0x10, 0, 0, 0x01, 0x00, 0, 0}));
+         for (const int at : {10, 11, 12, 13, 46, 47, 48, 49})
+             bytes[at] = 0;
+         return bytes;
+     },
+     [] { return twoTone(3, 2, [](int x, int y) { return y == 1 ? x % 2 == 0 : x == 1; }); }, 8},
     // Run-length coded, 5 x 2: the bottom row a run of five light pixels,
     // the top row dark, dark, light given one by one (padded to a whole
     // word) and a run of two light, then the end code.
@@ -687,6 +702,7 @@ TEST(PictureFile, DeclaredSizeIsTheOneTheReaderFindsInTheHeader)
          {}},
         {"bitmap headers cut", qtFile(gradient({4, 4}, QImage::Format_RGB32), "BMP").left(20), {}},
         {"JPEG without a frame", QByteArray::fromHex("ffd8fffe0004aaaaffd9"), {}},
+        {"GIF cut in its sizes", handMadeGif(fourColours({24, 10}), kFour).left(9), {}},
         // What follows a scan is coded data, not segments, even where it
         // looks like a frame.
         {"JPEG with a scan before its frame",

@@ -182,6 +182,11 @@ TEST_F(ProfileFileTest, DeleteKeyRemovesOneLineOfTheFirstSection)
     ini.deleteKey("theme", "missing");
     ini.deleteKey("nothere", "name");
     EXPECT_EQ(ini.contents(), QByteArray("[theme]\nName=a\n[theme]\nextra=2\n"));
+    // The sections behind the line removed are found where they now are.
+    ProfileFile more = loaded("[theme]\nname=a\nsize=1\n[back]\nname=b\n");
+    more.deleteKey("theme", "name");
+    EXPECT_EQ(more.readString("back", "name"), "b");
+    EXPECT_EQ(more.readString("theme", "size"), "1");
 }
 
 TEST_F(ProfileFileTest, TextIsWindows1252OnDisk)

@@ -128,6 +128,29 @@ TEST(SafeFile, TheOldFileStaysWholeUntilTheCommit)
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"out.bin"});
 }
 
+#ifdef Q_OS_UNIX
+// A file replaced keeps its permissions exactly, even those the process's
+// mask would not give a new file.
+TEST(SafeFile, AReplacedFileKeepsItsPermissions)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("shared.ovt");
+    const QByteArray name = QFile::encodeName(path);
+    const mode_t mask = ::umask(022);
+    for (const mode_t mode : {mode_t(0666), mode_t(0600), mode_t(0640)}) {
+        ASSERT_TRUE(test::writeAll(path, "old"));
+        ASSERT_EQ(::chmod(name.constData(), mode), 0);
+        writeFileSafely(path, [](QIODevice& device) { return device.write("new") == 3; });
+        struct stat st {
+        };
+        ASSERT_EQ(::stat(name.constData(), &st), 0);
+        EXPECT_EQ(st.st_mode & 07777, mode) << std::oct << mode;
+        EXPECT_EQ(test::readAll(path), "new");
+    }
+    ::umask(mask);
+}
+#endif
+
 #ifdef Q_OS_LINUX
 // A write whose maker throws (a build that fails half-way) leaves no file
 // open behind it: an editor runs many builds.

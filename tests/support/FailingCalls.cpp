@@ -2,7 +2,8 @@
 // A disk that fails late, for the test program this library is linked to:
 // once armed, the system calls that make a file final (write, fsync, syncfs,
 // close) fail for the descriptors whose file's path contains a given part,
-// as a full disk, a failing disk or a network file system makes them fail;
+// as a full disk, a failing disk or a network file system makes them fail,
+// and rename fails for the paths it puts a file at that contain it;
 // every other call, and every call while nothing is armed, goes to the C
 // library.
 
@@ -31,8 +32,17 @@ template <typename F> F real(const char* name)
     return reinterpret_cast<F>(dlsym(RTLD_NEXT, name));
 }
 
-// Whether `call` on `fd` is to fail, and with which errno (0: a write that
-// takes nothing).
+// Whether `call` on the file at `path` is to fail, and with which errno (0:
+// a write that takes nothing).
+bool failing(const char* call, const char* path, int& error)
+{
+    const std::lock_guard<std::mutex> guard(lock);
+    if (armedCall != call || std::strstr(path, armedPart.c_str()) == nullptr)
+        return false;
+    error = armedError;
+    return true;
+}
+
 bool failing(const char* call, int fd, int& error)
 {
     if (!armed)
@@ -44,11 +54,7 @@ bool failing(const char* call, int fd, int& error)
     if (size < 0)
         return false;
     target[size] = '\0';
-    const std::lock_guard<std::mutex> guard(lock);
-    if (armedCall != call || std::strstr(target, armedPart.c_str()) == nullptr)
-        return false;
-    error = armedError;
-    return true;
+    return failing(call, target, error);
 }
 
 } // namespace
@@ -114,4 +120,16 @@ extern "C" int close(int fd)
         return result;
     errno = error;
     return -1;
+}
+
+// `to` is the path looked at: the place of the file being put there.
+extern "C" int rename(const char* from, const char* to)
+{
+    int error = 0;
+    if (armed && failing("rename", to, error)) {
+        errno = error;
+        return -1;
+    }
+    static const auto call = real<int (*)(const char*, const char*)>("rename");
+    return call(from, to);
 }
