@@ -561,8 +561,9 @@ TEST(PictureFile, AJpegWithMarkersWithoutALengthBetweenItsSegmentsLoads)
 }
 
 // A GIF may end with an extension (a comment) behind its picture: whole, it
-// changes nothing; cut short in it, the file is refused.
-TEST(PictureFile, AGifCutInAnExtensionAfterItsPictureIsRefused)
+// changes nothing; cut short in it, or followed by what is no block of a
+// GIF, the file is refused.
+TEST(PictureFile, AGifDamagedBehindItsPictureIsRefused)
 {
     const QByteArray gif = handMadeGif(fourColours({24, 10}), kFour);
     ASSERT_EQ(gif.back(), '\x3B');
@@ -571,12 +572,16 @@ TEST(PictureFile, AGifCutInAnExtensionAfterItsPictureIsRefused)
     const QString path = dir.filePath("comment.gif");
     ASSERT_TRUE(test::writeAll(path, gif.chopped(1) + comment + '\x3B'));
     EXPECT_EQ(loadPictureFile(path), fourColours({24, 10}));
-    ASSERT_TRUE(test::writeAll(path, gif.chopped(1) + comment.left(8)));
-    try {
-        loadPictureFile(path);
-        ADD_FAILURE() << "loaded";
-    } catch (const UserError& e) {
-        EXPECT_EQ(e.text(), path + " is not a valid GIF file");
+    // Cut short in the comment, or followed by a block of no kind there is.
+    for (const QByteArray& damaged : {gif.chopped(1) + comment.left(8),
+                                      gif.chopped(1) + QByteArray::fromHex("99000000") + '\x3B'}) {
+        ASSERT_TRUE(test::writeAll(path, damaged));
+        try {
+            loadPictureFile(path);
+            ADD_FAILURE() << "loaded";
+        } catch (const UserError& e) {
+            EXPECT_EQ(e.text(), path + " is not a valid GIF file");
+        }
     }
 }
 
@@ -697,6 +702,13 @@ TEST(PictureFile, DeclaredSizeIsTheOneTheReaderFindsInTheHeader)
         {"empty", QByteArray(), {}},
         {"text", QByteArray("[theme]\nName=x\n"), {}},
         // As long as the longest bitmap header, where one would say 200 bytes.
+        {"bitmap with a header of 8 bytes",
+         [] {
+             QByteArray bytes = bitmapWithHeader(gradient({37, 11}, QImage::Format_RGB32), 16);
+             bytes[14] = 8;
+             return bytes;
+         }(),
+         {}},
         {"archive",
          "PK\3\4" + QByteArray(10, 'z') + QByteArray::fromHex("c8000000") + QByteArray(300, 'z'),
          {}},

@@ -151,6 +151,29 @@ TEST(SafeFile, AReplacedFileKeepsItsPermissions)
 }
 #endif
 
+#ifdef Q_OS_UNIX
+// A tool started with its standard input closed may get descriptor 0 for
+// the file it writes: the file is written whole and nothing of it stays
+// open. Run in a child process, which alone loses its standard input.
+TEST(SafeFile, AFileWrittenWithStandardInputClosedIsWrittenWhole)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("out.pdb");
+    const auto writeWithoutInput = [&] {
+        ::close(STDIN_FILENO);
+        try {
+            writeFileSafely(path, [](QIODevice& device) { return device.write("theme") == 5; });
+        } catch (const UserError&) {
+            std::_Exit(4);
+        }
+        std::_Exit(::fcntl(STDIN_FILENO, F_GETFD) == -1 ? 3 : 5);
+    };
+    EXPECT_EXIT(writeWithoutInput(), ::testing::ExitedWithCode(3), "");
+    EXPECT_EQ(test::readAll(path), "theme");
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"out.pdb"});
+}
+#endif
+
 #ifdef Q_OS_LINUX
 // A write whose maker throws (a build that fails half-way) leaves no file
 // open behind it: an editor runs many builds.
