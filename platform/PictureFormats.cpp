@@ -379,10 +379,19 @@ QSize jpegFrameSize(QFile& file)
 // The sizes the headers declare, read from a file's first kPictureHeadBytes
 // (`head`); the JPEG frame is found by walking the file's segments.
 
-QSize bitmapDeclaredSize(const QByteArray& head, QFile&)
+QSize bitmapDeclaredSize(const QByteArray& head, QFile& file)
 {
     if (const std::optional<BitmapHeader> h = bitmapHeader(head))
         return QSize(pictureSide(h->width), pictureSide(h->height));
+    // A header longer than the head is of no usual size, so its sizes are
+    // the 16-bit ones at its start; the rest of it needs only to be in the
+    // file.
+    if (head.size() == kPictureHeadBytes && head.startsWith("BM")) {
+        const qint64 info = littleEndian32(head, kBitmapFileHeader);
+        if (kBitmapFileHeader + info > head.size() && kBitmapFileHeader + info <= file.size())
+            return QSize(pictureSide(std::int16_t(littleEndian16(head, 18))),
+                         pictureSide(std::int16_t(littleEndian16(head, 20))));
+    }
     return {};
 }
 

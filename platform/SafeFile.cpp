@@ -264,7 +264,7 @@ SafeFile::~SafeFile()
 
 void SafeFile::fail(int error)
 {
-    if (m_error == 0 && !m_notRegular)
+    if (m_error == 0)
         m_error = error;
 }
 

@@ -33,9 +33,8 @@ QString cannotOpenText(const QString& path)
 {
     struct stat st {
     };
-    const int error = path.isEmpty()                                          ? ENOENT
-                      : ::stat(QFile::encodeName(path).constData(), &st) != 0 ? errno
-                                                                              : EACCES;
+    // An empty path is no file's either (ENOENT).
+    const int error = ::stat(QFile::encodeName(path).constData(), &st) != 0 ? errno : EACCES;
     return cannotOpen(path, error).text();
 }
 
@@ -47,9 +46,7 @@ std::unique_ptr<QFile> openInputFile(const QString& path, qint64 limit, const QS
     // Looked at before opening: opening a FIFO waits for a writer.
     struct stat st {
     };
-    if (path.isEmpty())
-        throw cannotOpen(path, ENOENT);
-    if (::stat(name.constData(), &st) != 0)
+    if (::stat(name.constData(), &st) != 0) // an empty path too: ENOENT
         throw cannotOpen(path, errno);
     if (!S_ISREG(st.st_mode))
         throw notRegular;
@@ -85,8 +82,9 @@ QByteArray readWholeFile(const QString& path, qint64 limit, const QString& tooLa
 QByteArray readStandardInput(const QString& name, qint64 limit, const QString& tooLarge)
 {
     QFile input;
-    if (!input.open(STDIN_FILENO, QIODevice::ReadOnly | QIODevice::Unbuffered))
-        throw cannotOpen(name, EBADF);
+    // A descriptor is taken as it is: a closed one fails at the first read,
+    // with EBADF.
+    (void)input.open(STDIN_FILENO, QIODevice::ReadOnly | QIODevice::Unbuffered);
     return readWholeStream(input, name, limit, tooLarge);
 }
 

@@ -40,8 +40,9 @@ TEST(EditorCommandLine, HelpAndVersionNeedNoDisplay)
         EXPECT_TRUE(help.out.contains("[options] [PROJECT.ovt | THEME.pdb]"))
             << help.out.toStdString();
         EXPECT_TRUE(help.out.contains("vesterkit-build"));
-        // Qt's own options are understood but not offered.
-        EXPECT_FALSE(help.out.contains("platform"));
+        // Qt's own options are understood but not offered (the usage line
+        // holds the program's path, which may contain the word).
+        EXPECT_FALSE(help.out.contains("-platform")) << help.out.toStdString();
     }
     const ProgramRun version = runEditor({"--version"});
     EXPECT_EQ(version.exitCode, 0) << version.err.toStdString();

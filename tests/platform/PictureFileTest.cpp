@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "platform/PictureFile.h"
+#include "platform/PictureFormats.h"
 #include "platform/SafeFile.h"
 #include "platform/UserError.h"
 #include "support/TestSupport.h"
@@ -216,6 +217,21 @@ const BitmapCase kCases[] = {
          return gradient({37, 11}, QImage::Format_RGB32);
      },
      1232},
+    // Four bits per pixel, its colours used and its pixels' offset left 0
+    // (as some writers leave them): the 16 colours of the depth, then the
+    // pixels.
+    {"Uncompressed4BitWithoutOffset",
+     [] {
+         QList<QRgb> sixteen(16, qRgb(0, 0, 0));
+         sixteen[0] = kDark;
+         sixteen[1] = kLight;
+         QByteArray bytes =
+             handMadeBitmap(3, 2, 4, 0, sixteen, test::bytes({0x10, 0x10, 0, 0, 0x01, 0x00, 0, 0}));
+         for (const int at : {10, 11, 12, 13, 46, 47, 48, 49})
+             bytes[at] = 0;
+         return bytes;
+     },
+     [] { return twoTone(3, 2, [](int x, int y) { return y == 1 ? x % 2 == 0 : x == 1; }); }, 8},
     // Run-length coded, 5 x 2: the bottom row a run of five light pixels,
     // the top row dark, dark, light given one by one (padded to a whole
     // word) and a run of two light, then the end code.
@@ -482,17 +498,35 @@ INSTANTIATE_TEST_SUITE_P(Formats, PictureFormatTest, ::testing::ValuesIn(kFormat
 // walked to the end code, and a file that stops before it is refused.
 TEST(PictureFile, ARunLengthBitmapWithoutItsDataSizeIsReadToItsEndCode)
 {
-    QByteArray whole = handMadeBitmap(5, 2, 8, 1, {kDark, kLight},
-                                      test::bytes({5, 1, 0, 0, 0, 3, 0, 0, 1, 0, 2, 1, 0, 1}));
-    for (int i = 34; i < 38; ++i)
-        whole[i] = 0; // the data size
+    const struct {
+        const char* name;
+        QByteArray whole;
+        QImage expected;
+    } cases[] = {
+        {"8 bits",
+         handMadeBitmap(5, 2, 8, 1, {kDark, kLight},
+                        test::bytes({5, 1, 0, 0, 0, 3, 0, 0, 1, 0, 2, 1, 0, 1})),
+         twoTone(5, 2, [](int x, int y) { return y == 1 || x >= 2; })},
+        // Four bits: the bottom row five pixels given one by one, in three
+        // bytes padded to four, the top row a run of five light ones.
+        {"4 bits, an odd number given one by one",
+         handMadeBitmap(5, 2, 4, 2, {kDark, kLight},
+                        test::bytes({0, 5, 0x01, 0x01, 0x00, 0, 0, 0, 5, 0x11, 0, 1})),
+         twoTone(5, 2, [](int x, int y) { return y == 0 || x % 2 == 1; })},
+    };
     QTemporaryDir dir;
     const QString path = dir.filePath("rle.bmp");
-    ASSERT_TRUE(test::writeAll(path, whole));
-    EXPECT_EQ(loadPictureFile(path), twoTone(5, 2, [](int x, int y) { return y == 1 || x >= 2; }));
-    for (int missing : {1, 2, 4, 8}) {
-        ASSERT_TRUE(test::writeAll(path, whole.chopped(missing)));
-        EXPECT_THROW(loadPictureFile(path), UserError) << missing << " bytes missing";
+    for (const auto& c : cases) {
+        QByteArray whole = c.whole;
+        for (int i = 34; i < 38; ++i)
+            whole[i] = 0; // the data size
+        ASSERT_TRUE(test::writeAll(path, whole));
+        EXPECT_EQ(loadPictureFile(path), c.expected) << c.name;
+        for (int missing : {1, 2, 4, 8}) {
+            ASSERT_TRUE(test::writeAll(path, whole.chopped(missing)));
+            EXPECT_THROW(loadPictureFile(path), UserError)
+                << c.name << ": " << missing << " bytes missing";
+        }
     }
 }
 
@@ -511,11 +545,44 @@ TEST(PictureFile, AJpegWithMarkersWithoutALengthBetweenItsSegmentsLoads)
         ASSERT_TRUE(test::writeAll(path, bytes));
         EXPECT_EQ(loadPictureFile(path), expected) << QByteArray(marker).toHex().toStdString();
     }
+    // Bytes where a marker should stand (here a comment whose marker lost
+    // its first byte, behind the JFIF segment) are damage.
+    ASSERT_TRUE(plain.mid(2, 2) == "\xFF\xE0");
+    QByteArray damaged = plain;
+    damaged.insert(4 + (uchar(plain[4]) << 8 | uchar(plain[5])),
+                   QByteArray::fromHex("00fe00046162"));
+    ASSERT_TRUE(test::writeAll(path, damaged));
+    EXPECT_THROW(loadPictureFile(path), UserError);
     // Fill bytes at the very end, where a marker should follow, are a cut.
     const qsizetype frame = plain.indexOf("\xFF\xC0");
     ASSERT_GT(frame, 2);
     ASSERT_TRUE(test::writeAll(path, plain.left(frame) + "\xFF\xFF"));
     EXPECT_THROW(loadPictureFile(path), UserError);
+}
+
+// A GIF may end with an extension (a comment) behind its picture: whole, it
+// changes nothing; cut short in it, or followed by what is no block of a
+// GIF, the file is refused.
+TEST(PictureFile, AGifDamagedBehindItsPictureIsRefused)
+{
+    const QByteArray gif = handMadeGif(fourColours({24, 10}), kFour);
+    ASSERT_EQ(gif.back(), '\x3B');
+    const QByteArray comment = QByteArray::fromHex("21fe0c") + "made by hand" + '\0';
+    QTemporaryDir dir;
+    const QString path = dir.filePath("comment.gif");
+    ASSERT_TRUE(test::writeAll(path, gif.chopped(1) + comment + '\x3B'));
+    EXPECT_EQ(loadPictureFile(path), fourColours({24, 10}));
+    // Cut short in the comment, or followed by a block of no kind there is.
+    for (const QByteArray& damaged : {gif.chopped(1) + comment.left(8),
+                                      gif.chopped(1) + QByteArray::fromHex("99000000") + '\x3B'}) {
+        ASSERT_TRUE(test::writeAll(path, damaged));
+        try {
+            loadPictureFile(path);
+            ADD_FAILURE() << "loaded";
+        } catch (const UserError& e) {
+            EXPECT_EQ(e.text(), path + " is not a valid GIF file");
+        }
+    }
 }
 
 TEST(PictureFile, ADamagedPngIsRefused)
@@ -529,6 +596,14 @@ TEST(PictureFile, ADamagedPngIsRefused)
     const QString path = dir.filePath("damaged.png");
     ASSERT_TRUE(test::writeAll(path, bytes));
     EXPECT_THROW(loadPictureFile(path), UserError);
+    // A PNG with bytes after its end chunk is whole, whatever they look like
+    // (here the start of a chunk as long as a chunk can be).
+    const QByteArray png = qtFile(gradient({16, 16}, QImage::Format_RGB32), "PNG");
+    ASSERT_TRUE(test::writeAll(path, png));
+    const QImage expected = loadPictureFile(path);
+    ASSERT_TRUE(
+        test::writeAll(path, png + QByteArray::fromHex("7fffffff") + "Junk" + QByteArray(16, 'j')));
+    EXPECT_EQ(loadPictureFile(path), expected);
     // A JPEG with bytes after its end is whole.
     QByteArray jpeg = qtFile(gradient({16, 16}, QImage::Format_RGB32), "JPEG");
     ASSERT_TRUE(test::writeAll(path, jpeg + "trailing"));
@@ -611,14 +686,35 @@ TEST(PictureFile, DeclaredSizeIsTheOneTheReaderFindsInTheHeader)
          bitmapWithHeader(gradient({160, 124}, QImage::Format_RGB32), 52),
          {160, 124}},
         {"bitmap with a header of 124 bytes", longHeader, {37, 23}},
+        {"bitmap with a header of 200 bytes",
+         bitmapWithHeader(gradient({37, 11}, QImage::Format_RGB32), 200),
+         {37, 11}},
+        {"bitmap with a header of 200 bytes and no pixels",
+         bitmapWithHeader(gradient({37, 11}, QImage::Format_RGB32), 200).left(14 + 200),
+         {37, 11}},
+        {"bitmap with a header of 200 bytes cut in it",
+         bitmapWithHeader(gradient({37, 11}, QImage::Format_RGB32), 200).left(14 + 199),
+         {}},
         {"PNG", qtFile(gradient({240, 186}, QImage::Format_RGB32), "PNG"), {240, 186}},
         {"JPEG", jpeg, {70, 30}},
         {"JPEG with a long segment first", longJpeg, {70, 30}},
         {"GIF", handMadeGif(fourColours({24, 10}), kFour), {24, 10}},
         {"empty", QByteArray(), {}},
         {"text", QByteArray("[theme]\nName=x\n"), {}},
+        // As long as the longest bitmap header, where one would say 200 bytes.
+        {"bitmap with a header of 8 bytes",
+         [] {
+             QByteArray bytes = bitmapWithHeader(gradient({37, 11}, QImage::Format_RGB32), 16);
+             bytes[14] = 8;
+             return bytes;
+         }(),
+         {}},
+        {"archive",
+         "PK\3\4" + QByteArray(10, 'z') + QByteArray::fromHex("c8000000") + QByteArray(300, 'z'),
+         {}},
         {"bitmap headers cut", qtFile(gradient({4, 4}, QImage::Format_RGB32), "BMP").left(20), {}},
         {"JPEG without a frame", QByteArray::fromHex("ffd8fffe0004aaaaffd9"), {}},
+        {"GIF cut in its sizes", handMadeGif(fourColours({24, 10}), kFour).left(9), {}},
         // What follows a scan is coded data, not segments, even where it
         // looks like a frame.
         {"JPEG with a scan before its frame",
@@ -635,6 +731,14 @@ TEST(PictureFile, DeclaredSizeIsTheOneTheReaderFindsInTheHeader)
             EXPECT_EQ(QSize(std::abs(reader.width()), std::abs(reader.height())), c.size) << c.name;
         }
     }
+    // A file cut short declares the sizes it holds (Qt's reader declares
+    // none then; the load refuses the file).
+    const QByteArray png = qtFile(gradient({240, 186}, QImage::Format_RGB32), "PNG");
+    const QString cut = dir.filePath(QStringLiteral("cut.png"));
+    ASSERT_TRUE(test::writeAll(cut, png.left(24)));
+    EXPECT_EQ(declaredPictureSize(cut), QSize(240, 186));
+    ASSERT_TRUE(test::writeAll(cut, png.left(23)));
+    EXPECT_FALSE(declaredPictureSize(cut).isValid());
     EXPECT_FALSE(declaredPictureSize(dir.filePath("missing.bmp")).isValid());
     EXPECT_FALSE(declaredPictureSize(dir.path()).isValid());
 #ifdef Q_OS_UNIX
@@ -698,19 +802,22 @@ TEST(PictureFile, RefusesAnEnormousDeclaredPictureBeforeDecoding)
         int width, height;
         const char* size;
     } plain[] = {{8193, 2, "8193 x 2"}, {3, 8193, "3 x 8193"}, {3, -8193, "3 x 8193"}};
+    // Cut short, they are refused for their size all the same.
     for (const auto& c : plain) {
         const QString path = dir.filePath("plain.bmp");
         const qsizetype stride = (qsizetype(c.width) * 3 + 3) / 4 * 4;
-        ASSERT_TRUE(
-            test::writeAll(path, handMadeBitmap(c.width, c.height, 24, 0, {},
-                                                QByteArray(stride * std::abs(c.height), '\x40'))));
-        try {
-            loadPictureFile(path);
-            ADD_FAILURE() << c.size << " was read";
-        } catch (const UserError& e) {
-            EXPECT_TRUE(e.text().contains(
-                QStringLiteral("declares a picture of %1 pixels").arg(QLatin1String(c.size))))
-                << e.text().toStdString();
+        const QByteArray whole = handMadeBitmap(c.width, c.height, 24, 0, {},
+                                                QByteArray(stride * std::abs(c.height), '\x40'));
+        for (const QByteArray& bytes : {whole, whole.left(54 + stride)}) {
+            ASSERT_TRUE(test::writeAll(path, bytes));
+            try {
+                loadPictureFile(path);
+                ADD_FAILURE() << c.size << " was read";
+            } catch (const UserError& e) {
+                EXPECT_TRUE(e.text().contains(
+                    QStringLiteral("declares a picture of %1 pixels").arg(QLatin1String(c.size))))
+                    << e.text().toStdString();
+            }
         }
     }
 }
@@ -928,6 +1035,17 @@ TEST_P(TrueColourBitmapTest, GivesWhatTheReaderGives)
     QTemporaryDir dir;
     const QString path = dir.filePath("picture.bmp");
     ASSERT_TRUE(test::writeAll(path, bytes));
+    // The commonest kind (one plane, no colour table, the 40-byte header, a
+    // picture there) is decoded without a reader, and not when cut short.
+    const TrueColourBitmap& c = GetParam();
+    const bool commonest =
+        c.planes == 1 && c.coloursUsed == 0 && c.infoSize == 40 && c.width > 0 && c.height != 0;
+    const PictureFormat& format = pictureFormatOf(bytes);
+    const std::optional<QImage> direct = format.decodeDirectly(bytes);
+    EXPECT_EQ(direct.has_value(), commonest);
+    if (commonest) {
+        EXPECT_FALSE(format.decodeDirectly(bytes.chopped(c.trailing + 1)).has_value());
+    }
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::ReadOnly);
     QImageReader reader(&buffer, "bmp");
@@ -941,6 +1059,11 @@ TEST_P(TrueColourBitmapTest, GivesWhatTheReaderGives)
     EXPECT_EQ(loaded, expected.convertToFormat(QImage::Format_RGB32));
     EXPECT_EQ(loaded.dotsPerMeterX(), expected.dotsPerMeterX());
     EXPECT_EQ(loaded.dotsPerMeterY(), expected.dotsPerMeterY());
+    if (direct) {
+        EXPECT_EQ(*direct, loaded);
+        EXPECT_EQ(direct->dotsPerMeterX(), expected.dotsPerMeterX());
+        EXPECT_EQ(direct->dotsPerMeterY(), expected.dotsPerMeterY());
+    }
     // Cut short by one byte it is refused.
     EXPECT_THROW(loadPictureFile(test::writeAll(path, bytes.chopped(GetParam().trailing + 1))
                                      ? path

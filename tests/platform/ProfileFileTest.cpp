@@ -52,7 +52,9 @@ TEST_F(ProfileFileTest, ReadsValuesAsWindowsDoes)
                                    "empty=\n"
                                    "; a comment\n"
                                    "[other]\n"
-                                   "name=other\n");
+                                   "name=other\n"
+                                   "[]\n"
+                                   "nameless=in a section without a name\n");
 
     EXPECT_EQ(ini.readString("theme", "NAME"), "Night sky");
     EXPECT_EQ(ini.readString("THEME", "quoted"), "  padded  ");
@@ -66,6 +68,8 @@ TEST_F(ProfileFileTest, ReadsValuesAsWindowsDoes)
     EXPECT_EQ(ini.readString("theme", "stray", "dflt"), "dflt");
     EXPECT_EQ(ini.readString("nosuch", "name", "dflt"), "dflt");
     EXPECT_EQ(ini.readString("other", "name"), "other");
+    EXPECT_EQ(ini.readString("other", "nameless", "dflt"), "dflt");
+    EXPECT_EQ(ini.readString("", "nameless"), "in a section without a name");
 }
 
 TEST_F(ProfileFileTest, ListsKeysInFileOrder)
@@ -178,6 +182,11 @@ TEST_F(ProfileFileTest, DeleteKeyRemovesOneLineOfTheFirstSection)
     ini.deleteKey("theme", "missing");
     ini.deleteKey("nothere", "name");
     EXPECT_EQ(ini.contents(), QByteArray("[theme]\nName=a\n[theme]\nextra=2\n"));
+    // The sections behind the line removed are found where they now are.
+    ProfileFile more = loaded("[theme]\nname=a\nsize=1\n[back]\nname=b\n");
+    more.deleteKey("theme", "name");
+    EXPECT_EQ(more.readString("back", "name"), "b");
+    EXPECT_EQ(more.readString("theme", "size"), "1");
 }
 
 TEST_F(ProfileFileTest, TextIsWindows1252OnDisk)

@@ -14,8 +14,10 @@
 #include <functional>
 #include <vector>
 #ifdef Q_OS_UNIX
+#include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <unistd.h>
 #endif
 
 using namespace vk;
@@ -94,12 +96,14 @@ TEST(SafeFile, AWriteAfterASeekLandsWhereItWasAimed)
         ok = ok && device.write(expected.mid(kPiece + 500)) == 300;
         EXPECT_EQ(device.pos(), expected.size());
         EXPECT_EQ(device.size(), expected.size());
+        ok = ok && device.seek(0) && device.write("S") == 1;               // the very start
         ok = ok && device.seek(5) && device.write("early") == 5;           // passed on already
         ok = ok && device.seek(kPiece + 600) && device.write("late") == 4; // still gathered
         EXPECT_EQ(device.size(), expected.size()) << "after a write inside the file";
         ok = ok && device.seek(expected.size()) && device.write("end") == 3;
         return ok;
     });
+    expected.replace(0, 1, "S");
     expected.replace(5, 5, "early");
     expected.replace(kPiece + 600, 4, "late");
     expected += "end";
@@ -123,6 +127,52 @@ TEST(SafeFile, TheOldFileStaysWholeUntilTheCommit)
     EXPECT_EQ(test::readAll(path), "old contents");
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"out.bin"});
 }
+
+#ifdef Q_OS_UNIX
+// A file replaced keeps its permissions exactly, even those the process's
+// mask would not give a new file.
+TEST(SafeFile, AReplacedFileKeepsItsPermissions)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("shared.ovt");
+    const QByteArray name = QFile::encodeName(path);
+    const mode_t mask = ::umask(022);
+    for (const mode_t mode : {mode_t(0666), mode_t(0600), mode_t(0640)}) {
+        ASSERT_TRUE(test::writeAll(path, "old"));
+        ASSERT_EQ(::chmod(name.constData(), mode), 0);
+        writeFileSafely(path, [](QIODevice& device) { return device.write("new") == 3; });
+        struct stat st {
+        };
+        ASSERT_EQ(::stat(name.constData(), &st), 0);
+        EXPECT_EQ(st.st_mode & 07777, mode) << std::oct << mode;
+        EXPECT_EQ(test::readAll(path), "new");
+    }
+    ::umask(mask);
+}
+#endif
+
+#ifdef Q_OS_UNIX
+// A tool started with its standard input closed may get descriptor 0 for
+// the file it writes: the file is written whole and nothing of it stays
+// open. Run in a child process, which alone loses its standard input.
+TEST(SafeFile, AFileWrittenWithStandardInputClosedIsWrittenWhole)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("out.pdb");
+    const auto writeWithoutInput = [&] {
+        ::close(STDIN_FILENO);
+        try {
+            writeFileSafely(path, [](QIODevice& device) { return device.write("theme") == 5; });
+        } catch (const UserError&) {
+            std::_Exit(4);
+        }
+        std::_Exit(::fcntl(STDIN_FILENO, F_GETFD) == -1 ? 3 : 5);
+    };
+    EXPECT_EXIT(writeWithoutInput(), ::testing::ExitedWithCode(3), "");
+    EXPECT_EQ(test::readAll(path), "theme");
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"out.pdb"});
+}
+#endif
 
 #ifdef Q_OS_LINUX
 // A write whose maker throws (a build that fails half-way) leaves no file
@@ -204,6 +254,64 @@ TEST(SafeFile, ASetWrittenOnSeveralThreadsIsAllOrNothing)
             << i;
     }
 }
+
+#ifdef Q_OS_UNIX
+// A descriptor given (standard output) gets every byte at the commit and
+// nothing of a write that failed, and stays open for what its owner writes
+// next; a reader that has gone away is reported with the system's reason.
+TEST(SafeFile, ADescriptorGivenGetsTheBytesAtTheCommitAndStaysOpen)
+{
+    int fds[2];
+    ASSERT_EQ(::pipe(fds), 0);
+    ASSERT_EQ(::fcntl(fds[0], F_SETFL, O_NONBLOCK), 0);
+    const auto waiting = [&fds] {
+        char buffer[64];
+        const ssize_t got = ::read(fds[0], buffer, sizeof buffer);
+        return got > 0 ? QByteArray(buffer, int(got)) : QByteArray();
+    };
+    {
+        SafeFile out(fds[1], QStringLiteral("standard output"));
+        ASSERT_TRUE(out.open());
+        EXPECT_EQ(out.device().write("theme"), 5);
+        EXPECT_EQ(waiting(), QByteArray());
+        EXPECT_TRUE(out.device().isSequential());
+        EXPECT_FALSE(out.device().seek(0)) << "what a reader got cannot be mended";
+        out.commit(true);
+    }
+    EXPECT_EQ(waiting(), "theme");
+    {
+        SafeFile out(fds[1], QStringLiteral("standard output"));
+        ASSERT_TRUE(out.open());
+        out.device().write("half");
+        try {
+            out.commit(false);
+            ADD_FAILURE() << "a refused write was committed";
+        } catch (const UserError& e) {
+            EXPECT_EQ(e.text(), "Cannot write to standard output");
+        }
+    }
+    EXPECT_EQ(waiting(), QByteArray());
+    EXPECT_EQ(::write(fds[1], "more", 4), 4) << "the descriptor was closed";
+    EXPECT_EQ(waiting(), "more");
+
+    ::close(fds[0]);
+    const auto before = std::signal(SIGPIPE, SIG_IGN);
+    {
+        SafeFile out(fds[1], QStringLiteral("standard output"));
+        ASSERT_TRUE(out.open());
+        out.device().write("lost");
+        try {
+            out.commit(true);
+            ADD_FAILURE() << "a write without a reader was committed";
+        } catch (const UserError& e) {
+            EXPECT_EQ(e.text(), "Cannot write to standard output: " + systemReason(EPIPE));
+        }
+    }
+    std::signal(SIGPIPE, before);
+    EXPECT_NE(::fcntl(fds[1], F_GETFD), -1) << "the descriptor was closed";
+    ::close(fds[1]);
+}
+#endif
 
 #ifdef Q_OS_UNIX
 // A set of more files than a desktop session's usual limit of open files

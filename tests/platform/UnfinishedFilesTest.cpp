@@ -50,6 +50,26 @@ TEST(UnfinishedFiles, ThisFileSystemHasNoNamelessFiles)
     EXPECT_EQ(errno, EOPNOTSUPP);
 }
 
+extern "C" void vkRefuseNamelessFilesWith(int error);
+
+// However the file system says that it makes no nameless files, the file is
+// written through a named one.
+TEST(UnfinishedFiles, EveryWayOfRefusingNamelessFilesGetsANamedOne)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("theme.pdb");
+    struct Usual {
+        ~Usual() { vkRefuseNamelessFilesWith(EOPNOTSUPP); }
+    } usual;
+    for (const int error : {EISDIR, EINVAL, EOPNOTSUPP}) {
+        vkRefuseNamelessFilesWith(error);
+        const QString name = temporaryName(dir, path);
+        EXPECT_TRUE(name.startsWith("theme.pdb.vesterkit-unfinished.")) << name.toStdString();
+        EXPECT_EQ(test::readAll(path), "new") << error;
+        ASSERT_TRUE(QFile::remove(path));
+    }
+}
+
 TEST(UnfinishedFiles, TheTemporaryFileSaysWhatItIsAndWhichProcessMadeIt)
 {
     QTemporaryDir dir;

@@ -18,10 +18,14 @@ namespace
 
 using OpenFunction = int (*)(const char*, int, ...);
 
+// What the refusal says: most file systems say EOPNOTSUPP, some EINVAL, and
+// kernels without nameless files EISDIR.
+int refusal = EOPNOTSUPP;
+
 int openRefusingNamelessFiles(const char* name, const char* path, int flags, mode_t mode)
 {
     if ((flags & O_TMPFILE) == O_TMPFILE) {
-        errno = EOPNOTSUPP;
+        errno = refusal;
         return -1;
     }
     const auto real = reinterpret_cast<OpenFunction>(dlsym(RTLD_NEXT, name));
@@ -40,6 +44,12 @@ __attribute__((constructor)) void leaveTheChildrenAlone()
 }
 
 } // namespace
+
+// For a test program linked to this library: the errno the refusal gives.
+extern "C" void vkRefuseNamelessFilesWith(int error)
+{
+    refusal = error;
+}
 
 extern "C" int open(const char* path, int flags, ...)
 {
