@@ -76,6 +76,11 @@ TEST_P(DecodeDepth, GivesTheReducedColoursAndEncodesToTheSameRecord)
     EXPECT_EQ(decoded.transparent, transparent);
     if (transparent) {
         EXPECT_EQ(decoded.transparentColor, depth == 3 ? transColor : reduced(transColor, depth));
+        if (depth < 3) {
+            TPalmPalette palette;
+            palette.mode = depth;
+            EXPECT_EQ(decoded.transparentIndex, palette.ColorToIndex(transColor));
+        }
     }
 
     // Reduction is idempotent on the decoded colours, so the record comes back.
