@@ -143,6 +143,24 @@ TEST_F(StripsTest, TheFontSizeChosenHasTheNearestCellHeight)
     }
 }
 
+// Where several pixel sizes give the cell height asked for, the digits are
+// drawn at the largest of them.
+TEST_F(StripsTest, OfTheSizesWithTheCellHeightTheLargestIsTaken)
+{
+    int exact = 0;
+    for (const char* family : {"DejaVu Sans", "Nimbus Sans", "Nimbus Mono PS", "URW Gothic"}) {
+        for (int cell = 4; cell <= 70; ++cell) {
+            QFont font = digitFont(QString::fromLatin1(family), cell);
+            if (QFontMetrics(font).height() != cell)
+                continue;
+            ++exact;
+            font.setPixelSize(font.pixelSize() + 1);
+            EXPECT_GT(QFontMetrics(font).height(), cell) << family << ", cell " << cell;
+        }
+    }
+    EXPECT_GT(exact, 0);
+}
+
 TEST_F(StripsTest, TextBoxesSpanRowsTenToFortyNineAtSizeForty)
 {
     for (bool high : {false, true}) {

@@ -294,6 +294,8 @@ TEST(PalmBitmap, SizesTheHeaderCannotHoldAreRefused)
         {32768, 1, 3, false}, // 65536
         {65536, 1, 2, false}, {1, 65535, -1, true},  {1, 65536, -1, false},
         {65535, 1, -1, true}, {65536, 1, -1, false}, // rows of 8192 bytes
+        {0, 1, 2, true},      {1, 0, 3, true},       // no pixels: the header alone
+        {-1, 1, 2, false},    {1, -1, 0, false},
     };
     for (const auto& c : cases) {
         const QImage picture = filled(c.width, c.height, kWhite);
@@ -301,6 +303,7 @@ TEST(PalmBitmap, SizesTheHeaderCannotHoldAreRefused)
         if (c.fits) {
             const QByteArray record =
                 EncodePalmBitmap(palette, picture, 0, c.width, c.height, c.depth, false, 0);
+            EXPECT_EQ(record.size(), palmBitmapSize(c.width, c.height, c.depth));
             EXPECT_EQ(word(record, 0), c.width);
             EXPECT_EQ(word(record, 2), c.height);
             EXPECT_EQ(word(record, 4), palmRowBytes(c.width, c.depth));
