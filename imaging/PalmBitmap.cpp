@@ -323,7 +323,7 @@ QByteArray EncodePalmBitmap(TPalmPalette& palette, const QImage& source, int lef
                             bool dither)
 {
     const int rowBytes = palmRowBytes(width, depth); // refuses a depth out of range
-    if (width < 0 || height < 0 || height > 0xFFFF || rowBytes > 0xFFFF)
+    if (width < 0 || height < 0 || width > 0xFFFF || height > 0xFFFF || rowBytes > 0xFFFF)
         throw RangeError(
             QStringLiteral("Bitmap size %1 x %2 is out of range").arg(width).arg(height));
 

@@ -361,6 +361,19 @@ INSTANTIATE_TEST_SUITE_P(
         EntryCase{"a.bmp", {}, "'' is not a valid integer value"}),
     test::namedBy([](const EntryCase& c) { return test::spelledName(c.value); }));
 
+// An entry without a picture name still has its numbers; the empty name, a
+// bare one, is completed with the project's folder.
+TEST_F(ProjectFileTest, AnEntryWithoutAPictureNameReadsItsNumbers)
+{
+    LoadProject(doc, writeProject("t.ovt", "[theme]\n[back]\n0=|1|2|3|4\n"));
+    ASSERT_EQ(doc.Backgrounds.size(), 1);
+    const QString folder = path("t.ovt").chopped(5);
+    EXPECT_EQ(
+        doc.Backgrounds[0],
+        (BackgroundData{
+            .SetIndex = 1, .PageIndex = 2, .StartHour = 3, .EndHour = 4, .ImageFile = folder}));
+}
+
 // A project somewhat over what a theme holds still opens, to be cut down;
 // a list of backgrounds longer than any theme's by far is refused before the
 // document is touched.

@@ -5,6 +5,8 @@
 
 #include <QFontDatabase>
 #include <QFontMetrics>
+#include <QGuiApplication>
+#include <QPainter>
 #include <QSet>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -141,6 +143,24 @@ TEST_F(StripsTest, TheFontSizeChosenHasTheNearestCellHeight)
     }
 }
 
+// Where several pixel sizes give the cell height asked for, the digits are
+// drawn at the largest of them.
+TEST_F(StripsTest, OfTheSizesWithTheCellHeightTheLargestIsTaken)
+{
+    int exact = 0;
+    for (const char* family : {"DejaVu Sans", "Nimbus Sans", "Nimbus Mono PS", "URW Gothic"}) {
+        for (int cell = 4; cell <= 70; ++cell) {
+            QFont font = digitFont(QString::fromLatin1(family), cell);
+            if (QFontMetrics(font).height() != cell)
+                continue;
+            ++exact;
+            font.setPixelSize(font.pixelSize() + 1);
+            EXPECT_GT(QFontMetrics(font).height(), cell) << family << ", cell " << cell;
+        }
+    }
+    EXPECT_GT(exact, 0);
+}
+
 TEST_F(StripsTest, TextBoxesSpanRowsTenToFortyNineAtSizeForty)
 {
     for (bool high : {false, true}) {
@@ -180,6 +200,69 @@ TEST_F(StripsTest, DrawingLeavesOnlyTheTwoColours)
     doc.NumbersFrontColor = doc.NumbersBackColor;
     doc.RenderNumbersImage();
     EXPECT_EQ(coloursOf(doc.NumbersImage), QSet<QRgb>{toQRgb(0xE0F0A0)});
+
+    // Digits moved over the strip's left and right edges: the edge columns
+    // keep to the two colours too.
+    for (const int move : {-12, 12, -7, 7}) {
+        doc.NumbersFrontColor = 0x2040C0;
+        doc.NumbersXMove = move;
+        doc.RenderNumbersImage();
+        const QImage& strip = doc.NumbersImage;
+        ASSERT_FALSE(
+            inkBounds(strip.copy(move < 0 ? 0 : strip.width() - 1, 0, 1, 40), doc.NumbersBackColor)
+                .isEmpty())
+            << "move " << move;
+        EXPECT_EQ(coloursOf(strip), (QSet<QRgb>{toQRgb(0x2040C0), toQRgb(0xE0F0A0)}))
+            << "move " << move;
+    }
+}
+
+// The application's own font, bold and italic here, does not change the
+// digits: they are drawn upright and of normal weight.
+TEST_F(StripsTest, TheDesktopsFontStyleDoesNotReachTheDigits)
+{
+    drawWithFont(40);
+    const QImage plain = doc.NumbersImage;
+    const QFont before = QGuiApplication::font();
+    QFont styled(kFont);
+    styled.setBold(true);
+    styled.setItalic(true);
+    QGuiApplication::setFont(styled);
+    doc.RenderNumbersImage();
+    QGuiApplication::setFont(before);
+    EXPECT_EQ(doc.NumbersImage, plain);
+}
+
+// Wider than their cells, the digits overlap: each is drawn over a box of
+// the back colour, which hides what its left neighbour put there.
+TEST_F(StripsTest, EachDigitCoversItsLeftNeighboursOverhang)
+{
+    drawWithFont(120);
+    const QImage strip = doc.NumbersImage;
+    const DigitStyle style = digitStyleOf(doc);
+    const QFont font = digitFont(kFont, 120);
+    const QRect eight = digitTextBox(style, font, 8);
+    const QRect nine = digitTextBox(style, font, 9);
+    ASSERT_LT(nine.left(), eight.right()) << "the boxes do not overlap";
+    // Inside digit 9's box lies only what 9 drew: the pixels of 9 drawn alone.
+    QImage alone(strip.size(), QImage::Format_RGB32);
+    alone.fill(toQRgb(doc.NumbersBackColor));
+    {
+        QPainter painter(&alone);
+        painter.setFont(font);
+        painter.setPen(QColor::fromRgb(toQRgb(doc.NumbersFrontColor)));
+        painter.drawText(QPoint(nine.left(), nine.top() + QFontMetrics(font).ascent()),
+                         QStringLiteral("9"));
+    }
+    const QRect box = nine & strip.rect();
+    int ink = 0;
+    for (int y = box.top(); y <= box.bottom(); ++y)
+        for (int x = box.left(); x <= box.right(); ++x) {
+            const bool drawn = pixelAt(alone, x, y) != doc.NumbersBackColor;
+            ink += drawn;
+            ASSERT_EQ(pixelAt(strip, x, y) != doc.NumbersBackColor, drawn) << x << "," << y;
+        }
+    EXPECT_GT(ink, 0);
 }
 
 TEST_F(StripsTest, DigitsAreNotClippedToTheirCells)

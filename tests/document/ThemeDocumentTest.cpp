@@ -60,6 +60,7 @@ TEST(ThemeDocument, ResetKeepsResolutionAndTransparency)
 {
     TThemeDocument doc;
     doc.SetHighResolution(true);
+    doc.SetDefaultSymbols(); // sets the symbols' transparency, so first
     doc.NumbersTransparent = true;
     doc.NumbersTransColor = 0x00FF00;
     doc.SymbolsTransparent = true;
@@ -70,7 +71,37 @@ TEST(ThemeDocument, ResetKeepsResolutionAndTransparency)
     doc.NumbersXMove = 5;
     doc.Backgrounds.append(BackgroundData{
         .SetIndex = 0, .PageIndex = 1, .StartHour = 20, .EndHour = 3, .ImageFile = "/x/y.bmp"});
+    doc.Name = "Night";
+    doc.Description = "Dark";
+    doc.ColorB = 0x010203;
+    doc.ColorF = 0x040506;
+    doc.ColorBI = 0x070809;
+    doc.ColorFI = 0x0A0B0C;
+    doc.BackDepth = 3;
+    doc.BackDither = true;
+    doc.HasNumbers = true;
+    doc.NumbersDepth = 1;
+    doc.NumbersYMove = -7;
+    doc.NumbersFrontColor = 0x112233;
+    doc.NumbersBackColor = 0x445566;
+    doc.NumbersImageFile = "/x/digits.bmp";
+    doc.NumbersImagePresent = true;
+    doc.SymbolsDepth = 0;
+    doc.SymbolsFile = "/x/symbols.bmp";
+    doc.FileName = "/x/night.ovt";
     doc.ResetToDefaults();
+
+    // Every other field is as in a new document; the pictures are kept, not
+    // present.
+    TThemeDocument fresh;
+    fresh.HighResolution = true;
+    fresh.NumbersTransparent = true;
+    fresh.NumbersTransColor = 0x00FF00;
+    fresh.SymbolsTransparent = true;
+    fresh.SymbolsTransColor = 0x0000FF;
+    fresh.NumbersImage = doc.NumbersImage;
+    fresh.SymbolsImage = doc.SymbolsImage;
+    EXPECT_TRUE(doc == fresh);
 
     EXPECT_TRUE(doc.HighResolution);
     EXPECT_TRUE(doc.NumbersTransparent);

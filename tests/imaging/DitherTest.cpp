@@ -109,6 +109,26 @@ TEST(Dither, AFlatToneBetweenTwoLevelsMixesThemToItsBrightness)
     }
 }
 
+TEST(Dither, ATieBetweenTwoGraysGoesToTheLighter)
+{
+    // The first pixel passes 7/16 of its error, 8 sixteenths of a step, to
+    // the second, which lands halfway between two levels.
+    const struct {
+        int depth;
+        int first, second;                           // grays
+        QRgb shown;                                  // the second pixel
+    } cases[] = {{0, 178, 209, qRgb(255, 255, 255)}, // 170 + 8, then 212.5
+                 {1, 178, 243, qRgb(255, 255, 255)}, // 170 + 8, then 246.5
+                 {1, 93, 124, qRgb(136, 136, 136)}}; // 85 + 8, then 127.5
+    for (const auto& c : cases) {
+        QImage picture(2, 1, QImage::Format_RGB32);
+        picture.setPixel(0, 0, qRgb(c.first, c.first, c.first));
+        picture.setPixel(1, 0, qRgb(c.second, c.second, c.second));
+        EXPECT_EQ(reducedPicture(picture, c.depth, true).pixel(1, 0), c.shown)
+            << depthName(c.depth) << " " << c.first << ", " << c.second;
+    }
+}
+
 TEST(Dither, GraysFollowTheBrightestComponentAsTheMappingDoes)
 {
     // (0, 0, 200) is as bright as (200, 200, 200) to the gray mapping.

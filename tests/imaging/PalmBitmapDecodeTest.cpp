@@ -76,6 +76,11 @@ TEST_P(DecodeDepth, GivesTheReducedColoursAndEncodesToTheSameRecord)
     EXPECT_EQ(decoded.transparent, transparent);
     if (transparent) {
         EXPECT_EQ(decoded.transparentColor, depth == 3 ? transColor : reduced(transColor, depth));
+        if (depth < 3) {
+            TPalmPalette palette;
+            palette.mode = depth;
+            EXPECT_EQ(decoded.transparentIndex, palette.ColorToIndex(transColor));
+        }
     }
 
     // Reduction is idempotent on the decoded colours, so the record comes back.
@@ -164,6 +169,33 @@ INSTANTIATE_TEST_SUITE_P(
             name += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
         return name;
     });
+
+TEST(decodePalmBitmap, PicturesOfMoreThan16MegapixelsAreRefusedBeforeTheirLength)
+{
+    // Headers alone, at 1 bit: a picture up to 4096 x 4096 pixels is only
+    // too short; one row more is too large, whatever the record holds.
+    const struct {
+        int width, height;
+        bool tooLarge;
+    } cases[] = {{4096, 4096, false}, {4097, 4096, true}, {4096, 4097, true}, {65535, 65535, true}};
+    for (const auto& c : cases) {
+        QByteArray record = encode(QImage(8, 1, QImage::Format_RGB32), -1, false, kWhite).left(16);
+        record[0] = char(c.width >> 8);
+        record[1] = char(c.width);
+        record[2] = char(c.height >> 8);
+        record[3] = char(c.height);
+        const int rowBytes = (c.width + 7) / 8;
+        record[4] = char(rowBytes >> 8);
+        record[5] = char(rowBytes);
+        try {
+            decodePalmBitmap(record);
+            ADD_FAILURE() << c.width << " x " << c.height << " decoded";
+        } catch (const UserError& e) {
+            EXPECT_EQ(e.text().contains(QLatin1String("too large")), c.tooLarge)
+                << c.width << " x " << c.height << ": " << e.text().toStdString();
+        }
+    }
+}
 
 TEST(decodePalmBitmap, SixteenBitTransparentColourIsReadAsRedGreenBlue)
 {

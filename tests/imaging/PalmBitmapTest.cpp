@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "imaging/PalmBitmap.h"
+#include "imaging/PalmBitmapFormat.h"
 #include "imaging/PalmPalette.h"
 #include "platform/UserError.h"
 #include "support/CaseNames.h"
@@ -9,6 +10,7 @@
 #include <QImage>
 
 #include <random>
+#include <tuple>
 #include <vector>
 
 using namespace vk;
@@ -237,6 +239,82 @@ INSTANTIATE_TEST_SUITE_P(Cases, TransparentIndex,
                              return "depth " + std::to_string(c.depth) + " colour " +
                                     test::hexName(c.color);
                          }));
+
+// Every field of the header and of the direct-colour block is written where
+// the reader finds it again.
+TEST(PalmBitmap, HeaderFieldsComeBackAsWritten)
+{
+    for (const bool direct : {false, true}) {
+        PalmBitmapHeader h;
+        h.width = 0x1234;
+        h.height = 0x0567;
+        h.rowBytes = 0x89AB;
+        h.flags = std::uint16_t(kHasTransparency | (direct ? kDirectColor : 0));
+        h.pixelSize = direct ? 16 : 4;
+        h.version = 3;
+        h.nextDepthOffset = 0x0102;
+        h.transparentIndex = 0x0C;
+        h.compressionType = 0x0D;
+        h.reserved = 0x0E0F;
+        if (direct) {
+            h.redBits = 5;
+            h.greenBits = 6;
+            h.blueBits = 7;
+            h.directReserved = 0x11;
+            h.transparentColorIndex = 0x22;
+            h.transparentColor = makeWinColor(0x33, 0x44, 0x55);
+        }
+        QByteArray block(h.dataOffset(), char(0x5A));
+        writeBitmapHeader(h, reinterpret_cast<std::uint8_t*>(block.data()));
+        const PalmBitmapHeader back = readBitmapHeader(block);
+        EXPECT_EQ(std::tie(back.width, back.height, back.rowBytes, back.flags, back.pixelSize,
+                           back.version, back.nextDepthOffset, back.transparentIndex,
+                           back.compressionType, back.reserved),
+                  std::tie(h.width, h.height, h.rowBytes, h.flags, h.pixelSize, h.version,
+                           h.nextDepthOffset, h.transparentIndex, h.compressionType, h.reserved))
+            << (direct ? "direct colour" : "indexed");
+        EXPECT_EQ(std::tie(back.redBits, back.greenBits, back.blueBits, back.directReserved,
+                           back.transparentColorIndex, back.transparentColor),
+                  std::tie(h.redBits, h.greenBits, h.blueBits, h.directReserved,
+                           h.transparentColorIndex, h.transparentColor))
+            << (direct ? "direct colour" : "indexed");
+    }
+}
+
+// The header holds the width, the height and the length of a row in 16 bits
+// each.
+TEST(PalmBitmap, SizesTheHeaderCannotHoldAreRefused)
+{
+    const struct {
+        int width, height, depth;
+        bool fits;
+    } cases[] = {
+        {65535, 1, 2, true},  // rows of 65535 bytes
+        {32767, 1, 3, true},  // 65534
+        {32768, 1, 3, false}, // 65536
+        {65536, 1, 2, false}, {1, 65535, -1, true},  {1, 65536, -1, false},
+        {65535, 1, -1, true}, {65536, 1, -1, false}, // rows of 8192 bytes
+        {0, 1, 2, true},      {1, 0, 3, true},       // no pixels: the header alone
+        {-1, 1, 2, false},    {1, -1, 0, false},
+    };
+    for (const auto& c : cases) {
+        const QImage picture = filled(c.width, c.height, kWhite);
+        TPalmPalette palette;
+        if (c.fits) {
+            const QByteArray record =
+                EncodePalmBitmap(palette, picture, 0, c.width, c.height, c.depth, false, 0);
+            EXPECT_EQ(record.size(), palmBitmapSize(c.width, c.height, c.depth));
+            EXPECT_EQ(word(record, 0), c.width);
+            EXPECT_EQ(word(record, 2), c.height);
+            EXPECT_EQ(word(record, 4), palmRowBytes(c.width, c.depth));
+        } else {
+            EXPECT_THROW(
+                EncodePalmBitmap(palette, picture, 0, c.width, c.height, c.depth, false, 0),
+                RangeError)
+                << c.width << " x " << c.height << " at depth " << c.depth;
+        }
+    }
+}
 
 TEST(PalmBitmap, WithoutTransparencyTheColourIsIgnored)
 {
