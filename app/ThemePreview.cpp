@@ -259,6 +259,9 @@ ThemePreview::ThemePreview(const TThemeDocument& doc, Dialogs& dialogs, QWidget*
     m_errorLabel = new QLabel(this);
     m_errorLabel->setObjectName(QStringLiteral("ErrorLabel"));
     m_errorLabel->setWordWrap(true);
+    // Wrapped at the window's width: a path with no blank to break at is cut
+    // there (it can still be selected whole) rather than widening the window.
+    m_errorLabel->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     m_errorLabel->setTextInteractionFlags(Qt::TextSelectableByMouse);
     m_errorLabel->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     m_errorLabel->hide();

@@ -299,6 +299,13 @@ TEST_F(ThemePreviewTest, FollowsTheBackgroundFilesWithoutLookingAtThem)
     preview.layout()->activate();
     EXPECT_EQ(preview.width(), width);
     EXPECT_LE(error->width(), width);
+    // Nor does one with no blank to break at.
+    const QString unbroken = dir.filePath(QString(200, QLatin1Char('x')) + ".bmp");
+    ASSERT_TRUE(rebuiltAfter(preview, [&] { doc.Backgrounds[0].ImageFile = unbroken; }));
+    ASSERT_TRUE(error->text().contains(unbroken));
+    preview.layout()->activate();
+    EXPECT_EQ(preview.width(), width);
+    EXPECT_LE(error->width(), width);
     ASSERT_TRUE(rebuiltAfter(preview, [&] { doc.Backgrounds[0].ImageFile = missing; }));
     EXPECT_FALSE(preview.findChild<QPushButton*>("ExportPicture")->isEnabled());
 
