@@ -21,6 +21,18 @@ namespace
 {
 
 // Types a full path into the open file dialog and presses Save.
+// The editor's request to save a project as `fileName`.
+FileDialogRequest saveProjectRequest(const QString& fileName)
+{
+    FileDialogRequest request;
+    request.dialog = QStringLiteral("SaveDialog1");
+    request.title = QStringLiteral("Save Orvella theme");
+    request.filter = QStringLiteral("Orvella theme (*.ovt)");
+    request.defaultSuffix = QStringLiteral("ovt");
+    request.fileName = fileName;
+    return request;
+}
+
 void typeAndSave(QFileDialog* dialog, const QString& path)
 {
     auto* name = dialog->findChild<QLineEdit*>("fileNameEdit");
@@ -33,12 +45,7 @@ TEST(QtDialogs, SaveDialogRefusesAFolderThatDoesNotExistAndStaysOpen)
 {
     QTemporaryDir dir;
     QtDialogs dialogs;
-    FileDialogRequest request;
-    request.dialog = QStringLiteral("SaveDialog1");
-    request.title = QStringLiteral("Save Orvella theme");
-    request.filter = QStringLiteral("Orvella theme (*.ovt)");
-    request.defaultSuffix = QStringLiteral("ovt");
-    request.fileName = dir.filePath("night.ovt");
+    const FileDialogRequest request = saveProjectRequest(dir.filePath("night.ovt"));
 
     QString warning;
     bool stayedOpen = false;
@@ -70,12 +77,7 @@ TEST(QtDialogs, SaveDialogOpensAFolderTypedIn)
     QTemporaryDir dir;
     ASSERT_TRUE(QDir(dir.path()).mkdir("themes"));
     QtDialogs dialogs;
-    FileDialogRequest request;
-    request.dialog = QStringLiteral("SaveDialog1");
-    request.title = QStringLiteral("Save Orvella theme");
-    request.filter = QStringLiteral("Orvella theme (*.ovt)");
-    request.defaultSuffix = QStringLiteral("ovt");
-    request.fileName = dir.filePath("night.ovt");
+    const FileDialogRequest request = saveProjectRequest(dir.filePath("night.ovt"));
     bool warned = false;
     QString opened;
     QTimer::singleShot(0, [&] {
@@ -101,12 +103,7 @@ TEST(QtDialogs, SaveDialogAddsTheExtensionToANameWithoutOne)
 {
     QTemporaryDir dir;
     QtDialogs dialogs;
-    FileDialogRequest request;
-    request.dialog = QStringLiteral("SaveDialog1");
-    request.title = QStringLiteral("Save Orvella theme");
-    request.filter = QStringLiteral("Orvella theme (*.ovt)");
-    request.defaultSuffix = QStringLiteral("ovt");
-    request.fileName = dir.filePath("first.ovt");
+    const FileDialogRequest request = saveProjectRequest(dir.filePath("first.ovt"));
     QTimer::singleShot(0, [&] {
         auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
         ASSERT_NE(dialog, nullptr);
