@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "cli/VesterkitInspect.h"
+#include "cli/InspectTool.h"
 
 #include "database/ThemeReader.h"
 #include "document/ProjectFile.h"

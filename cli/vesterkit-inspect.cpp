@@ -2,7 +2,7 @@
 // vesterkit-inspect: reads a theme database back, prints what it holds or
 // turns it into an editable theme project, without a window.
 
-#include "cli/VesterkitInspect.h"
+#include "cli/InspectTool.h"
 
 int main(int argc, char** argv)
 {

@@ -7,7 +7,7 @@
 
 #include "FuzzSupport.h"
 
-#include "cli/VesterkitInspect.h"
+#include "cli/InspectTool.h"
 #include "database/PDBReader.h"
 #include "database/ThemeBuild.h"
 #include "database/ThemeReader.h"
