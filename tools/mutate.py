@@ -433,12 +433,21 @@ class Worker:
         first program that fails."""
         # A test program that fails while its cases are listed (a mutant can
         # make it abort there) is a failing test too.
-        try:
-            programs = self.programs()
-        except subprocess.TimeoutExpired:
-            return "timeout", "listing the tests"
-        except (subprocess.CalledProcessError, ValueError):
-            return "failed", "listing the tests"
+        # A listing that fails once may be the machine (memory, load) rather
+        # than the mutant: only a second failure counts.
+        for attempt in (1, 2):
+            try:
+                programs = self.programs()
+                break
+            except subprocess.TimeoutExpired:
+                outcome = "timeout", "listing the tests"
+            except subprocess.CalledProcessError as e:
+                why = (e.stderr or "").strip().splitlines()[-1:] or [f"exit {e.returncode}"]
+                outcome = "failed", f"listing the tests ({why[0][:120]})"
+            except ValueError as e:
+                outcome = "failed", f"listing the tests ({str(e)[:120]})"
+        else:
+            return outcome
         shutil.rmtree(self.tmp, ignore_errors=True)
         os.makedirs(self.tmp)
         # The longest first, so the runs end together.
