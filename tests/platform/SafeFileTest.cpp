@@ -9,9 +9,12 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cerrno>
 #include <csignal>
 #include <functional>
+#include <numeric>
+#include <thread>
 #include <vector>
 #ifdef Q_OS_UNIX
 #include <fcntl.h>
@@ -37,22 +40,50 @@ QByteArray pattern(qsizetype size, unsigned seed)
     return out;
 }
 
-// Small writes are gathered into large pieces; whatever the sizes, the file
-// holds every byte in the order written.
-// A file that cannot be made (its folder is missing, or is a file) is not
-// open, and nothing appears.
+#ifdef Q_OS_UNIX
+// A file that cannot be made (its folder is missing, or is a file, or the
+// path is a loop of links) is not open, nothing appears, and the write, alone
+// or in a set, is refused with the system's reason.
 TEST(SafeFile, OpenFailsWhereNoFileCanBeMade)
 {
     QTemporaryDir dir;
     ASSERT_TRUE(test::writeAll(dir.filePath("plain"), "x"));
-    for (const QString& path : {dir.filePath("missing/a.pdb"), dir.filePath("plain/a.pdb")}) {
+    ASSERT_TRUE(QFile::link(dir.filePath("loop"), dir.filePath("loop")));
+    const QStringList before =
+        QDir(dir.path())
+            .entryList(QDir::NoDotAndDotDot | QDir::AllEntries | QDir::System | QDir::Hidden);
+    const struct {
+        const char* name;
+        int error;
+    } cases[] = {{"missing/a.pdb", ENOENT}, {"plain/a.pdb", ENOTDIR}, {"loop", ELOOP}};
+    const auto writeNew = [](QIODevice& device) { return device.write("new") == 3; };
+    const bool inputOpen = ::fcntl(STDIN_FILENO, F_GETFD) != -1;
+    for (const auto& c : cases) {
+        const QString path = dir.filePath(QLatin1String(c.name));
         SafeFile file(path);
-        EXPECT_FALSE(file.open()) << path.toStdString();
+        EXPECT_FALSE(file.open()) << c.name;
+        EXPECT_EQ(file.failureText(), "Cannot create file " + path + ": " + systemReason(c.error))
+            << c.name;
+        try {
+            writeFilesSafely({{dir.filePath("first.pdb"), writeNew}, {path, writeNew}});
+            ADD_FAILURE() << c.name << ": the set was written";
+        } catch (const UserError& e) {
+            EXPECT_EQ(e.text(), "Cannot create file " + path + ": " + systemReason(c.error))
+                << c.name;
+        }
+        EXPECT_EQ(
+            QDir(dir.path())
+                .entryList(QDir::NoDotAndDotDot | QDir::AllEntries | QDir::System | QDir::Hidden),
+            before)
+            << c.name;
     }
-    EXPECT_EQ(QDir(dir.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries),
-              QStringList{"plain"});
+    // A file never opened closes no descriptor of another's.
+    EXPECT_EQ(::fcntl(STDIN_FILENO, F_GETFD) != -1, inputOpen);
 }
+#endif
 
+// Small writes are gathered into large pieces; whatever the sizes, the file
+// holds every byte in the order written.
 TEST(SafeFile, HoldsEveryWriteInOrderWhateverTheirSizes)
 {
     const struct {
@@ -110,6 +141,26 @@ TEST(SafeFile, AWriteAfterASeekLandsWhereItWasAimed)
     EXPECT_EQ(test::readAll(path), expected);
 }
 
+// A seek before the start of the file is refused, and so is the file,
+// with the system's reason.
+TEST(SafeFile, ASeekBeforeTheStartIsRefused)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("out.bin");
+    ASSERT_TRUE(test::writeAll(path, "old"));
+    try {
+        writeFileSafely(path, [](QIODevice& device) {
+            EXPECT_EQ(device.write("new"), 3);
+            EXPECT_FALSE(device.seek(-1));
+            return true;
+        });
+        ADD_FAILURE() << "a write with a refused seek was put in place";
+    } catch (const UserError& e) {
+        EXPECT_EQ(e.text(), "Cannot create file " + path + ": " + systemReason(EINVAL));
+    }
+    EXPECT_EQ(test::readAll(path), "old");
+}
+
 // Pieces passed on go to the temporary file: the old file stays whole until
 // the commit, and stays whole when the writing fails.
 TEST(SafeFile, TheOldFileStaysWholeUntilTheCommit)
@@ -130,7 +181,7 @@ TEST(SafeFile, TheOldFileStaysWholeUntilTheCommit)
 
 #ifdef Q_OS_UNIX
 // A file replaced keeps its permissions exactly, even those the process's
-// mask would not give a new file.
+// mask would not give a new file; a new one gets what the mask leaves.
 TEST(SafeFile, AReplacedFileKeepsItsPermissions)
 {
     QTemporaryDir dir;
@@ -147,6 +198,13 @@ TEST(SafeFile, AReplacedFileKeepsItsPermissions)
         EXPECT_EQ(st.st_mode & 07777, mode) << std::oct << mode;
         EXPECT_EQ(test::readAll(path), "new");
     }
+    // A new file gets what the mask leaves of the permissions of any new file.
+    ASSERT_TRUE(QFile::remove(path));
+    writeFileSafely(path, [](QIODevice& device) { return device.write("new") == 3; });
+    struct stat st {
+    };
+    ASSERT_EQ(::stat(name.constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, mode_t(0644));
     ::umask(mask);
 }
 #endif
@@ -162,6 +220,9 @@ TEST(SafeFile, AFileWrittenWithStandardInputClosedIsWrittenWhole)
     const auto writeWithoutInput = [&] {
         ::close(STDIN_FILENO);
         try {
+            // A device opened then gets descriptor 0 in the same way.
+            writeFileSafely(QStringLiteral("/dev/null"),
+                            [](QIODevice& device) { return device.write("none") == 4; });
             writeFileSafely(path, [](QIODevice& device) { return device.write("theme") == 5; });
         } catch (const UserError&) {
             std::_Exit(4);
@@ -273,12 +334,14 @@ TEST(SafeFile, ADescriptorGivenGetsTheBytesAtTheCommitAndStaysOpen)
         SafeFile out(fds[1], QStringLiteral("standard output"));
         ASSERT_TRUE(out.open());
         EXPECT_EQ(out.device().write("theme"), 5);
+        EXPECT_EQ(out.device().write("s"), 1);
+        EXPECT_EQ(out.device().size(), 6);
         EXPECT_EQ(waiting(), QByteArray());
         EXPECT_TRUE(out.device().isSequential());
         EXPECT_FALSE(out.device().seek(0)) << "what a reader got cannot be mended";
         out.commit(true);
     }
-    EXPECT_EQ(waiting(), "theme");
+    EXPECT_EQ(waiting(), "themes");
     {
         SafeFile out(fds[1], QStringLiteral("standard output"));
         ASSERT_TRUE(out.open());
@@ -347,6 +410,55 @@ TEST(SafeFile, ASetOfMoreFilesThanTheUsualLimitIsWrittenWhole)
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), kFiles);
 }
 #endif
+
+// A link that leads to no file yet, directly or through another link,
+// makes the file it leads to and stays a link, alone or in a set.
+TEST(SafeFile, ALinkToNoFileYetMakesThatFile)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(QFile::link(QStringLiteral("one.txt"), dir.filePath("to-one")));
+    ASSERT_TRUE(QFile::link(QStringLiteral("two.txt"), dir.filePath("to-two")));
+    ASSERT_TRUE(QFile::link(QStringLiteral("to-two"), dir.filePath("to-to-two")));
+    writeFileSafely(dir.filePath("to-one"),
+                    [](QIODevice& device) { return device.write("one") == 3; });
+    writeFilesSafely(
+        {{dir.filePath("to-to-two"), [](QIODevice& device) { return device.write("two") == 3; }}});
+    for (const char* link : {"to-one", "to-two", "to-to-two"})
+        EXPECT_TRUE(QFileInfo(dir.filePath(link)).isSymLink()) << link;
+    EXPECT_EQ(test::readAll(dir.filePath("one.txt")), "one");
+    EXPECT_EQ(test::readAll(dir.filePath("two.txt")), "two");
+}
+
+// With one thread the files of a set are written in their order on the
+// calling thread, each before the next is started.
+TEST(SafeFile, ASetOnOneThreadIsWrittenInOrderOnTheCallingThread)
+{
+    QTemporaryDir dir;
+    const std::thread::id caller = std::this_thread::get_id();
+    std::vector<int> order;
+    std::atomic<int> writing{0};
+    std::atomic_bool elsewhere{false};
+    std::atomic_bool together{false};
+    QList<FileWrite> files;
+    for (int i = 0; i < 40; ++i)
+        files.append({dir.filePath(QStringLiteral("f%1").arg(i)), [&, i](QIODevice& device) {
+                          if (++writing > 1)
+                              together = true;
+                          if (std::this_thread::get_id() == caller)
+                              order.push_back(i);
+                          else
+                              elsewhere = true;
+                          const bool ok = device.write(pattern(20000, unsigned(i))) == 20000;
+                          --writing;
+                          return ok;
+                      }});
+    writeFilesSafely(files, 1);
+    EXPECT_FALSE(elsewhere);
+    EXPECT_FALSE(together);
+    std::vector<int> expected(40);
+    std::iota(expected.begin(), expected.end(), 0);
+    EXPECT_EQ(order, expected);
+}
 
 #ifdef Q_OS_UNIX
 // A set is written into regular files only: a folder or a FIFO among its
