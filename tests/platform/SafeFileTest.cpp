@@ -52,10 +52,14 @@ TEST(SafeFile, OpenFailsWhereNoFileCanBeMade)
     const QStringList before =
         QDir(dir.path())
             .entryList(QDir::NoDotAndDotDot | QDir::AllEntries | QDir::System | QDir::Hidden);
+    // A path the system refuses to look at refuses a set before anything is
+    // written; one in a missing folder cannot be told from a new file yet.
     const struct {
         const char* name;
         int error;
-    } cases[] = {{"missing/a.pdb", ENOENT}, {"plain/a.pdb", ENOTDIR}, {"loop", ELOOP}};
+        bool refusedFirst;
+    } cases[] = {
+        {"missing/a.pdb", ENOENT, false}, {"plain/a.pdb", ENOTDIR, true}, {"loop", ELOOP, true}};
     const auto writeNew = [](QIODevice& device) { return device.write("new") == 3; };
     const bool inputOpen = ::fcntl(STDIN_FILENO, F_GETFD) != -1;
     for (const auto& c : cases) {
@@ -64,13 +68,19 @@ TEST(SafeFile, OpenFailsWhereNoFileCanBeMade)
         EXPECT_FALSE(file.open()) << c.name;
         EXPECT_EQ(file.failureText(), "Cannot create file " + path + ": " + systemReason(c.error))
             << c.name;
+        bool firstWritten = false;
+        const auto writeFirst = [&firstWritten](QIODevice& device) {
+            firstWritten = true;
+            return device.write("new") == 3;
+        };
         try {
-            writeFilesSafely({{dir.filePath("first.pdb"), writeNew}, {path, writeNew}});
+            writeFilesSafely({{dir.filePath("first.pdb"), writeFirst}, {path, writeNew}});
             ADD_FAILURE() << c.name << ": the set was written";
         } catch (const UserError& e) {
             EXPECT_EQ(e.text(), "Cannot create file " + path + ": " + systemReason(c.error))
                 << c.name;
         }
+        EXPECT_NE(firstWritten, c.refusedFirst) << c.name;
         EXPECT_EQ(
             QDir(dir.path())
                 .entryList(QDir::NoDotAndDotDot | QDir::AllEntries | QDir::System | QDir::Hidden),
@@ -373,6 +383,23 @@ TEST(SafeFile, ADescriptorGivenGetsTheBytesAtTheCommitAndStaysOpen)
     std::signal(SIGPIPE, before);
     EXPECT_NE(::fcntl(fds[1], F_GETFD), -1) << "the descriptor was closed";
     ::close(fds[1]);
+
+    // Standard output sent to the end of a file (">>"): what is gathered is
+    // all the device holds, and it goes after what the file held.
+    QTemporaryDir dir;
+    const QString log = dir.filePath("log");
+    ASSERT_TRUE(test::writeAll(log, "before\n"));
+    const int appended = ::open(QFile::encodeName(log).constData(), O_WRONLY | O_APPEND);
+    ASSERT_GE(appended, 0);
+    {
+        SafeFile out(appended, QStringLiteral("standard output"));
+        ASSERT_TRUE(out.open());
+        EXPECT_EQ(out.device().write("theme"), 5);
+        EXPECT_EQ(out.device().size(), 5);
+        out.commit(true);
+    }
+    ::close(appended);
+    EXPECT_EQ(test::readAll(log), "before\ntheme");
 }
 #endif
 
@@ -448,7 +475,13 @@ TEST(SafeFile, ASetOnOneThreadIsWrittenInOrderOnTheCallingThread)
                               order.push_back(i);
                           else
                               elsewhere = true;
-                          const bool ok = device.write(pattern(20000, unsigned(i))) == 20000;
+                          // In parts, giving the processor away after each, so
+                          // that any other thread writing would have its turn.
+                          bool ok = true;
+                          for (int part = 0; part < 16; ++part) {
+                              ok = ok && device.write(pattern(4096, unsigned(i))) == 4096;
+                              std::this_thread::yield();
+                          }
                           --writing;
                           return ok;
                       }});
