@@ -171,10 +171,20 @@ TEST_F(FailingDisk, SmallWritesReachTheSystemInPiecesOfAMegabyte)
             return ok;
         });
         EXPECT_EQ(notedWrites(), c.calls) << c.name;
-        vkFailNoCalls();
         if (!c.reached.empty()) {
             EXPECT_EQ(reached, c.reached) << c.name;
         }
+        // A file of a set reaches it in the same pieces.
+        vkNoteWrites("failing-disk");
+        writeFilesSafely({{path("set.bmp"), [&c](QIODevice& device) {
+                               bool ok = true;
+                               for (const std::size_t size : c.sizes)
+                                   ok =
+                                       ok && device.write(pattern(qsizetype(size))) == qint64(size);
+                               return ok;
+                           }}});
+        EXPECT_EQ(notedWrites(), c.calls) << c.name << ", in a set";
+        vkFailNoCalls();
     }
 }
 
@@ -260,10 +270,10 @@ TEST_F(FailingDisk, AFifoWhoseCloseFailsIsReported)
     ::close(reader);
 }
 
-// A set is all or nothing on a failing disk too: a file whose close fails,
-// a flush of the disk that fails before the files are put in place, or the
-// first of them that cannot be put in place, leaves every old file as it
-// was and no new one.
+// A set is all or nothing on a failing disk too: a file the system refuses
+// to write, a file whose close fails, a flush of the disk that fails before
+// the files are put in place, or the first of them that cannot be put in
+// place, leaves every old file as it was and no new one.
 TEST_F(FailingDisk, ASetOnAFailingDiskIsNotWrittenAtAll)
 {
     ASSERT_TRUE(test::writeAll(path("b.bmp"), "old b"));
@@ -271,7 +281,7 @@ TEST_F(FailingDisk, ASetOnAFailingDiskIsNotWrittenAtAll)
     for (const char* name : {"a.bmp", "b.bmp", "c.bmp"})
         set.append({path(QLatin1String(name)),
                     [](QIODevice& device) { return device.write("new") == 3; }});
-    for (const char* call : {"close", "syncfs", "rename"}) {
+    for (const char* call : {"write", "close", "syncfs", "rename"}) {
         vkFailCalls(call, "failing-disk", EIO);
         try {
             writeFilesSafely(set, 1);

@@ -222,7 +222,8 @@ TEST(SafeFile, AReplacedFileKeepsItsPermissions)
 #ifdef Q_OS_UNIX
 // A tool started with its standard input closed may get descriptor 0 for
 // the file it writes: the file is written whole and nothing of it stays
-// open. Run in a child process, which alone loses its standard input.
+// open, whether it is alone, a device or one of a set. Run in a child process, which alone loses
+// its standard input.
 TEST(SafeFile, AFileWrittenWithStandardInputClosedIsWrittenWhole)
 {
     QTemporaryDir dir;
@@ -234,14 +235,35 @@ TEST(SafeFile, AFileWrittenWithStandardInputClosedIsWrittenWhole)
             writeFileSafely(QStringLiteral("/dev/null"),
                             [](QIODevice& device) { return device.write("none") == 4; });
             writeFileSafely(path, [](QIODevice& device) { return device.write("theme") == 5; });
+            writeFilesSafely({{dir.filePath("set.bmp"),
+                               [](QIODevice& device) { return device.write("set") == 3; }}});
         } catch (const UserError&) {
             std::_Exit(4);
+        }
+        // Nor does a write abandoned half-way, alone or in a set.
+        const auto abandoned = [](QIODevice& device) -> bool {
+            device.write("part");
+            throw UserError(QStringLiteral("failed half-way"));
+        };
+        for (int set = 0; set < 2; ++set) {
+            try {
+                if (set)
+                    writeFilesSafely({{dir.filePath("lost.bmp"), abandoned}});
+                else
+                    writeFileSafely(dir.filePath("lost.pdb"), abandoned);
+                std::_Exit(6);
+            } catch (const UserError&) {
+            }
+            if (::fcntl(STDIN_FILENO, F_GETFD) != -1)
+                std::_Exit(7 + set);
         }
         std::_Exit(::fcntl(STDIN_FILENO, F_GETFD) == -1 ? 3 : 5);
     };
     EXPECT_EXIT(writeWithoutInput(), ::testing::ExitedWithCode(3), "");
     EXPECT_EQ(test::readAll(path), "theme");
-    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"out.pdb"});
+    EXPECT_EQ(test::readAll(dir.filePath("set.bmp")), "set");
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden),
+              QStringList({"out.pdb", "set.bmp"}));
 }
 #endif
 
@@ -267,6 +289,28 @@ TEST(SafeFile, AnAbandonedWriteLeavesNoFileOpen)
                      UserError);
     EXPECT_EQ(openFiles(), before);
     EXPECT_FALSE(QFileInfo::exists(path));
+
+    // Nor does a write that succeeds, to a file or a device; a descriptor
+    // given and abandoned stays open for its owner, and gets nothing.
+    const bool inputOpen = ::fcntl(STDIN_FILENO, F_GETFD) != -1;
+    for (const QString& target : {path, QStringLiteral("/dev/null")})
+        writeFileSafely(target, [](QIODevice& device) { return device.write("whole") == 5; });
+    EXPECT_EQ(openFiles(), before);
+    int fds[2];
+    ASSERT_EQ(::pipe(fds), 0);
+    {
+        SafeFile out(fds[1], QStringLiteral("standard output"));
+        ASSERT_TRUE(out.open());
+        out.device().write("abandoned");
+    }
+    ASSERT_EQ(::fcntl(fds[0], F_SETFL, O_NONBLOCK), 0);
+    char got[16];
+    EXPECT_EQ(::read(fds[0], got, sizeof got), -1) << "an abandoned write reached the reader";
+    EXPECT_EQ(::write(fds[1], "more", 4), 4) << "the descriptor was closed";
+    ::close(fds[0]);
+    ::close(fds[1]);
+    EXPECT_EQ(openFiles(), before);
+    EXPECT_EQ(::fcntl(STDIN_FILENO, F_GETFD) != -1, inputOpen);
 }
 #endif
 
@@ -491,6 +535,30 @@ TEST(SafeFile, ASetOnOneThreadIsWrittenInOrderOnTheCallingThread)
     std::vector<int> expected(40);
     std::iota(expected.begin(), expected.end(), 0);
     EXPECT_EQ(order, expected);
+
+    // After a file that fails, no other is started.
+    order.clear();
+    files[3].write = [](QIODevice&) { return false; };
+    EXPECT_THROW(writeFilesSafely(files, 1), UserError);
+    EXPECT_EQ(order, std::vector<int>({0, 1, 2}));
+}
+
+// With more threads the files of a set are written at once: the first
+// writer waits for another to start, which only a thread beside it can do.
+TEST(SafeFile, ASetOnSeveralThreadsWritesFilesAtOnce)
+{
+    QTemporaryDir dir;
+    std::atomic<int> started{0};
+    QList<FileWrite> files;
+    for (int i = 0; i < 8; ++i)
+        files.append({dir.filePath(QStringLiteral("f%1").arg(i)), [&started, i](QIODevice& device) {
+                          ++started;
+                          while (i == 0 && started < 2)
+                              std::this_thread::yield();
+                          return device.write("new") == 3;
+                      }});
+    writeFilesSafely(files, 4);
+    EXPECT_EQ(started, 8);
 }
 
 #ifdef Q_OS_UNIX

@@ -10,6 +10,8 @@
 #include "support/TestSupport.h"
 
 #include <QDir>
+#include <QRegularExpression>
+#include <QSysInfo>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -81,7 +83,9 @@ TEST(UnfinishedFiles, TheTemporaryFileSaysWhatItIsAndWhichProcessMadeIt)
     ASSERT_TRUE(name.startsWith(prefix)) << name.toStdString();
     const QStringList parts = name.mid(prefix.size()).split('.');
     ASSERT_EQ(parts.size(), 3) << name.toStdString();
-    EXPECT_FALSE(parts[0].isEmpty()); // the host
+    QString host = QSysInfo::machineHostName();
+    host.replace(QRegularExpression("[^A-Za-z0-9-]"), "-");
+    EXPECT_EQ(parts[0], host.isEmpty() ? QStringLiteral("host") : host);
     EXPECT_EQ(parts[1], QString::number(getpid()));
     EXPECT_EQ(test::readAll(path), "new");
     EXPECT_EQ(files(dir), QStringList{"theme.pdb"});
@@ -89,6 +93,21 @@ TEST(UnfinishedFiles, TheTemporaryFileSaysWhatItIsAndWhichProcessMadeIt)
     // A failed write leaves neither its temporary file nor a changed file.
     EXPECT_THROW(writeFileSafely(path, [](QIODevice&) { return false; }), UserError);
     EXPECT_EQ(test::readAll(path), "new");
+    EXPECT_EQ(files(dir), QStringList{"theme.pdb"});
+}
+
+// Two writes of one output at once in one process (the second started from
+// within the first) leave each other's temporary file alone: both are put
+// in place, the last one to finish last.
+TEST(UnfinishedFiles, AWriteOfThisProcessIsNotTakenForALeftover)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("theme.pdb");
+    writeFileSafely(path, [&](QIODevice& device) {
+        writeFileSafely(path, [](QIODevice& inner) { return inner.write("inner") == 5; });
+        return device.write("outer") == 5;
+    });
+    EXPECT_EQ(test::readAll(path), "outer");
     EXPECT_EQ(files(dir), QStringList{"theme.pdb"});
 }
 
@@ -125,6 +144,8 @@ TEST(UnfinishedFiles, WhatEndedProcessesLeftIsRemovedAndNothingElse)
         "other.pdb" + mark + host + "." + ended + ".1",   // another output's
         "theme.pdb" + mark + host + "." + ended + ".x",   // not such a name
         "theme.pdb" + mark + host + "." + ended + ".1.2", // nor is this
+        "theme.pdb" + mark + host + ".-" + ended + ".1",  // no process's number
+        "theme.pdb" + mark + host + ".1.1",               // a process of the system's
         "theme.pdb.backup",
     };
     for (const QString& name : left + kept)
