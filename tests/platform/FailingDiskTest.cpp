@@ -293,7 +293,12 @@ TEST_F(FailingDisk, ASetOnAFailingDiskIsNotWrittenAtAll)
         EXPECT_EQ(files(), QStringList{"b.bmp"}) << call;
         EXPECT_EQ(test::readAll(path("b.bmp")), "old b") << call;
     }
+    // Once they are in place their names are made durable, with one flush
+    // of their folder.
+    vkNoteSyncs("failing-disk");
     writeFilesSafely(set, 1);
+    EXPECT_EQ(notedWrites().size(), 1u);
+    vkFailNoCalls();
     EXPECT_EQ(files(), QStringList({"a.bmp", "b.bmp", "c.bmp"}));
     EXPECT_EQ(test::readAll(path("b.bmp")), "new");
 }

@@ -290,11 +290,13 @@ TEST(SafeFile, AnAbandonedWriteLeavesNoFileOpen)
     EXPECT_EQ(openFiles(), before);
     EXPECT_FALSE(QFileInfo::exists(path));
 
-    // Nor does a write that succeeds, to a file or a device; a descriptor
+    // Nor does a write that succeeds, to a file, a device or a set; a descriptor
     // given and abandoned stays open for its owner, and gets nothing.
     const bool inputOpen = ::fcntl(STDIN_FILENO, F_GETFD) != -1;
+    const auto writeWhole = [](QIODevice& device) { return device.write("whole") == 5; };
     for (const QString& target : {path, QStringLiteral("/dev/null")})
-        writeFileSafely(target, [](QIODevice& device) { return device.write("whole") == 5; });
+        writeFileSafely(target, writeWhole);
+    writeFilesSafely({{path, writeWhole}, {dir.filePath("second.bin"), writeWhole}}, 2);
     EXPECT_EQ(openFiles(), before);
     int fds[2];
     ASSERT_EQ(::pipe(fds), 0);

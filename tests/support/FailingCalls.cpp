@@ -33,7 +33,7 @@ std::string armedCall;
 std::string armedPart;
 int armedError = 0;
 int armedTimes = 0;             // how many more calls fail; 0: every one
-std::vector<std::size_t> noted; // the sizes of the writes noted
+std::vector<std::size_t> noted; // the sizes of the writes noted, or a 0 for each fsync
 
 template <typename F> F real(const char* name)
 {
@@ -98,6 +98,13 @@ extern "C" void vkNoteWrites(const char* pathPart)
     noted.clear();
 }
 
+extern "C" void vkNoteSyncs(const char* pathPart)
+{
+    vkFailCalls("note fsync", pathPart, 0);
+    const std::lock_guard<std::mutex> guard(lock);
+    noted.clear();
+}
+
 extern "C" std::size_t vkNotedWrites(std::size_t* sizes, std::size_t most)
 {
     const std::lock_guard<std::mutex> guard(lock);
@@ -137,6 +144,10 @@ extern "C" int fsync(int fd)
     if (failing("fsync", fd, error)) {
         errno = error;
         return -1;
+    }
+    if (failing("note fsync", fd, error)) {
+        const std::lock_guard<std::mutex> guard(lock);
+        noted.push_back(0);
     }
     static const auto call = real<int (*)(int)>("fsync");
     return call(fd);

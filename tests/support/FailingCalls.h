@@ -19,5 +19,7 @@ extern "C" void vkShortWrites(const char* pathPart, int most);
 // (up to `most` of them into `sizes`), and how many writes there were.
 extern "C" void vkNoteWrites(const char* pathPart);
 extern "C" std::size_t vkNotedWrites(std::size_t* sizes, std::size_t most);
+// The same for fsync: each one on such a descriptor is noted as a 0.
+extern "C" void vkNoteSyncs(const char* pathPart);
 // Every call goes to the system again.
 extern "C" void vkFailNoCalls();
