@@ -500,6 +500,39 @@ TEST(SafeFile, ALinkToNoFileYetMakesThatFile)
         EXPECT_TRUE(QFileInfo(dir.filePath(link)).isSymLink()) << link;
     EXPECT_EQ(test::readAll(dir.filePath("one.txt")), "one");
     EXPECT_EQ(test::readAll(dir.filePath("two.txt")), "two");
+
+    // A chain of as many links as the system follows (40) leads to its file
+    // too; one more is refused, as the system refuses it.
+    for (const int links : {40, 41}) {
+        const QString chain = dir.filePath(QStringLiteral("chain%1").arg(links));
+        ASSERT_TRUE(QDir().mkdir(chain));
+        for (int i = 0; i < links; ++i)
+            ASSERT_TRUE(QFile::link(i + 1 < links ? QStringLiteral("l%1").arg(i + 1)
+                                                  : QStringLiteral("end.txt"),
+                                    chain + QStringLiteral("/l%1").arg(i)));
+        for (const bool set : {false, true}) {
+            const auto write = [set](QIODevice& device) {
+                return device.write(set ? "set" : "one") == 3;
+            };
+            QString message;
+            try {
+                if (set)
+                    writeFilesSafely({{chain + "/l0", write}});
+                else
+                    writeFileSafely(chain + "/l0", write);
+            } catch (const UserError& e) {
+                message = e.text();
+            }
+            if (links == 40) {
+                EXPECT_EQ(message.toStdString(), "") << links << (set ? " in a set" : "");
+                EXPECT_EQ(test::readAll(chain + "/end.txt"), set ? "set" : "one");
+            } else {
+                EXPECT_EQ(message, "Cannot create file " + chain + "/l0: " + systemReason(ELOOP))
+                    << links << (set ? " in a set" : "");
+                EXPECT_FALSE(QFileInfo::exists(chain + "/end.txt"));
+            }
+        }
+    }
 }
 
 // With one thread the files of a set are written in their order on the
