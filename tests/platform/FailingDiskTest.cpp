@@ -12,6 +12,7 @@
 #include "support/TestSupport.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -247,6 +248,25 @@ TEST_F(FailingDisk, AFileThatCannotBeOpenedIsReported)
     }
     vkFailNoCalls();
     EXPECT_EQ(files(), QStringList({"locked.ovt", "reader"}));
+}
+
+// A FIFO that a regular file replaces between the look at the path and its
+// opening is refused as that file, which is left as it was.
+TEST_F(FailingDisk, AFifoReplacedWhileItIsOpenedIsRefused)
+{
+    const QString fifo = path("reader");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    vkSwapOnOpen("reader");
+    try {
+        writeFileSafely(fifo, [](QIODevice& device) { return device.write("theme") == 5; });
+        ADD_FAILURE() << "a file put in a FIFO's place was written into";
+    } catch (const UserError& e) {
+        EXPECT_EQ(e.text(), fifo + " is not a regular file");
+    }
+    vkFailNoCalls();
+    EXPECT_TRUE(QFileInfo(fifo).isFile());
+    EXPECT_EQ(test::readAll(fifo), QByteArray());
+    EXPECT_EQ(files(), QStringList{"reader"});
 }
 
 // What goes to a FIFO is written at the commit; a close that reports that

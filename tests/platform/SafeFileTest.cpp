@@ -313,6 +313,19 @@ TEST(SafeFile, AnAbandonedWriteLeavesNoFileOpen)
     ::close(fds[1]);
     EXPECT_EQ(openFiles(), before);
     EXPECT_EQ(::fcntl(STDIN_FILENO, F_GETFD) != -1, inputOpen);
+
+    // A file put in place closes nothing more when it goes, not even a
+    // descriptor opened since under the number its own had.
+    int opened = -1;
+    {
+        SafeFile file(path);
+        ASSERT_TRUE(file.open());
+        file.device().write("again");
+        file.commit(true);
+        opened = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
+    }
+    EXPECT_NE(::fcntl(opened, F_GETFD), -1) << "a descriptor of another's was closed";
+    ::close(opened);
 }
 #endif
 

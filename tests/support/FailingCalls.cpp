@@ -86,6 +86,11 @@ extern "C" void vkFailCallOnce(const char* call, const char* pathPart, int error
     armedTimes = 1;
 }
 
+extern "C" void vkSwapOnOpen(const char* pathPart)
+{
+    vkFailCallOnce("swap open", pathPart, 0);
+}
+
 extern "C" void vkShortWrites(const char* pathPart, int most)
 {
     vkFailCalls("short write", pathPart, most);
@@ -214,6 +219,16 @@ int openOrFail(const char* name, const char* path, int flags, va_list arguments)
     if (armed && failing("open", path, error)) {
         errno = error;
         return -1;
+    }
+    if (armed && failing("swap open", path, error)) {
+        // Another process puts an empty regular file at the path first.
+        static const auto unlinkCall = real<int (*)(const char*)>("unlink");
+        static const auto openCall = real<int (*)(const char*, int, ...)>("open");
+        static const auto closeCall = real<int (*)(int)>("close");
+        unlinkCall(path);
+        const int made = openCall(path, O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, 0600);
+        if (made >= 0)
+            closeCall(made);
     }
     const auto call = reinterpret_cast<int (*)(const char*, int, ...)>(dlsym(RTLD_NEXT, name));
     return call(path, flags, mode);

@@ -11,6 +11,9 @@
 extern "C" void vkFailCalls(const char* call, const char* pathPart, int error);
 // The same for the next such call only.
 extern "C" void vkFailCallOnce(const char* call, const char* pathPart, int error);
+// The next time such a path is opened, an empty regular file takes its
+// place first, as another process may put one there.
+extern "C" void vkSwapOnOpen(const char* pathPart);
 // From now on every write to such a descriptor takes at most `most` bytes,
 // as a pipe or a signal may cut a write short.
 extern "C" void vkShortWrites(const char* pathPart, int most);
