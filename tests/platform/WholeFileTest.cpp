@@ -78,6 +78,25 @@ TEST(WholeFile, AClosedStandardInputIsReported)
 }
 #endif
 
+// A file opened for the caller to read is refused when it is over the limit
+// already, before anything is read.
+TEST(WholeFile, AFileOpenedForReadingIsRefusedOverItsLimit)
+{
+    QTemporaryDir dir;
+    const QString file = dir.filePath("big.pdb");
+    QFile out(file);
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+    ASSERT_EQ(out.write(QByteArray(101, 'x')), 101);
+    out.close();
+    EXPECT_EQ(openInputFile(file, 101, QStringLiteral("%1 %2"))->size(), 101);
+    try {
+        openInputFile(file, 100, QStringLiteral("%1 holds more than %2 MB"));
+        ADD_FAILURE() << "a file over the limit was opened";
+    } catch (const UserError& e) {
+        EXPECT_EQ(e.text(), file + " holds more than 0 MB");
+    }
+}
+
 #ifdef Q_OS_UNIX
 // A stream has no size to look at first: what it holds up to the limit is
 // read whole, one byte more is refused, however large the limit is against
