@@ -102,11 +102,12 @@ void removeUnfinishedFiles(const QString& folder, const QSet<QString>& fileNames
 }
 
 // Where a path leads: the end of its chain of symbolic links, which may not
-// exist yet. Empty, with errno set, when the chain does not end.
+// exist yet. Empty, with errno set, when the chain does not end within the
+// 40 links the system follows.
 QString followLinks(const QString& path)
 {
     QString at = path;
-    for (int step = 0; step < 40; ++step) {
+    for (int step = 0; step <= 40; ++step) {
         const QFileInfo info(at);
         if (!info.isSymLink())
             return at;

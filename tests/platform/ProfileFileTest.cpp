@@ -50,6 +50,10 @@ TEST_F(ProfileFileTest, ReadsValuesAsWindowsDoes)
                                    "mixed=\"x'\n"
                                    "equals=a=b\n"
                                    "empty=\n"
+                                   "bare=\"\"\n"
+                                   "lone=\"\n"
+                                   "flag=0\n"
+                                   "on=5\n"
                                    "; a comment\n"
                                    "[other]\n"
                                    "name=other\n"
@@ -64,6 +68,17 @@ TEST_F(ProfileFileTest, ReadsValuesAsWindowsDoes)
     EXPECT_EQ(ini.readString("theme", "mixed"), "\"x'");
     EXPECT_EQ(ini.readString("theme", "equals"), "a=b");
     EXPECT_EQ(ini.readString("theme", "empty", "dflt"), "");
+    EXPECT_EQ(ini.readString("theme", "bare", "dflt"), "");
+    EXPECT_EQ(ini.readString("theme", "lone"), "\"");
+    EXPECT_EQ(ini.readInteger("theme", "on", 7), 5);
+    EXPECT_EQ(ini.readInteger("theme", "name", 7), 7);
+    EXPECT_EQ(ini.readInteger("theme", "missing", 7), 7);
+    for (const bool dflt : {false, true}) {
+        EXPECT_FALSE(ini.readBool("theme", "flag", dflt));
+        EXPECT_TRUE(ini.readBool("theme", "on", dflt));
+        EXPECT_EQ(ini.readBool("theme", "missing", dflt), dflt);
+        EXPECT_EQ(ini.readBool("theme", "name", dflt), dflt);
+    }
     EXPECT_EQ(ini.readString("theme", "missing", "dflt"), "dflt");
     EXPECT_EQ(ini.readString("theme", "stray", "dflt"), "dflt");
     EXPECT_EQ(ini.readString("nosuch", "name", "dflt"), "dflt");
@@ -104,6 +119,14 @@ TEST_F(ProfileFileTest, SectionEntriesReadWhatReadStringReads)
     EXPECT_EQ(entries[0], Entry("0", "first"));
     EXPECT_EQ(entries[1], Entry("1", "quoted"));
     EXPECT_EQ(entries[2], Entry("0", "first"));
+    EXPECT_EQ(ini.entryCount("back"), 3);
+    EXPECT_EQ(ini.entryCount("none"), 0);
+    qsizetype taken = 0;
+    const auto take = [&taken](const QString&, const QString&) { ++taken; };
+    EXPECT_EQ(ini.forEachEntry("back", take), 3);
+    EXPECT_EQ(taken, 3);
+    EXPECT_EQ(ini.forEachEntry("none", take), 0);
+    EXPECT_EQ(taken, 3);
 }
 
 TEST_F(ProfileFileTest, WritingManyKeysEqualsWritingThemOneByOne)
@@ -119,6 +142,10 @@ TEST_F(ProfileFileTest, WritingManyKeysEqualsWritingThemOneByOne)
             single.writeString("back", key, value);
         EXPECT_EQ(many.contents(), single.contents()) << start.toStdString();
     }
+    // No entries write nothing, not even their section.
+    ProfileFile none = loaded("[theme]\n");
+    none.writeStrings("back", {});
+    EXPECT_EQ(none.contents(), QByteArray("[theme]\n"));
 }
 
 TEST_F(ProfileFileTest, WritesInPlaceAndKeepsEverythingElse)
@@ -156,6 +183,22 @@ TEST_F(ProfileFileTest, WritesInPlaceAndKeepsEverythingElse)
 
 TEST_F(ProfileFileTest, KeepsWindowsLineBreaks)
 {
+    // A file read and not changed is written back as it was, its last line
+    // with or without a break.
+    const std::pair<QByteArray, QString> files[] = {{"[theme]\r\nname=a", "a"},
+                                                    {"[theme]\nname=a\n", "a"},
+                                                    {"\n[theme]\nname=a\n", "a"},
+                                                    {"x", "none"}};
+    for (const auto& [bytes, name] : files) {
+        const ProfileFile again = loaded(bytes);
+        EXPECT_EQ(again.contents(), bytes) << bytes.toStdString();
+        EXPECT_EQ(again.readString("theme", "name", "none"), name) << bytes.toStdString();
+    }
+    // A line written after the last one, which had no break, gives it one.
+    ProfileFile single = loaded("[theme]");
+    single.writeString("theme", "k", "v");
+    EXPECT_EQ(single.contents(), QByteArray("[theme]\nk=v\n"));
+
     ProfileFile ini = loaded("[theme]\r\nname=a\r\n");
     ini.writeString("theme", "name", "b");
     ini.writeString("theme", "colorb", "0");
@@ -187,6 +230,37 @@ TEST_F(ProfileFileTest, DeleteKeyRemovesOneLineOfTheFirstSection)
     more.deleteKey("theme", "name");
     EXPECT_EQ(more.readString("back", "name"), "b");
     EXPECT_EQ(more.readString("theme", "size"), "1");
+}
+
+// Loading again reads the file as it is now, whatever was read or written
+// before.
+TEST_F(ProfileFileTest, LoadingAgainReadsTheFileAsItIsNow)
+{
+    ProfileFile ini = loaded("\xEF\xBB\xBF[a]\nk=1\n");
+    ini.writeString("a", "k", "2");
+    EXPECT_EQ(ini.readString("a", "k"), "2");
+    const QByteArray now = "; changed elsewhere\n[b]\nk=3\n";
+    ASSERT_TRUE(test::writeAll(path(), now));
+    ASSERT_TRUE(ini.load());
+    EXPECT_EQ(ini.contents(), now);
+    EXPECT_EQ(ini.readString("b", "k"), "3");
+    EXPECT_EQ(ini.readString("a", "k", "none"), "none");
+}
+
+// A key line may have no name ("=value"); a comment, a blank line or any
+// other line is never taken for it, neither read nor written over.
+TEST_F(ProfileFileTest, AKeyWithoutANameIsNoOtherLine)
+{
+    ProfileFile ini = loaded("[theme]\n; note\n\nweird\n=nameless\nname=a\n");
+    EXPECT_EQ(ini.readString("theme", ""), "nameless");
+    EXPECT_EQ(ini.sectionKeys("theme"), QStringList({"", "name"}));
+    ini.writeString("theme", "", "new");
+    EXPECT_EQ(ini.contents(), QByteArray("[theme]\n; note\n\nweird\n=new\nname=a\n"));
+    ini.deleteKey("theme", "");
+    EXPECT_EQ(ini.contents(), QByteArray("[theme]\n; note\n\nweird\nname=a\n"));
+    EXPECT_EQ(ini.readString("theme", "", "none"), "none");
+    ini.writeString("theme", "", "again");
+    EXPECT_EQ(ini.contents(), QByteArray("[theme]\n; note\n\nweird\nname=a\n=again\n"));
 }
 
 TEST_F(ProfileFileTest, TextIsWindows1252OnDisk)
@@ -291,8 +365,9 @@ TEST_F(ProfileFileTest, RefusesSpecialAndOversizedFiles)
         EXPECT_EQ(message, file + " is not a regular file");
     }
 
+    // The limit is 16 MB exactly, as the message says.
     QByteArray big = "[theme]\nname=Big\n";
-    big += QByteArray(kMaxProfileFileSize - big.size(), ';');
+    big += QByteArray(16 * 1024 * 1024 - big.size(), ';');
     ASSERT_TRUE(test::writeAll(path("big.ovt"), big));
     ProfileFile largest(path("big.ovt"));
     EXPECT_TRUE(largest.load());

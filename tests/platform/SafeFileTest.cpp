@@ -9,9 +9,12 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cerrno>
 #include <csignal>
 #include <functional>
+#include <numeric>
+#include <thread>
 #include <vector>
 #ifdef Q_OS_UNIX
 #include <fcntl.h>
@@ -37,22 +40,60 @@ QByteArray pattern(qsizetype size, unsigned seed)
     return out;
 }
 
-// Small writes are gathered into large pieces; whatever the sizes, the file
-// holds every byte in the order written.
-// A file that cannot be made (its folder is missing, or is a file) is not
-// open, and nothing appears.
+#ifdef Q_OS_UNIX
+// A file that cannot be made (its folder is missing, or is a file, or the
+// path is a loop of links) is not open, nothing appears, and the write, alone
+// or in a set, is refused with the system's reason.
 TEST(SafeFile, OpenFailsWhereNoFileCanBeMade)
 {
     QTemporaryDir dir;
     ASSERT_TRUE(test::writeAll(dir.filePath("plain"), "x"));
-    for (const QString& path : {dir.filePath("missing/a.pdb"), dir.filePath("plain/a.pdb")}) {
+    ASSERT_TRUE(QFile::link(dir.filePath("loop"), dir.filePath("loop")));
+    const QStringList before =
+        QDir(dir.path())
+            .entryList(QDir::NoDotAndDotDot | QDir::AllEntries | QDir::System | QDir::Hidden);
+    // A path the system refuses to look at refuses a set before anything is
+    // written; one in a missing folder cannot be told from a new file yet.
+    const struct {
+        const char* name;
+        int error;
+        bool refusedFirst;
+    } cases[] = {
+        {"missing/a.pdb", ENOENT, false}, {"plain/a.pdb", ENOTDIR, true}, {"loop", ELOOP, true}};
+    const auto writeNew = [](QIODevice& device) { return device.write("new") == 3; };
+    const bool inputOpen = ::fcntl(STDIN_FILENO, F_GETFD) != -1;
+    for (const auto& c : cases) {
+        const QString path = dir.filePath(QLatin1String(c.name));
         SafeFile file(path);
-        EXPECT_FALSE(file.open()) << path.toStdString();
+        EXPECT_FALSE(file.open()) << c.name;
+        EXPECT_EQ(file.failureText(), "Cannot create file " + path + ": " + systemReason(c.error))
+            << c.name;
+        bool firstWritten = false;
+        const auto writeFirst = [&firstWritten](QIODevice& device) {
+            firstWritten = true;
+            return device.write("new") == 3;
+        };
+        try {
+            writeFilesSafely({{dir.filePath("first.pdb"), writeFirst}, {path, writeNew}});
+            ADD_FAILURE() << c.name << ": the set was written";
+        } catch (const UserError& e) {
+            EXPECT_EQ(e.text(), "Cannot create file " + path + ": " + systemReason(c.error))
+                << c.name;
+        }
+        EXPECT_NE(firstWritten, c.refusedFirst) << c.name;
+        EXPECT_EQ(
+            QDir(dir.path())
+                .entryList(QDir::NoDotAndDotDot | QDir::AllEntries | QDir::System | QDir::Hidden),
+            before)
+            << c.name;
     }
-    EXPECT_EQ(QDir(dir.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries),
-              QStringList{"plain"});
+    // A file never opened closes no descriptor of another's.
+    EXPECT_EQ(::fcntl(STDIN_FILENO, F_GETFD) != -1, inputOpen);
 }
+#endif
 
+// Small writes are gathered into large pieces; whatever the sizes, the file
+// holds every byte in the order written.
 TEST(SafeFile, HoldsEveryWriteInOrderWhateverTheirSizes)
 {
     const struct {
@@ -110,6 +151,26 @@ TEST(SafeFile, AWriteAfterASeekLandsWhereItWasAimed)
     EXPECT_EQ(test::readAll(path), expected);
 }
 
+// A seek before the start of the file is refused, and so is the file,
+// with the system's reason.
+TEST(SafeFile, ASeekBeforeTheStartIsRefused)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("out.bin");
+    ASSERT_TRUE(test::writeAll(path, "old"));
+    try {
+        writeFileSafely(path, [](QIODevice& device) {
+            EXPECT_EQ(device.write("new"), 3);
+            EXPECT_FALSE(device.seek(-1));
+            return true;
+        });
+        ADD_FAILURE() << "a write with a refused seek was put in place";
+    } catch (const UserError& e) {
+        EXPECT_EQ(e.text(), "Cannot create file " + path + ": " + systemReason(EINVAL));
+    }
+    EXPECT_EQ(test::readAll(path), "old");
+}
+
 // Pieces passed on go to the temporary file: the old file stays whole until
 // the commit, and stays whole when the writing fails.
 TEST(SafeFile, TheOldFileStaysWholeUntilTheCommit)
@@ -130,7 +191,7 @@ TEST(SafeFile, TheOldFileStaysWholeUntilTheCommit)
 
 #ifdef Q_OS_UNIX
 // A file replaced keeps its permissions exactly, even those the process's
-// mask would not give a new file.
+// mask would not give a new file; a new one gets what the mask leaves.
 TEST(SafeFile, AReplacedFileKeepsItsPermissions)
 {
     QTemporaryDir dir;
@@ -147,6 +208,13 @@ TEST(SafeFile, AReplacedFileKeepsItsPermissions)
         EXPECT_EQ(st.st_mode & 07777, mode) << std::oct << mode;
         EXPECT_EQ(test::readAll(path), "new");
     }
+    // A new file gets what the mask leaves of the permissions of any new file.
+    ASSERT_TRUE(QFile::remove(path));
+    writeFileSafely(path, [](QIODevice& device) { return device.write("new") == 3; });
+    struct stat st {
+    };
+    ASSERT_EQ(::stat(name.constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, mode_t(0644));
     ::umask(mask);
 }
 #endif
@@ -154,7 +222,8 @@ TEST(SafeFile, AReplacedFileKeepsItsPermissions)
 #ifdef Q_OS_UNIX
 // A tool started with its standard input closed may get descriptor 0 for
 // the file it writes: the file is written whole and nothing of it stays
-// open. Run in a child process, which alone loses its standard input.
+// open, whether it is alone, a device or one of a set. Run in a child process, which alone loses
+// its standard input.
 TEST(SafeFile, AFileWrittenWithStandardInputClosedIsWrittenWhole)
 {
     QTemporaryDir dir;
@@ -162,15 +231,39 @@ TEST(SafeFile, AFileWrittenWithStandardInputClosedIsWrittenWhole)
     const auto writeWithoutInput = [&] {
         ::close(STDIN_FILENO);
         try {
+            // A device opened then gets descriptor 0 in the same way.
+            writeFileSafely(QStringLiteral("/dev/null"),
+                            [](QIODevice& device) { return device.write("none") == 4; });
             writeFileSafely(path, [](QIODevice& device) { return device.write("theme") == 5; });
+            writeFilesSafely({{dir.filePath("set.bmp"),
+                               [](QIODevice& device) { return device.write("set") == 3; }}});
         } catch (const UserError&) {
             std::_Exit(4);
+        }
+        // Nor does a write abandoned half-way, alone or in a set.
+        const auto abandoned = [](QIODevice& device) -> bool {
+            device.write("part");
+            throw UserError(QStringLiteral("failed half-way"));
+        };
+        for (int set = 0; set < 2; ++set) {
+            try {
+                if (set)
+                    writeFilesSafely({{dir.filePath("lost.bmp"), abandoned}});
+                else
+                    writeFileSafely(dir.filePath("lost.pdb"), abandoned);
+                std::_Exit(6);
+            } catch (const UserError&) {
+            }
+            if (::fcntl(STDIN_FILENO, F_GETFD) != -1)
+                std::_Exit(7 + set);
         }
         std::_Exit(::fcntl(STDIN_FILENO, F_GETFD) == -1 ? 3 : 5);
     };
     EXPECT_EXIT(writeWithoutInput(), ::testing::ExitedWithCode(3), "");
     EXPECT_EQ(test::readAll(path), "theme");
-    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"out.pdb"});
+    EXPECT_EQ(test::readAll(dir.filePath("set.bmp")), "set");
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden),
+              QStringList({"out.pdb", "set.bmp"}));
 }
 #endif
 
@@ -196,6 +289,43 @@ TEST(SafeFile, AnAbandonedWriteLeavesNoFileOpen)
                      UserError);
     EXPECT_EQ(openFiles(), before);
     EXPECT_FALSE(QFileInfo::exists(path));
+
+    // Nor does a write that succeeds, to a file, a device or a set; a descriptor
+    // given and abandoned stays open for its owner, and gets nothing.
+    const bool inputOpen = ::fcntl(STDIN_FILENO, F_GETFD) != -1;
+    const auto writeWhole = [](QIODevice& device) { return device.write("whole") == 5; };
+    for (const QString& target : {path, QStringLiteral("/dev/null")})
+        writeFileSafely(target, writeWhole);
+    writeFilesSafely({{path, writeWhole}, {dir.filePath("second.bin"), writeWhole}}, 2);
+    EXPECT_EQ(openFiles(), before);
+    int fds[2];
+    ASSERT_EQ(::pipe(fds), 0);
+    {
+        SafeFile out(fds[1], QStringLiteral("standard output"));
+        ASSERT_TRUE(out.open());
+        out.device().write("abandoned");
+    }
+    ASSERT_EQ(::fcntl(fds[0], F_SETFL, O_NONBLOCK), 0);
+    char got[16];
+    EXPECT_EQ(::read(fds[0], got, sizeof got), -1) << "an abandoned write reached the reader";
+    EXPECT_EQ(::write(fds[1], "more", 4), 4) << "the descriptor was closed";
+    ::close(fds[0]);
+    ::close(fds[1]);
+    EXPECT_EQ(openFiles(), before);
+    EXPECT_EQ(::fcntl(STDIN_FILENO, F_GETFD) != -1, inputOpen);
+
+    // A file put in place closes nothing more when it goes, not even a
+    // descriptor opened since under the number its own had.
+    int opened = -1;
+    {
+        SafeFile file(path);
+        ASSERT_TRUE(file.open());
+        file.device().write("again");
+        file.commit(true);
+        opened = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
+    }
+    EXPECT_NE(::fcntl(opened, F_GETFD), -1) << "a descriptor of another's was closed";
+    ::close(opened);
 }
 #endif
 
@@ -273,12 +403,14 @@ TEST(SafeFile, ADescriptorGivenGetsTheBytesAtTheCommitAndStaysOpen)
         SafeFile out(fds[1], QStringLiteral("standard output"));
         ASSERT_TRUE(out.open());
         EXPECT_EQ(out.device().write("theme"), 5);
+        EXPECT_EQ(out.device().write("s"), 1);
+        EXPECT_EQ(out.device().size(), 6);
         EXPECT_EQ(waiting(), QByteArray());
         EXPECT_TRUE(out.device().isSequential());
         EXPECT_FALSE(out.device().seek(0)) << "what a reader got cannot be mended";
         out.commit(true);
     }
-    EXPECT_EQ(waiting(), "theme");
+    EXPECT_EQ(waiting(), "themes");
     {
         SafeFile out(fds[1], QStringLiteral("standard output"));
         ASSERT_TRUE(out.open());
@@ -310,6 +442,23 @@ TEST(SafeFile, ADescriptorGivenGetsTheBytesAtTheCommitAndStaysOpen)
     std::signal(SIGPIPE, before);
     EXPECT_NE(::fcntl(fds[1], F_GETFD), -1) << "the descriptor was closed";
     ::close(fds[1]);
+
+    // Standard output sent to the end of a file (">>"): what is gathered is
+    // all the device holds, and it goes after what the file held.
+    QTemporaryDir dir;
+    const QString log = dir.filePath("log");
+    ASSERT_TRUE(test::writeAll(log, "before\n"));
+    const int appended = ::open(QFile::encodeName(log).constData(), O_WRONLY | O_APPEND);
+    ASSERT_GE(appended, 0);
+    {
+        SafeFile out(appended, QStringLiteral("standard output"));
+        ASSERT_TRUE(out.open());
+        EXPECT_EQ(out.device().write("theme"), 5);
+        EXPECT_EQ(out.device().size(), 5);
+        out.commit(true);
+    }
+    ::close(appended);
+    EXPECT_EQ(test::readAll(log), "before\ntheme");
 }
 #endif
 
@@ -347,6 +496,118 @@ TEST(SafeFile, ASetOfMoreFilesThanTheUsualLimitIsWrittenWhole)
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), kFiles);
 }
 #endif
+
+// A link that leads to no file yet, directly or through another link,
+// makes the file it leads to and stays a link, alone or in a set.
+TEST(SafeFile, ALinkToNoFileYetMakesThatFile)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(QFile::link(QStringLiteral("one.txt"), dir.filePath("to-one")));
+    ASSERT_TRUE(QFile::link(QStringLiteral("two.txt"), dir.filePath("to-two")));
+    ASSERT_TRUE(QFile::link(QStringLiteral("to-two"), dir.filePath("to-to-two")));
+    writeFileSafely(dir.filePath("to-one"),
+                    [](QIODevice& device) { return device.write("one") == 3; });
+    writeFilesSafely(
+        {{dir.filePath("to-to-two"), [](QIODevice& device) { return device.write("two") == 3; }}});
+    for (const char* link : {"to-one", "to-two", "to-to-two"})
+        EXPECT_TRUE(QFileInfo(dir.filePath(link)).isSymLink()) << link;
+    EXPECT_EQ(test::readAll(dir.filePath("one.txt")), "one");
+    EXPECT_EQ(test::readAll(dir.filePath("two.txt")), "two");
+
+    // A chain of as many links as the system follows (40) leads to its file
+    // too; one more is refused, as the system refuses it.
+    for (const int links : {40, 41}) {
+        const QString chain = dir.filePath(QStringLiteral("chain%1").arg(links));
+        ASSERT_TRUE(QDir().mkdir(chain));
+        for (int i = 0; i < links; ++i)
+            ASSERT_TRUE(QFile::link(i + 1 < links ? QStringLiteral("l%1").arg(i + 1)
+                                                  : QStringLiteral("end.txt"),
+                                    chain + QStringLiteral("/l%1").arg(i)));
+        for (const bool set : {false, true}) {
+            const auto write = [set](QIODevice& device) {
+                return device.write(set ? "set" : "one") == 3;
+            };
+            QString message;
+            try {
+                if (set)
+                    writeFilesSafely({{chain + "/l0", write}});
+                else
+                    writeFileSafely(chain + "/l0", write);
+            } catch (const UserError& e) {
+                message = e.text();
+            }
+            if (links == 40) {
+                EXPECT_EQ(message.toStdString(), "") << links << (set ? " in a set" : "");
+                EXPECT_EQ(test::readAll(chain + "/end.txt"), set ? "set" : "one");
+            } else {
+                EXPECT_EQ(message, "Cannot create file " + chain + "/l0: " + systemReason(ELOOP))
+                    << links << (set ? " in a set" : "");
+                EXPECT_FALSE(QFileInfo::exists(chain + "/end.txt"));
+            }
+        }
+    }
+}
+
+// With one thread the files of a set are written in their order on the
+// calling thread, each before the next is started.
+TEST(SafeFile, ASetOnOneThreadIsWrittenInOrderOnTheCallingThread)
+{
+    QTemporaryDir dir;
+    const std::thread::id caller = std::this_thread::get_id();
+    std::vector<int> order;
+    std::atomic<int> writing{0};
+    std::atomic_bool elsewhere{false};
+    std::atomic_bool together{false};
+    QList<FileWrite> files;
+    for (int i = 0; i < 40; ++i)
+        files.append({dir.filePath(QStringLiteral("f%1").arg(i)), [&, i](QIODevice& device) {
+                          if (++writing > 1)
+                              together = true;
+                          if (std::this_thread::get_id() == caller)
+                              order.push_back(i);
+                          else
+                              elsewhere = true;
+                          // In parts, giving the processor away after each, so
+                          // that any other thread writing would have its turn.
+                          bool ok = true;
+                          for (int part = 0; part < 16; ++part) {
+                              ok = ok && device.write(pattern(4096, unsigned(i))) == 4096;
+                              std::this_thread::yield();
+                          }
+                          --writing;
+                          return ok;
+                      }});
+    writeFilesSafely(files, 1);
+    EXPECT_FALSE(elsewhere);
+    EXPECT_FALSE(together);
+    std::vector<int> expected(40);
+    std::iota(expected.begin(), expected.end(), 0);
+    EXPECT_EQ(order, expected);
+
+    // After a file that fails, no other is started.
+    order.clear();
+    files[3].write = [](QIODevice&) { return false; };
+    EXPECT_THROW(writeFilesSafely(files, 1), UserError);
+    EXPECT_EQ(order, std::vector<int>({0, 1, 2}));
+}
+
+// With more threads the files of a set are written at once: the first
+// writer waits for another to start, which only a thread beside it can do.
+TEST(SafeFile, ASetOnSeveralThreadsWritesFilesAtOnce)
+{
+    QTemporaryDir dir;
+    std::atomic<int> started{0};
+    QList<FileWrite> files;
+    for (int i = 0; i < 8; ++i)
+        files.append({dir.filePath(QStringLiteral("f%1").arg(i)), [&started, i](QIODevice& device) {
+                          ++started;
+                          while (i == 0 && started < 2)
+                              std::this_thread::yield();
+                          return device.write("new") == 3;
+                      }});
+    writeFilesSafely(files, 4);
+    EXPECT_EQ(started, 8);
+}
 
 #ifdef Q_OS_UNIX
 // A set is written into regular files only: a folder or a FIFO among its

@@ -1,9 +1,17 @@
 // SPDX-License-Identifier: MIT
+#include "platform/FileIdentity.h"
 #include "platform/PathParts.h"
 #include "platform/Text8Bit.h"
 #include "platform/WinColor.h"
 
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
+
+#ifdef Q_OS_UNIX
+#include <unistd.h>
+#endif
 
 #include <utility>
 
@@ -40,8 +48,8 @@ TEST(Text8Bit, EveryByteOfTheCodePageIsItsCharacter)
         EXPECT_EQ(toWindows1252(QString(QChar(character))), one) << std::hex << byte;
     }
     // The control characters whose numbers the code page gives to others
-    // have no byte.
-    for (char16_t control : {u'\u0080', u'\u0082', u'\u0095', u'\u009F'})
+    // have no byte, nor has the first character past the code page.
+    for (char16_t control : {u'\u0080', u'\u0082', u'\u0095', u'\u009F', u'\u0100'})
         EXPECT_EQ(toWindows1252(QString(QChar(control))), QByteArray("?")) << int(control);
     for (int byte : {0x00, 0x41, 0x7F, 0xA0, 0xC4, 0xFF}) {
         const QByteArray one(1, char(byte));
@@ -59,6 +67,38 @@ TEST(PathParts, FolderNameAndExtension)
     EXPECT_EQ(replaceExtension("/t/night.ovt", ".pdb"), "/t/night.pdb");
     EXPECT_EQ(replaceExtension("/t.d/night", ".pdb"), "/t.d/night.pdb");
     EXPECT_EQ(replaceExtension("/t/a.b.ovt", ".pdb"), "/t/a.b.pdb");
+    EXPECT_EQ(replaceExtension("/t/.ovt", ".pdb"), "/t/.pdb");
+    EXPECT_EQ(replaceExtension(".ovt", ".pdb"), ".pdb");
+}
+
+// Every spelling of one file's path names it, and only it.
+TEST(FileIdentity, NamesOneFileWhateverItsPath)
+{
+    QTemporaryDir dir;
+    QDir(dir.path()).mkdir("sub");
+    const QString file = dir.filePath("sub/a.pdb");
+    QFile out(file);
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+    out.close();
+    QFile other(dir.filePath("b.pdb"));
+    ASSERT_TRUE(other.open(QIODevice::WriteOnly));
+    other.close();
+    ASSERT_TRUE(QFile::link(file, dir.filePath("link.pdb")));
+    const QByteArray identity = fileIdentity(file);
+    EXPECT_FALSE(identity.isEmpty());
+    QStringList spellings = {dir.filePath("sub/../sub/./a.pdb"), dir.filePath("link.pdb")};
+#ifdef Q_OS_UNIX
+    ASSERT_EQ(::link(QFile::encodeName(file).constData(),
+                     QFile::encodeName(dir.filePath("hard.pdb")).constData()),
+              0);
+    spellings.append(dir.filePath("hard.pdb"));
+#endif
+    for (const QString& path : spellings)
+        EXPECT_EQ(fileIdentity(path), identity) << path.toStdString();
+    EXPECT_NE(fileIdentity(dir.filePath("b.pdb")), identity);
+    EXPECT_FALSE(fileIdentity(dir.filePath("b.pdb")).isEmpty());
+    EXPECT_TRUE(fileIdentity(dir.filePath("missing.pdb")).isEmpty());
+    EXPECT_TRUE(fileIdentity(QString()).isEmpty());
 }
 
 TEST(WinColor, ConvertsBetweenLayouts)

@@ -10,11 +10,14 @@
 #include "support/TestSupport.h"
 
 #include <QDir>
+#include <QRegularExpression>
+#include <QSysInfo>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 #include <cerrno>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -80,7 +83,9 @@ TEST(UnfinishedFiles, TheTemporaryFileSaysWhatItIsAndWhichProcessMadeIt)
     ASSERT_TRUE(name.startsWith(prefix)) << name.toStdString();
     const QStringList parts = name.mid(prefix.size()).split('.');
     ASSERT_EQ(parts.size(), 3) << name.toStdString();
-    EXPECT_FALSE(parts[0].isEmpty()); // the host
+    QString host = QSysInfo::machineHostName();
+    host.replace(QRegularExpression("[^A-Za-z0-9-]"), "-");
+    EXPECT_EQ(parts[0], host.isEmpty() ? QStringLiteral("host") : host);
     EXPECT_EQ(parts[1], QString::number(getpid()));
     EXPECT_EQ(test::readAll(path), "new");
     EXPECT_EQ(files(dir), QStringList{"theme.pdb"});
@@ -89,6 +94,36 @@ TEST(UnfinishedFiles, TheTemporaryFileSaysWhatItIsAndWhichProcessMadeIt)
     EXPECT_THROW(writeFileSafely(path, [](QIODevice&) { return false; }), UserError);
     EXPECT_EQ(test::readAll(path), "new");
     EXPECT_EQ(files(dir), QStringList{"theme.pdb"});
+}
+
+// Two writes of one output at once in one process (the second started from
+// within the first) leave each other's temporary file alone: both are put
+// in place, the last one to finish last.
+TEST(UnfinishedFiles, AWriteOfThisProcessIsNotTakenForALeftover)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("theme.pdb");
+    writeFileSafely(path, [&](QIODevice& device) {
+        writeFileSafely(path, [](QIODevice& inner) { return inner.write("inner") == 5; });
+        return device.write("outer") == 5;
+    });
+    EXPECT_EQ(test::readAll(path), "outer");
+    EXPECT_EQ(files(dir), QStringList{"theme.pdb"});
+}
+
+// A named temporary file that cannot be made is reported with the system's
+// reason, and nothing is made.
+TEST(UnfinishedFiles, AMissingFolderIsReported)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("missing/theme.pdb");
+    try {
+        writeFileSafely(path, [](QIODevice& device) { return device.write("new") == 3; });
+        ADD_FAILURE() << "a file was written into a missing folder";
+    } catch (const UserError& e) {
+        EXPECT_EQ(e.text(), "Cannot create file " + path + ": " + systemReason(ENOENT));
+    }
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());
 }
 
 TEST(UnfinishedFiles, WhatEndedProcessesLeftIsRemovedAndNothingElse)
@@ -108,10 +143,16 @@ TEST(UnfinishedFiles, WhatEndedProcessesLeftIsRemovedAndNothingElse)
         "theme.pdb" + mark + "elsewhere." + ended + ".1", // another machine's
         "other.pdb" + mark + host + "." + ended + ".1",   // another output's
         "theme.pdb" + mark + host + "." + ended + ".x",   // not such a name
+        "theme.pdb" + mark + host + "." + ended + ".1.2", // nor is this
+        "theme.pdb" + mark + host + ".-" + ended + ".1",  // no process's number
+        "theme.pdb" + mark + host + ".1.1",               // a process of the system's
         "theme.pdb.backup",
     };
     for (const QString& name : left + kept)
         ASSERT_TRUE(test::writeAll(dir.filePath(name), name.toUtf8()));
+    // Only regular files are removed: a FIFO of that name is someone's.
+    const QString fifo = dir.filePath("theme.pdb" + mark + host + "." + ended + ".3");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
 
     writeFileSafely(path, [](QIODevice& device) { return device.write("newer") == 5; });
     EXPECT_EQ(test::readAll(path), "newer");
@@ -121,10 +162,16 @@ TEST(UnfinishedFiles, WhatEndedProcessesLeftIsRemovedAndNothingElse)
     EXPECT_EQ(files(dir), expected);
     for (const QString& name : kept)
         EXPECT_EQ(test::readAll(dir.filePath(name)), name.toUtf8()) << name.toStdString();
+    EXPECT_TRUE(QFileInfo(fifo).exists());
 
-    // A set written together clears its outputs' leftovers too.
+    // A set written together clears its outputs' leftovers too, whatever
+    // the length of their names.
     ASSERT_TRUE(test::writeAll(dir.filePath(left[0]), "left"));
-    writeFilesSafely({{path, [](QIODevice& device) { return device.write("set") == 3; }}});
+    ASSERT_TRUE(test::writeAll(dir.filePath("t" + mark + host + "." + ended + ".1"), "left"));
+    const auto writeSet = [](QIODevice& device) { return device.write("set") == 3; };
+    writeFilesSafely({{path, writeSet}, {dir.filePath("t"), writeSet}});
+    expected.append("t");
+    expected.sort();
     EXPECT_EQ(files(dir), expected);
 }
 
