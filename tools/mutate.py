@@ -58,10 +58,13 @@ class Mutant:
 
 
 def ident(m):
-    """What a result is filed under: the mutant as it was applied."""
+    """What a result is filed under: the mutant as it was applied, by its key
+    (the mutated text alone would not do: every dropped statement reads `{}`,
+    so after a change of the code another statement on the same line number
+    would be taken for it) and its line (two lines may share a key)."""
     if isinstance(m, dict):
-        return f"{m['file']}:{m['line']}:{m['op']}:{m['after']}"
-    return f"{m.file}:{m.line}:{m.op}:{m.after}"
+        return f"{m['line']}:{m['key']}"
+    return f"{m.line}:{m.key}"
 
 
 def blank_strings(line):
