@@ -14,6 +14,7 @@
 #include "support/ThemeSupport.h"
 
 #include <QBuffer>
+#include <QDir>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -719,6 +720,21 @@ QList<QByteArray> foreignBaseRecords()
     return r;
 }
 
+// The bytes of a database built from the project after it is written into
+// `folder` and loaded again.
+QByteArray rebuiltBytes(const ThemeProject& project, const QString& folder)
+{
+    for (const ExtractedPicture& picture : project.Pictures)
+        savePictureFile(picture.Picture, picture.Path);
+    TThemeDocument extracted = project.Document;
+    SaveProject(extracted, project.ProjectPath);
+    TThemeDocument loaded;
+    LoadProject(loaded, project.ProjectPath);
+    const QString rebuilt = QDir(folder).filePath("rebuilt.pdb");
+    CreateThemeDatabase(loaded, rebuilt, nullptr);
+    return test::readAll(rebuilt);
+}
+
 TEST_P(ForeignDatabase, NotesWhatARebuildChanges)
 {
     const ForeignBytes& c = GetParam();
@@ -747,15 +763,7 @@ TEST_P(ForeignDatabase, NotesWhatARebuildChanges)
 
     // What a rebuild of the extracted project gives: the theme without the
     // foreign bytes.
-    for (const ExtractedPicture& picture : project.Pictures)
-        savePictureFile(picture.Picture, picture.Path);
-    TThemeDocument extracted = project.Document;
-    SaveProject(extracted, project.ProjectPath);
-    TThemeDocument loaded;
-    LoadProject(loaded, project.ProjectPath);
-    const QString rebuilt = dir.filePath("rebuilt.pdb");
-    CreateThemeDatabase(loaded, rebuilt, nullptr);
-    const QByteArray again = test::readAll(rebuilt);
+    const QByteArray again = rebuiltBytes(project, dir.path());
     EXPECT_NE(again, foreign) << c.what;
     EXPECT_EQ(again, databaseBytes(expected)) << c.what;
 }
@@ -875,6 +883,34 @@ INSTANTIATE_TEST_SUITE_P(
             name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
         return name;
     });
+
+// A high-resolution theme without symbols, or without digits and symbols,
+// becomes a project without them (a new high-resolution project has the
+// built-in symbols), which builds the same bytes again.
+TEST(ForeignDatabaseStrips, AThemeWithoutStripsBuildsAgainWithoutThem)
+{
+    const struct {
+        const char* what;
+        int records;
+        bool digits;
+    } cases[] = {{"no symbols", 14, true}, {"no digits, no symbols", 4, false}};
+    for (const auto& c : cases) {
+        QList<QByteArray> r = foreignBaseRecords().mid(0, c.records);
+        r[1][1] = kDepth16Gray; // MaxDepth: that of the background
+        if (!c.digits)
+            r[0][1] = 0;
+        const QByteArray original = databaseBytes(r);
+        QTemporaryDir dir;
+        const ThemeProject project = makeThemeProject(
+            readThemeDatabase(readPalmDatabase(original, "plain.pdb"), "plain.pdb"), dir.path());
+        EXPECT_TRUE(project.Notes.isEmpty())
+            << c.what << ": " << project.Notes.join('\n').toStdString();
+        EXPECT_FALSE(project.Document.HasSymbols) << c.what;
+        EXPECT_EQ(project.Document.NumbersImagePresent, c.digits) << c.what;
+        EXPECT_EQ(project.Pictures.size(), c.digits ? 2 : 1) << c.what;
+        EXPECT_EQ(rebuiltBytes(project, dir.path()), original) << c.what;
+    }
+}
 
 // A theme laid out from its headers (as an extraction reads it) is decoded
 // picture by picture as its files are written, the picture no background
