@@ -261,10 +261,9 @@ void takeBackgrounds(const ThemeDatabase& theme, const ProjectFolder& folder, Th
 void takeDigits(const ThemeDatabase& theme, const ProjectFolder& folder, ThemeProject& project)
 {
     TThemeDocument& doc = project.Document;
-    if (theme.Digits.isEmpty()) {
-        doc.ClearNumbers();
+    // A new document has no digits, whatever its resolution.
+    if (theme.Digits.isEmpty())
         return;
-    }
     checkUniform(theme.Digits, QT_TRANSLATE_NOOP("vk::ThemeReader", "digits"));
     const QSize cell = doc.numbersCellSize();
     QImage strip(doc.numbersStripSize(), QImage::Format_RGB32);
@@ -288,9 +287,9 @@ void takeDigits(const ThemeDatabase& theme, const ProjectFolder& folder, ThemePr
 void takeSymbols(const ThemeDatabase& theme, const ProjectFolder& folder, ThemeProject& project)
 {
     TThemeDocument& doc = project.Document;
+    // A new high-resolution document has the built-in symbols, from no file.
     if (theme.Symbols.isEmpty()) {
         doc.ClearSymbols();
-        doc.SymbolsFile.clear();
         return;
     }
     checkUniform(theme.Symbols, QT_TRANSLATE_NOOP("vk::ThemeReader", "symbols"));

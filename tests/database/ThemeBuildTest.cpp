@@ -21,6 +21,7 @@
 #include <QStringList>
 #include <QTemporaryDir>
 #ifdef Q_OS_UNIX
+#include <sys/stat.h>
 #include <unistd.h>
 #endif
 
@@ -540,6 +541,34 @@ TEST_P(ThemeBuildRefusal, LeavesTheOutputFileUntouched)
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files),
               QStringList({"big.bmp", "small.bmp", "theme.pdb"}));
 }
+
+#ifdef Q_OS_UNIX
+// A background path that names a FIFO is refused at once, however many
+// threads build: nothing opens it to learn the picture's size, which would
+// wait for a writer.
+TEST_F(ThemeBuild, ABackgroundThatIsAFifoIsRefusedWithoutBlocking)
+{
+    const QString fifo = dir.filePath("fifo.bmp");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    for (const int threads : {1, 4}) {
+        TThemeDocument fifoDoc;
+        fifoDoc.Backgrounds = {background(picture("ok.bmp", {160, 124}, 1), 0, 1, 0, 24),
+                               background(fifo, 1, 1, 0, 24)};
+        QString message;
+        EXPECT_TRUE(test::returnsWithoutAWriter(
+            fifo,
+            [&] {
+                try {
+                    (void)buildThemeInMemory(fifoDoc, nullptr, BuildOptions{threads});
+                } catch (const UserError& e) {
+                    message = e.text();
+                }
+            }))
+            << threads << " threads";
+        EXPECT_EQ(message, fifo + " is not a regular file") << threads << " threads";
+    }
+}
+#endif
 
 // A picture as wide as a background but not as tall is refused too: its
 // missing rows are not made up.

@@ -14,6 +14,7 @@
 #include "support/ThemeSupport.h"
 
 #include <QBuffer>
+#include <QDir>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -188,12 +189,36 @@ TEST_F(ThemeReader, TheLayoutDeclaresWhatDecodingFinds)
         EXPECT_EQ(layout.Symbols[5].Bitmap.picture, whole.Symbols[5].Bitmap.picture);
         EXPECT_EQ(layout.Digits[9].Bitmap.picture, whole.Digits[9].Bitmap.picture);
     }
+}
 
-    // A background record too short for its header is refused as decoding
-    // refuses it.
-    QList<QByteArray> records = validRecords();
-    records[3] = records[3].left(10);
-    const PalmDatabase db = database(records);
+// A background record whose header the decoder refuses is refused by the
+// layout just as decoding refuses it, not laid out from that header.
+TEST(ThemeReaderRecords, TheLayoutRefusesABackgroundAsDecodingDoes)
+{
+    const QByteArray gray = encoded(patterned({160, 124}, 1), kDepth4Gray);
+    const QByteArray direct = encoded(patterned({160, 124}, 1), kDepth65k);
+    const struct {
+        const char* what;
+        QByteArray record;
+        std::function<void(QByteArray&)> damage;
+    } cases[] = {
+        {"shorter than its header", gray, [](QByteArray& b) { b = b.left(10); }},
+        {"no columns, rows of no bytes", gray,
+         [](QByteArray& b) { b[0] = b[1] = b[4] = b[5] = 0; }},
+        {"no rows", gray, [](QByteArray& b) { b[2] = b[3] = 0; }},
+        {"a row a byte longer", gray, [](QByteArray& b) { b[5] = char(b[5] + 1); }},
+        {"a byte short of its rows", gray, [](QByteArray& b) { b.chop(1); }},
+        {"version 1", gray, [](QByteArray& b) { b[9] = 1; }},
+        {"3 bits a pixel", gray, [](QByteArray& b) { b[8] = 3; }},
+        {"a colour table", gray, [](QByteArray& b) { b[6] = char(b[6] | 0x40); }},
+        {"the direct colour flag at 2 bits", gray, [](QByteArray& b) { b[6] = char(b[6] | 0x04); }},
+        {"further depths", gray, [](QByteArray& b) { b[11] = 1; }},
+        {"16 bits without the direct colour flag", direct,
+         [](QByteArray& b) { b[6] = char(b[6] & ~0x04); }},
+        {"16 bits of 6-6-5", direct, [](QByteArray& b) { b[16] = 6; }},
+        {"16 bits of 5-7-5", direct, [](QByteArray& b) { b[17] = 7; }},
+        {"16 bits of 5-6-6", direct, [](QByteArray& b) { b[18] = 6; }},
+    };
     const auto refusal = [&](const std::function<void()>& read) {
         try {
             read();
@@ -202,26 +227,40 @@ TEST_F(ThemeReader, TheLayoutDeclaresWhatDecodingFinds)
         }
         return QString();
     };
-    const QString decoded = refusal([&] { (void)readThemeDatabase(db, "t.pdb"); });
-    EXPECT_FALSE(decoded.isEmpty());
-    EXPECT_EQ(refusal([&] { (void)readThemeDatabaseLayout(db, "t.pdb"); }), decoded);
+    for (const auto& c : cases) {
+        QList<QByteArray> records = validRecords();
+        records[3] = c.record;
+        c.damage(records[3]);
+        const PalmDatabase db = database(records);
+        const QString decoded = refusal([&] { (void)readThemeDatabase(db, "t.pdb"); });
+        EXPECT_TRUE(decoded.contains(QLatin1String("record 3 (background picture)")))
+            << c.what << ": " << decoded.toStdString();
+        EXPECT_EQ(refusal([&] { (void)readThemeDatabaseLayout(db, "t.pdb"); }), decoded) << c.what;
+    }
 }
 
 // A background picture of any depth a database can hold, 65k colours and
-// one bit too, is laid out from its header alone, with no pixels held.
+// one bit too, with a transparent colour or without, is laid out from its
+// header alone, with no pixels held.
 TEST(ThemeReaderRecords, TheLayoutOfABackgroundOfEveryDepthHoldsNoPixels)
 {
-    for (const int depth : {kDepth1Bit, kDepth4Gray, kDepth16Gray, kDepth256, kDepth65k}) {
-        QList<QByteArray> r = validRecords();
-        r[3] = encoded(patterned({160, 124}, 1), depth);
-        const PalmDatabase db = database(r);
-        const ThemeDatabase whole = readThemeDatabase(db, QStringLiteral("t.pdb"));
-        const ThemeDatabase layout = readThemeDatabaseLayout(db, QStringLiteral("t.pdb"));
-        ASSERT_EQ(layout.Pictures.size(), 1);
-        EXPECT_TRUE(layout.Pictures[0].Bitmap.picture.isNull()) << depth;
-        EXPECT_EQ(layout.Pictures[0].Bitmap.depth, depth);
-        EXPECT_EQ(layout.Pictures[0].Bitmap.size, whole.Pictures[0].Bitmap.size) << depth;
-    }
+    for (const int depth : {kDepth1Bit, kDepth4Gray, kDepth16Gray, kDepth256, kDepth65k})
+        for (const bool transparent : {false, true}) {
+            QList<QByteArray> r = validRecords();
+            r[3] = encoded(patterned({160, 124}, 1), depth, transparent, kBlack);
+            const PalmDatabase db = database(r);
+            const ThemeDatabase whole = readThemeDatabase(db, QStringLiteral("t.pdb"));
+            const ThemeDatabase layout = readThemeDatabaseLayout(db, QStringLiteral("t.pdb"));
+            ASSERT_EQ(layout.Pictures.size(), 1);
+            const DecodedBitmap& a = layout.Pictures[0].Bitmap;
+            const DecodedBitmap& b = whole.Pictures[0].Bitmap;
+            EXPECT_TRUE(a.picture.isNull()) << depth;
+            EXPECT_EQ(a.depth, depth);
+            EXPECT_EQ(a.size, b.size) << depth;
+            EXPECT_EQ(a.transparent, transparent) << depth;
+            EXPECT_EQ(b.transparent, transparent) << depth;
+            EXPECT_EQ(a.transparentIndex, b.transparentIndex) << depth << transparent;
+        }
 }
 
 TEST_F(ThemeReader, ReadsEveryRecordOfABuiltTheme)
@@ -394,16 +433,25 @@ TEST(ThemeReaderRecords, ABackgroundsTransparentColourIsNotedAsLost)
 // are noted, each once.
 TEST(ThemeReaderRecords, PixelsAndATransparentIndexOfForeignEntriesAreNoted)
 {
-    const QString pixels = QStringLiteral(
-        "3 pixels are of table entries 230 to 255, which no color maps to; a database built again "
-        "holds entry 215 or 210 for them.");
+    const auto pixels = [](int n) {
+        return QStringLiteral("%1 pixels are of table entries 230 to 255, which no color maps to; "
+                              "a database built again holds entry 215 or 210 for them.")
+            .arg(n);
+    };
     const QString index = QStringLiteral(
         "A transparent index is one of the table entries 230 to 255, which no color maps to; a "
         "database built again holds entry 215 or 210.");
     QList<QByteArray> r = validRecords();
     r[3] = encoded(patterned({160, 124}, 1), kDepth256, true, kWhite);
     const QStringList plain = makeThemeProject(readThemeDatabase(database(r), "t.pdb"), {}).Notes;
-    EXPECT_FALSE(plain.contains(pixels) || plain.contains(index)) << plain.join('\n').toStdString();
+    EXPECT_FALSE(plain.join('\n').contains("table entries 230 to 255"))
+        << plain.join('\n').toStdString();
+
+    // A single pixel is noted as well.
+    r[3][kBitmapHeaderSize + 1] = char(255);
+    const QStringList one = makeThemeProject(readThemeDatabase(database(r), "t.pdb"), {}).Notes;
+    EXPECT_EQ(one.count(pixels(1)), 1) << one.join('\n').toStdString();
+    EXPECT_EQ(one.count(index), 0) << one.join('\n').toStdString();
 
     // Three pixels of the first row, and the transparent index.
     r[3][kBitmapHeaderSize] = char(230);
@@ -411,7 +459,7 @@ TEST(ThemeReaderRecords, PixelsAndATransparentIndexOfForeignEntriesAreNoted)
     r[3][kBitmapHeaderSize + 159] = char(240);
     r[3][12] = char(230);
     const QStringList notes = makeThemeProject(readThemeDatabase(database(r), "t.pdb"), {}).Notes;
-    EXPECT_EQ(notes.count(pixels), 1) << notes.join('\n').toStdString();
+    EXPECT_EQ(notes.count(pixels(3)), 1) << notes.join('\n').toStdString();
     EXPECT_EQ(notes.count(index), 1) << notes.join('\n').toStdString();
 }
 
@@ -465,10 +513,21 @@ INSTANTIATE_TEST_SUITE_P(
                       "record 3 (background picture) declares 4096 x "
                       "4096 pixels; a theme's are at most 240 x 186",
                       [](auto& r) { r[3] = wholeBitmap(4096, 4096); }},
+        Inconsistency{"a background a column too wide",
+                      "record 3 (background picture) declares 241 x 186 pixels",
+                      [](auto& r) { r[3] = wholeBitmap(241, 186); }},
+        Inconsistency{"a background a row too high",
+                      "record 3 (background picture) declares 240 x 187 pixels",
+                      [](auto& r) { r[3] = wholeBitmap(240, 187); }},
         Inconsistency{"an enormous digit", "record 9 (digit 5) declares 37 x 60 pixels",
                       [](auto& r) { r[9] = wholeBitmap(37, 60); }},
+        Inconsistency{"a digit a row too high", "record 4 (digit 0) declares 36 x 61 pixels",
+                      [](auto& r) { r[4] = wholeBitmap(36, 61); }},
         Inconsistency{"an enormous symbol", "record 18 (wide symbol 1) declares 72 x 61 pixels",
                       [](auto& r) { r[18] = wholeBitmap(72, 61); }},
+        Inconsistency{"a symbol a column too wide",
+                      "record 14 (narrow symbol 1) declares 73 x 60 pixels",
+                      [](auto& r) { r[14] = wholeBitmap(73, 60); }},
         Inconsistency{"table of 3 bytes", "3 bytes long", [](auto& r) { r[0].truncate(3); }},
         Inconsistency{"count without its entry", "1 backgrounds take 10",
                       [](auto& r) { r[0].truncate(4); }},
@@ -661,6 +720,21 @@ QList<QByteArray> foreignBaseRecords()
     return r;
 }
 
+// The bytes of a database built from the project after it is written into
+// `folder` and loaded again.
+QByteArray rebuiltBytes(const ThemeProject& project, const QString& folder)
+{
+    for (const ExtractedPicture& picture : project.Pictures)
+        savePictureFile(picture.Picture, picture.Path);
+    TThemeDocument extracted = project.Document;
+    SaveProject(extracted, project.ProjectPath);
+    TThemeDocument loaded;
+    LoadProject(loaded, project.ProjectPath);
+    const QString rebuilt = QDir(folder).filePath("rebuilt.pdb");
+    CreateThemeDatabase(loaded, rebuilt, nullptr);
+    return test::readAll(rebuilt);
+}
+
 TEST_P(ForeignDatabase, NotesWhatARebuildChanges)
 {
     const ForeignBytes& c = GetParam();
@@ -689,15 +763,7 @@ TEST_P(ForeignDatabase, NotesWhatARebuildChanges)
 
     // What a rebuild of the extracted project gives: the theme without the
     // foreign bytes.
-    for (const ExtractedPicture& picture : project.Pictures)
-        savePictureFile(picture.Picture, picture.Path);
-    TThemeDocument extracted = project.Document;
-    SaveProject(extracted, project.ProjectPath);
-    TThemeDocument loaded;
-    LoadProject(loaded, project.ProjectPath);
-    const QString rebuilt = dir.filePath("rebuilt.pdb");
-    CreateThemeDatabase(loaded, rebuilt, nullptr);
-    const QByteArray again = test::readAll(rebuilt);
+    const QByteArray again = rebuiltBytes(project, dir.path());
     EXPECT_NE(again, foreign) << c.what;
     EXPECT_EQ(again, databaseBytes(expected)) << c.what;
 }
@@ -785,6 +851,27 @@ INSTANTIATE_TEST_SUITE_P(
                      [](auto& r) { setByte(r[1], 6, 255); },
                      {},
                      [](auto& r) { setByte(r[1], 6, 210); }},
+        // The info text as the project file keeps it: without control
+        // characters, blanks at its ends or surrounding quotes, ended by
+        // its only zero byte.
+        ForeignBytes{"a control character in the info text",
+                     "The info text holds control characters",
+                     [](auto& r) { r[2] = QByteArray("Foreign\x1finfo", 13); },
+                     {},
+                     [](auto& r) { r[2] = QByteArray("Foreign?info", 13); }},
+        ForeignBytes{"a blank at the end of the info text",
+                     "The info text starts or ends with a blank",
+                     [](auto& r) { r[2] = QByteArray("Foreign info ", 14); }},
+        ForeignBytes{"the info text in quotes",
+                     "The info text starts or ends with a blank or is in quotes",
+                     [](auto& r) { r[2] = QByteArray("\"Foreign info\"", 15); }},
+        ForeignBytes{"bytes after the info text's zero", "does not end with its only zero byte",
+                     [](auto& r) { r[2].append("xy", 2); }},
+        ForeignBytes{"an info text without its zero", "does not end with its only zero byte",
+                     [](auto& r) { r[2].chop(1); }},
+        ForeignBytes{"a MaxDepth below the symbols' depth",
+                     "MaxDepth is 2, but the pictures give 3, which a database built again holds.",
+                     [](auto& r) { setByte(r[1], 1, 2); }},
         ForeignBytes{"padding bits at a row's end", "bits set after the last pixel",
                      [](auto& r) {
                          // Row 7 of digit 0: five bytes, the low four bits unused.
@@ -796,6 +883,130 @@ INSTANTIATE_TEST_SUITE_P(
             name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
         return name;
     });
+
+// A high-resolution theme without symbols, or without digits and symbols,
+// becomes a project without them (a new high-resolution project has the
+// built-in symbols), which builds the same bytes again.
+TEST(ForeignDatabaseStrips, AThemeWithoutStripsBuildsAgainWithoutThem)
+{
+    const struct {
+        const char* what;
+        int records;
+        bool digits;
+    } cases[] = {{"no symbols", 14, true}, {"no digits, no symbols", 4, false}};
+    for (const auto& c : cases) {
+        QList<QByteArray> r = foreignBaseRecords().mid(0, c.records);
+        r[1][1] = kDepth16Gray; // MaxDepth: that of the background
+        if (!c.digits)
+            r[0][1] = 0;
+        const QByteArray original = databaseBytes(r);
+        QTemporaryDir dir;
+        const ThemeProject project = makeThemeProject(
+            readThemeDatabase(readPalmDatabase(original, "plain.pdb"), "plain.pdb"), dir.path());
+        EXPECT_TRUE(project.Notes.isEmpty())
+            << c.what << ": " << project.Notes.join('\n').toStdString();
+        EXPECT_FALSE(project.Document.HasSymbols) << c.what;
+        EXPECT_EQ(project.Document.NumbersImagePresent, c.digits) << c.what;
+        EXPECT_EQ(project.Pictures.size(), c.digits ? 2 : 1) << c.what;
+        EXPECT_EQ(rebuiltBytes(project, dir.path()), original) << c.what;
+    }
+}
+
+// A theme laid out from its headers (as an extraction reads it) is decoded
+// picture by picture as its files are written, the picture no background
+// uses too: afterwards it holds no pixels, and its notes are those of the
+// theme read whole, with what decoding found in every record.
+TEST(ForeignDatabaseExtraction, DecodesEveryPictureAsItIsWritten)
+{
+    QList<QByteArray> r = foreignBaseRecords();
+    r.insert(4, encoded(patterned({240, 186}, 2), kDepth16Gray) + QByteArray("xyz", 3));
+    r[0][1] = 5; // the digits start a record later
+    const PalmDatabase db = readPalmDatabase(databaseBytes(r), "unused.pdb");
+    QTemporaryDir dir;
+    const ThemeProject whole = makeThemeProject(readThemeDatabase(db, "unused.pdb"), dir.path());
+    EXPECT_TRUE(whole.Notes.join('\n').contains("Record 4 has 3 bytes after its pixels"))
+        << whole.Notes.join('\n').toStdString();
+
+    ThemeDatabase theme = readThemeDatabaseLayout(db, "unused.pdb");
+    const ThemeProject project = makeThemeProject(theme, dir.path());
+    ASSERT_EQ(project.Pictures.size(), 3);
+    EXPECT_TRUE(project.Pictures[0].Picture.isNull());
+    writeThemeProject(theme, project, "unused.pdb");
+    for (const ThemeImage& image : theme.Pictures)
+        EXPECT_TRUE(image.Bitmap.picture.isNull()) << image.Record;
+    EXPECT_EQ(makeThemeProject(theme, dir.path()).Notes, whole.Notes);
+    EXPECT_EQ(loadPictureFile(project.Pictures[0].Path), whole.Pictures[0].Picture);
+}
+
+// A control character in the name, which would end or split its line in the
+// project file, becomes "?" and is noted; a blank or a tilde is no control
+// character.
+TEST(ForeignDatabaseName, AControlCharacterInTheNameIsNoted)
+{
+    const struct {
+        const char* name;
+        const char* kept;
+    } cases[] = {
+        {"a\x01"
+         "b",
+         "a?b"},
+        {"a\x1f"
+         "b",
+         "a?b"},
+        {"a\x7f"
+         "b",
+         "a?b"},
+        {"a\tb\n", "a?b?"},
+        {"a b~", "a b~"},
+    };
+    const QString note = QStringLiteral("The theme name holds control characters; the project has "
+                                        "\"?\" in their place.");
+    for (const auto& c : cases) {
+        QByteArray bytes = databaseBytes(foreignBaseRecords());
+        QByteArray field(32, '\0');
+        field.replace(0, qsizetype(std::strlen(c.name)), c.name);
+        bytes.replace(0, 32, field);
+        const ThemeProject project = makeThemeProject(
+            readThemeDatabase(readPalmDatabase(bytes, "named.pdb"), "named.pdb"), QString());
+        EXPECT_EQ(project.Document.Name, QString::fromLatin1(c.kept));
+        EXPECT_EQ(project.Notes.contains(note), std::strcmp(c.name, c.kept) != 0)
+            << c.kept << ": " << project.Notes.join('\n').toStdString();
+    }
+}
+
+// A high-resolution theme whose backgrounds have 65k colours cannot be built
+// again, and the project says so; one without backgrounds, or of standard
+// resolution, can.
+TEST(ForeignDatabaseName, HighResolutionBackgroundsOf65kColoursAreNoted)
+{
+    const QString note = QStringLiteral(
+        "A high resolution theme with 65k color backgrounds cannot be built; choose fewer colors "
+        "for the backgrounds in the project.");
+    const struct {
+        const char* what;
+        bool high, used, noted;
+    } cases[] = {
+        {"high resolution", true, true, true},
+        {"no background uses the picture", true, false, false},
+        {"standard resolution", false, true, false},
+    };
+    for (const auto& c : cases) {
+        QList<QByteArray> r = foreignBaseRecords();
+        if (c.high) {
+            r[3] = encoded(patterned({240, 186}, 1), kDepth65k);
+        } else {
+            r = validRecords();
+            r[3] = encoded(patterned({160, 124}, 1), kDepth65k);
+        }
+        if (!c.used)
+            r[0] = be16(r[0][1]) + be16(0);
+        const ThemeProject project = makeThemeProject(
+            readThemeDatabase(readPalmDatabase(databaseBytes(r), "deep.pdb"), "deep.pdb"), {});
+        EXPECT_EQ(project.Document.BackDepth, kDepth65k) << c.what;
+        EXPECT_EQ(project.Notes.contains(note), c.noted)
+            << c.what << ": " << project.Notes.join('\n').toStdString();
+    }
+}
 
 // A name that fills the whole field, without its zero, is noted: a
 // database built again keeps 31 of its bytes.
