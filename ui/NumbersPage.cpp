@@ -242,13 +242,9 @@ void NumbersPage::showDocument()
 
 void NumbersPage::FontComboBox1Change()
 {
-    const QString font =
-        FontComboBox1->currentIndex() < 0 ? QString() : FontComboBox1->currentText();
+    // Only a family of the list is ever picked, never no font.
+    const QString font = FontComboBox1->currentText();
     m_shownFont = font;
-    if (font.isEmpty()) {
-        setSpinFieldsEnabled(false);
-        return;
-    }
     runCommand(m_dialogs, this, [&] {
         m_edits.record(tr("Change font"), [&] {
             m_doc.NumbersFont = font;
