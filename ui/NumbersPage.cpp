@@ -124,12 +124,10 @@ void NumbersPage::makeControls()
     // document's font, or none.
     FontComboBox1 = new ChoiceList(this);
     FontComboBox1->setObjectName(QStringLiteral("FontComboBox1"));
-    FontComboBox1->setEditable(false);
     for (const QString& family : installedScalableFamilies()) {
         FontComboBox1->addItem(family);
         FontComboBox1->setItemData(FontComboBox1->count() - 1, QFont(family), Qt::FontRole);
     }
-    FontComboBox1->setCurrentIndex(-1);
 
     SpinEdit1 = spinField("SpinEdit1", kNumbersSizeMin, kNumbersSizeMax, this);
     SpinEdit1->setValue(40);
