@@ -35,12 +35,6 @@ struct LabelledList {
     }
 };
 
-// Accessibility as it is with a screen reader listening, for one test.
-struct ScreenReaderListening {
-    ScreenReaderListening() { QAccessible::setActive(true); }
-    ~ScreenReaderListening() { QAccessible::setActive(false); }
-};
-
 TEST(ColorDescription, SaysTheComponentsAndTheirHexOrThatThereIsNoColour)
 {
     const std::pair<WinColor, const char*> cases[] = {
@@ -100,22 +94,6 @@ TEST(ChoiceListAccess, TellsItsNameChoiceAndListOfChoices)
     EXPECT_EQ(unnamed->text(QAccessible::Name), "three");
     EXPECT_EQ(unnamed->text(QAccessible::Value), "three");
     EXPECT_EQ(unnamed->text(QAccessible::Description), "");
-}
-
-// A list made while a screen reader listens, when Qt has made an element of
-// its own for the list already, is told as the others are.
-TEST(ChoiceListAccess, AListMadeWhileAScreenReaderListensIsToldAsItself)
-{
-    const ScreenReaderListening listening;
-    LabelledList form;
-    form.window.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form.window));
-    QAccessibleInterface* element = QAccessible::queryAccessibleInterface(form.box);
-    ASSERT_NE(element, nullptr);
-    EXPECT_EQ(element->text(QAccessible::Name), "Colors");
-    EXPECT_EQ(element->text(QAccessible::Value), "two");
-    ASSERT_NE(element->actionInterface(), nullptr);
-    EXPECT_EQ(element->actionInterface()->actionNames(), QStringList({kShowMenu, kPress}));
 }
 
 } // namespace

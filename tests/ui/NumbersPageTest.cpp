@@ -424,8 +424,13 @@ TEST_F(NumbersPageTest, ClearHidesThePreviewButSaveWritesTheStripLastDrawn)
 
 TEST_F(NumbersPageTest, FailedSaveShowsTheErrorAndCancelWritesNothing)
 {
+    // Cancelled, the dialog writes nothing, not even in the working folder,
+    // and says nothing.
     chooseFont(kFont);
+    const QString working = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(dir.path()));
     click("Button10"); // no reply: the dialog is cancelled
+    ASSERT_TRUE(QDir::setCurrent(working));
     EXPECT_EQ(dialogs.fileRequests.size(), 1);
     EXPECT_TRUE(dialogs.errors.isEmpty()) << dialogs.errors.join(", ").toStdString();
     EXPECT_TRUE(QDir(dir.path()).isEmpty());
