@@ -89,6 +89,21 @@ TEST_F(SymbolsPageTest, NoControlOfThePageLiesOverAnother)
     expectNoControlLiesOverAnother();
 }
 
+// The long hint beside "Exchange Color" wraps, whole, rather than making the
+// page (and with it the window) wider than its preview.
+TEST_F(SymbolsPageTest, TheExchangeHintWrapsRatherThanWideningThePage)
+{
+    auto* hint = child<QLabel>("Label7");
+    const int oneLine =
+        child("Button8")->sizeHint().width() + hint->fontMetrics().horizontalAdvance(hint->text());
+    if (oneLine <= child("PreviewGroup")->width())
+        GTEST_SKIP() << "the hint fits beside the button on one line with this font";
+    EXPECT_LT(page.minimumSizeHint().width(), oneLine);
+    page.resize(page.minimumSizeHint());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    EXPECT_GE(hint->height(), hint->heightForWidth(hint->width()));
+}
+
 TEST_F(SymbolsPageTest, StartsWithNoSymbols)
 {
     auto* depth = child<QComboBox>("ComboBox3");
