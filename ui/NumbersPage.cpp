@@ -124,12 +124,10 @@ void NumbersPage::makeControls()
     // document's font, or none.
     FontComboBox1 = new ChoiceList(this);
     FontComboBox1->setObjectName(QStringLiteral("FontComboBox1"));
-    FontComboBox1->setEditable(false);
     for (const QString& family : installedScalableFamilies()) {
         FontComboBox1->addItem(family);
         FontComboBox1->setItemData(FontComboBox1->count() - 1, QFont(family), Qt::FontRole);
     }
-    FontComboBox1->setCurrentIndex(-1);
 
     SpinEdit1 = spinField("SpinEdit1", kNumbersSizeMin, kNumbersSizeMax, this);
     SpinEdit1->setValue(40);
@@ -242,13 +240,9 @@ void NumbersPage::showDocument()
 
 void NumbersPage::FontComboBox1Change()
 {
-    const QString font =
-        FontComboBox1->currentIndex() < 0 ? QString() : FontComboBox1->currentText();
+    // Only a family of the list is ever picked, never no font.
+    const QString font = FontComboBox1->currentText();
     m_shownFont = font;
-    if (font.isEmpty()) {
-        setSpinFieldsEnabled(false);
-        return;
-    }
     runCommand(m_dialogs, this, [&] {
         m_edits.record(tr("Change font"), [&] {
             m_doc.NumbersFont = font;

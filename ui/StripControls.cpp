@@ -197,7 +197,6 @@ StripView::StripView(TThemeDocument& doc, ThemeEdits& edits, const StripFields& 
     pick->setAccessibleName(Texts::tr("Choose the transparent color"));
     pick->setAccessibleDescription(pick->toolTip());
     m_colorMenu = new QMenu(pick);
-    m_colorMenu->setObjectName(QStringLiteral("stripColors"));
     pick->setMenu(m_colorMenu);
     connect(m_colorMenu, &QMenu::aboutToShow, this, &StripView::fillColorMenu);
     hint = new QLabel(Texts::tr("(Click in preview to change)"), page);

@@ -7,6 +7,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <cstring>
 #include <deque>
 #include <functional>
 
@@ -45,11 +46,26 @@ public:
         ++colorRequests;
         colorInitials.append(initial);
         if (colorReplies.empty())
-            return std::nullopt;
+            return cancelledColor();
         const auto reply = colorReplies.front();
         colorReplies.pop_front();
+        return reply ? reply : cancelledColor();
+    }
+    // A cancelled colour dialog, with the bytes of a colour nobody chose
+    // behind the empty reply: code that takes the colour of a cancelled
+    // dialog shows as that colour, not as whatever was there before.
+    static std::optional<WinColor> cancelledColor()
+    {
+        std::optional<WinColor> reply;
+        const struct {
+            WinColor value;
+            bool engaged;
+        } bytes{kCancelledColor, false};
+        static_assert(sizeof(bytes) == sizeof(reply));
+        std::memcpy(static_cast<void*>(&reply), &bytes, sizeof(reply));
         return reply;
     }
+    static constexpr WinColor kCancelledColor = 0x5A3C1E;
     bool confirm(QWidget*, const QString& text) override
     {
         confirmations.append(text);

@@ -11,6 +11,7 @@
 #include "ui/Checkerboard.h"
 
 #include <QComboBox>
+#include <QGroupBox>
 #include <QImage>
 #include <QList>
 #include <QTemporaryDir>
@@ -154,6 +155,27 @@ protected:
     QImage shown()
     {
         return child(m_preview)->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    }
+
+    // None of the controls shown on the page or in one of its groups lies
+    // over another.
+    void expectNoControlLiesOverAnother()
+    {
+        QList<QWidget*> containers = {&page};
+        for (QGroupBox* group : page.template findChildren<QGroupBox*>())
+            containers.append(group);
+        for (QWidget* container : containers) {
+            QList<QWidget*> shown;
+            for (QWidget* w :
+                 container->template findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
+                if (w->isVisible())
+                    shown.append(w);
+            for (int i = 0; i < shown.size(); ++i)
+                for (int j = i + 1; j < shown.size(); ++j)
+                    EXPECT_FALSE(shown[i]->geometry().intersects(shown[j]->geometry()))
+                        << shown[i]->objectName().toStdString() << " and "
+                        << shown[j]->objectName().toStdString();
+        }
     }
 
     void pressPreview(Qt::MouseButton button, QPoint at)

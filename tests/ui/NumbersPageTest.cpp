@@ -15,11 +15,14 @@
 #include <climits>
 
 #include <QAbstractItemView>
+#include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QGroupBox>
+#include <QIcon>
 #include <QImage>
 #include <QLabel>
 #include <QMenu>
@@ -101,7 +104,7 @@ protected:
 // rather than one it is not, and leaves the depth as it is.
 TEST_F(NumbersPageTest, ADepthTheListDoesNotHoldShowsNoItem)
 {
-    for (int depth : {7, -2}) {
+    for (int depth : {7, 4, -2}) {
         doc.NumbersDepth = depth;
         page.showDocument();
         EXPECT_EQ(child<QComboBox>("ComboBox2")->currentIndex(), -1) << depth;
@@ -116,20 +119,7 @@ TEST_F(NumbersPageTest, ADepthTheListDoesNotHoldShowsNoItem)
 // one of its groups lies over another.
 TEST_F(NumbersPageTest, NoControlOfThePageLiesOverAnother)
 {
-    QList<QWidget*> containers = {&page};
-    for (QGroupBox* group : page.findChildren<QGroupBox*>())
-        containers.append(group);
-    for (QWidget* container : containers) {
-        QList<QWidget*> shown;
-        for (QWidget* w : container->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
-            if (w->isVisible())
-                shown.append(w);
-        for (int i = 0; i < shown.size(); ++i)
-            for (int j = i + 1; j < shown.size(); ++j)
-                EXPECT_FALSE(shown[i]->geometry().intersects(shown[j]->geometry()))
-                    << shown[i]->objectName().toStdString() << " and "
-                    << shown[j]->objectName().toStdString();
-    }
+    expectNoControlLiesOverAnother();
 }
 
 // Each family of the font list is shown in its own font.
@@ -233,6 +223,21 @@ TEST_F(NumbersPageTest, ChoosingAFontDrawsTheStripAndShowsItUnscaled)
     EXPECT_TRUE(spinFieldsEnabled(true));
 }
 
+// The font list is a pick list: a name typed into it that no family starts
+// with picks nothing, and Return does not add it.
+TEST_F(NumbersPageTest, TheFontListTakesOnlyAFamilyOfItsOwn)
+{
+    auto* fonts = child<QComboBox>("FontComboBox1");
+    const int families = fonts->count();
+    fonts->setFocus(Qt::TabFocusReason);
+    QTest::keyClicks(fonts, "~~~");
+    QTest::keyClick(fonts, Qt::Key_Return);
+    EXPECT_EQ(fonts->count(), families);
+    EXPECT_EQ(fonts->currentIndex(), -1);
+    EXPECT_EQ(doc.NumbersFont, "");
+    EXPECT_FALSE(doc.NumbersImagePresent);
+}
+
 TEST_F(NumbersPageTest, SpinFieldsRedrawAsTheUserTypesOrStepsThem)
 {
     chooseFont(kFont);
@@ -286,6 +291,16 @@ TEST_F(NumbersPageTest, SwatchColoursRedrawTheDigitsAndCancelChangesNothing)
               recoloured.width() * recoloured.height());
     EXPECT_GT(countColor(recoloured, kRed), 0);
     EXPECT_EQ(shown(), recoloured);
+
+    // Cancelled again, each swatch keeps the colour chosen before.
+    click("Panel2");
+    click("Panel3");
+    EXPECT_EQ(dialogs.colorRequests, 5);
+    EXPECT_EQ(doc.NumbersFrontColor, kRed);
+    EXPECT_EQ(doc.NumbersBackColor, kBlue);
+    EXPECT_EQ(child<ColorPanel>("Panel2")->color(), kRed);
+    EXPECT_EQ(child<ColorPanel>("Panel3")->color(), kBlue);
+    EXPECT_EQ(strip(), recoloured);
 }
 
 TEST_F(NumbersPageTest, LoadedStripKeepsItsColoursUntilAFontIsChosen)
@@ -407,8 +422,19 @@ TEST_F(NumbersPageTest, ClearHidesThePreviewButSaveWritesTheStripLastDrawn)
     EXPECT_EQ(written.convertToFormat(QImage::Format_RGB32), drawn);
 }
 
-TEST_F(NumbersPageTest, FailedSaveShowsTheError)
+TEST_F(NumbersPageTest, FailedSaveShowsTheErrorAndCancelWritesNothing)
 {
+    // Cancelled, the dialog writes nothing, not even in the working folder,
+    // and says nothing.
+    chooseFont(kFont);
+    const QString working = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(dir.path()));
+    click("Button10"); // no reply: the dialog is cancelled
+    ASSERT_TRUE(QDir::setCurrent(working));
+    EXPECT_EQ(dialogs.fileRequests.size(), 1);
+    EXPECT_TRUE(dialogs.errors.isEmpty()) << dialogs.errors.join(", ").toStdString();
+    EXPECT_TRUE(QDir(dir.path()).isEmpty());
+
     const QString path = dir.filePath("no such folder/digits.bmp");
     dialogs.fileReplies.push_back(path);
     click("Button10");
@@ -431,6 +457,7 @@ TEST_F(NumbersPageTest, ClockColoursTakeAwayTheTransparentColour)
     EXPECT_FALSE(child("usetrans")->isEnabled());
     EXPECT_FALSE(child("Panel1")->isVisible());
     EXPECT_FALSE(child("Label11")->isVisible());
+    EXPECT_FALSE(child("numberspick")->isVisible());
 
     pickItem("ComboBox2", 1);
     EXPECT_EQ(doc.NumbersDepth, 0);
@@ -438,6 +465,7 @@ TEST_F(NumbersPageTest, ClockColoursTakeAwayTheTransparentColour)
     EXPECT_FALSE(child<QCheckBox>("usetrans")->isChecked());
     EXPECT_TRUE(child("Panel1")->isVisible());
     EXPECT_TRUE(child("Label11")->isVisible());
+    EXPECT_TRUE(child("numberspick")->isVisible());
 
     // Between the other depths the check box keeps its state.
     click("usetrans");
@@ -533,6 +561,22 @@ TEST_F(NumbersPageTest, HandheldViewShowsTheDigitsAsBuiltWhileClicksReadTheEdite
     handheld->click();
     EXPECT_EQ(shown(), edited);
     EXPECT_EQ(strip(), edited);
+}
+
+// A project may hold a transparent colour out of range, which the build
+// refuses: the handheld view leaves nothing out for it, black digits least.
+TEST_F(NumbersPageTest, AnOutOfRangeTransparentColourLeavesNothingOut)
+{
+    chooseFont(kFont);
+    doc.NumbersTransparent = true;
+    doc.NumbersTransColor = 0x1000000;
+    page.showDocument();
+    child<QCheckBox>("numbershandheld")->click();
+    const QImage withColour = shown();
+    EXPECT_GT(countColor(withColour, kBlack), 0);
+    child<QCheckBox>("usetrans")->click();
+    ASSERT_FALSE(doc.NumbersTransparent);
+    EXPECT_EQ(shown(), withColour);
 }
 
 TEST_F(NumbersPageTest, ShowingTheDocumentDrawsNothing)
@@ -639,9 +683,11 @@ TEST_F(NumbersPageTest, TheColourMenuOffersTheStripsColoursMostFrequentFirst)
     emit menu->aboutToShow();
     QStringList offered;
     QList<bool> checked;
+    QList<WinColor> faces; // the middle of each item's swatch
     for (const QAction* action : menu->actions()) {
         offered << action->text();
         checked << action->isChecked();
+        faces << fromQRgb(action->icon().pixmap(QSize(16, 16)).toImage().pixel(8, 8));
     }
     // Among as frequent ones, black comes before red, whatever order the
     // strip has them in.
@@ -650,6 +696,7 @@ TEST_F(NumbersPageTest, TheColourMenuOffersTheStripsColoursMostFrequentFirst)
         QStringList({"red 255, green 255, blue 255 (#FFFFFF)", "red 0, green 0, blue 0 (#000000)",
                      "red 255, green 0, blue 0 (#FF0000)", "red 0, green 0, blue 255 (#0000FF)"}));
     EXPECT_EQ(checked, QList<bool>({true, false, false, false}));
+    EXPECT_EQ(faces, QList<WinColor>({kWhite, kBlack, kRed, kBlue}));
     ASSERT_EQ(menu->actions().size(), 4);
     menu->actions()[1]->trigger();
     EXPECT_EQ(doc.NumbersTransColor, kBlack);

@@ -81,6 +81,29 @@ TEST_F(SymbolsPageTest, TheColoursListStandsBesideItsLabel)
     EXPECT_LE(list->geometry().left() - (label->x() + label->sizeHint().width()), 40);
 }
 
+// The page lays its controls out, with the strip shown and without.
+TEST_F(SymbolsPageTest, NoControlOfThePageLiesOverAnother)
+{
+    expectNoControlLiesOverAnother();
+    click("Button6");
+    expectNoControlLiesOverAnother();
+}
+
+// The long hint beside "Exchange Color" wraps, whole, rather than making the
+// page (and with it the window) wider than its preview.
+TEST_F(SymbolsPageTest, TheExchangeHintWrapsRatherThanWideningThePage)
+{
+    auto* hint = child<QLabel>("Label7");
+    const int oneLine =
+        child("Button8")->sizeHint().width() + hint->fontMetrics().horizontalAdvance(hint->text());
+    if (oneLine <= child("PreviewGroup")->width())
+        GTEST_SKIP() << "the hint fits beside the button on one line with this font";
+    EXPECT_LT(page.minimumSizeHint().width(), oneLine);
+    page.resize(page.minimumSizeHint());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    EXPECT_GE(hint->height(), hint->heightForWidth(hint->width()));
+}
+
 TEST_F(SymbolsPageTest, StartsWithNoSymbols)
 {
     auto* depth = child<QComboBox>("ComboBox3");
@@ -148,6 +171,7 @@ TEST_F(SymbolsPageTest, ClockColoursMakeTheStripBlackAndWhiteForGood)
     EXPECT_FALSE(child("symtrans")->isEnabled());
     EXPECT_FALSE(child("Panel4")->isVisible());
     EXPECT_FALSE(child("Label15")->isVisible());
+    EXPECT_FALSE(child("symbolspick")->isVisible());
     // Red and light gray alike become black; only white stays white.
     EXPECT_EQ(countColor(strip(), kBlack), 96 * 40);
     EXPECT_EQ(countColor(strip(), kWhite), 32 * 40);
@@ -159,6 +183,7 @@ TEST_F(SymbolsPageTest, ClockColoursMakeTheStripBlackAndWhiteForGood)
     EXPECT_FALSE(child<QCheckBox>("symtrans")->isChecked());
     EXPECT_TRUE(child("Panel4")->isVisible());
     EXPECT_TRUE(child("Label15")->isVisible());
+    EXPECT_TRUE(child("symbolspick")->isVisible());
     EXPECT_EQ(colorsOf(strip()), (std::set<WinColor>{kBlack, kWhite}));
     EXPECT_EQ(countColor(strip(), kBlack), 96 * 40);
     EXPECT_EQ(shown(), strip());
@@ -254,6 +279,14 @@ TEST_F(SymbolsPageTest, FailedLoadShowsTheErrorAndChangesNothing)
         EXPECT_EQ(strip(), builtIn);
         EXPECT_EQ(shown(), builtIn);
     }
+
+    // Cancelling the dialog does nothing at all.
+    dialogs.errors.clear();
+    click("Button5");
+    EXPECT_EQ(dialogs.fileRequests.size(), 3);
+    EXPECT_TRUE(dialogs.errors.isEmpty()) << dialogs.errors.join(", ").toStdString();
+    EXPECT_TRUE(doc.HasSymbols);
+    EXPECT_EQ(strip(), builtIn);
 }
 
 TEST_F(SymbolsPageTest, ClearHidesThePreviewUntilTheResolutionBringsTheDefaultBack)

@@ -138,3 +138,55 @@ TEST_F(ThemePageTest, TheColourTablesHeadingsStandInLineWithTheirSwatches)
         EXPECT_TRUE(group->rect().contains(swatch)) << p.panel;
     }
 }
+
+// Where the headings' texts fit the design's room, every control stands
+// where the page's design puts it, at the size it gives the fields and the
+// swatches.
+TEST_F(ThemePageTest, ControlsStandWhereTheDesignPutsThem)
+{
+    auto* group = control<QGroupBox>("GroupBox2");
+    const auto heading = [group](const char* text) -> QLabel* {
+        for (QLabel* label : group->findChildren<QLabel*>())
+            if (label->text() == QLatin1String(text))
+                return label;
+        ADD_FAILURE() << "no heading " << text;
+        return nullptr;
+    };
+    QLabel* normal = heading("Normal");
+    QLabel* selected = heading("Selected");
+    QLabel* back = heading("Back");
+    QLabel* text = heading("Text");
+    ASSERT_TRUE(normal && selected && back && text);
+    if (back->x() + back->width() + 6 > 64 || text->x() + text->width() + 6 > 64 ||
+        normal->width() > 48)
+        GTEST_SKIP() << "the desktop's font is larger than the design's";
+
+    const struct {
+        QWidget* widget;
+        QRect rect; // an empty size: the text's own
+    } places[] = {
+        {control<QWidget>("Edit1"), {80, 8, 305, 21}},
+        {control<QWidget>("Edit2"), {80, 40, 305, 21}},
+        {control<QWidget>("Label1"), {8, 12, 0, 0}},
+        {control<QWidget>("Label2"), {8, 44, 0, 0}},
+        {control<QWidget>("CheckBox3"), {8, 176, 0, 0}},
+        {normal, {64, 20, 0, 0}},
+        {selected, {119, 20, 0, 0}},
+        {back, {16, 44, 0, 0}},
+        {text, {16, 68, 0, 0}},
+        {control<QWidget>("Panel5"), {64, 40, 41, 17}},
+        {control<QWidget>("Panel6"), {120, 40, 41, 17}},
+        {control<QWidget>("Panel7"), {64, 64, 41, 17}},
+        {control<QWidget>("Panel8"), {120, 64, 41, 17}},
+    };
+    for (const auto& p : places) {
+        const std::string name = p.widget->objectName().isEmpty()
+                                     ? static_cast<QLabel*>(p.widget)->text().toStdString()
+                                     : p.widget->objectName().toStdString();
+        EXPECT_EQ(p.widget->pos(), p.rect.topLeft()) << name;
+        if (!p.rect.isEmpty()) {
+            EXPECT_EQ(p.widget->size(), p.rect.size()) << name;
+        }
+    }
+    EXPECT_EQ(group->geometry(), QRect(8, 72, 241, 89));
+}

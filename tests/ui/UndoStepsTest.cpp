@@ -12,6 +12,8 @@
 #include <QUndoStack>
 #include <QVBoxLayout>
 
+#include <stdexcept>
+
 // Readable failure messages for Qt strings.
 inline void PrintTo(const QString& text, std::ostream* os)
 {
@@ -132,6 +134,50 @@ TEST_F(UndoStepsTest, AChangeMadeWhileAStepIsPutBackIsPartOfThatStep)
     EXPECT_EQ(stack().count(), 1);
     EXPECT_EQ(doc.Name, "Harbour");
     EXPECT_EQ(doc.Description, "Harbour");
+}
+
+// Typing that ends where it began is no step at all.
+TEST_F(UndoStepsTest, TypingTakenBackIsNoStep)
+{
+    QTest::keyClicks(name, "ab");
+    ASSERT_EQ(stack().count(), 1);
+    QTest::keyClick(name, Qt::Key_Backspace);
+    QTest::keyClick(name, Qt::Key_Backspace);
+    EXPECT_EQ(doc.Name, "");
+    EXPECT_EQ(stack().count(), 0);
+    EXPECT_FALSE(stack().canUndo());
+}
+
+// What a change did before it failed is a step, and the failure goes on to
+// the caller; the next change is a step of its own.
+TEST_F(UndoStepsTest, WhatAFailedChangeDidIsAStep)
+{
+    EXPECT_THROW(edits.record(QStringLiteral("Load symbols"),
+                              [this] {
+                                  doc.Name = "Harbour";
+                                  throw std::runtime_error("cannot read");
+                              }),
+                 std::runtime_error);
+    EXPECT_EQ(stack().count(), 1);
+    EXPECT_EQ(stack().undoText(), "Load symbols");
+    edits.record(QStringLiteral("Change info"), [this] { doc.Description = "Night"; });
+    EXPECT_EQ(stack().count(), 2);
+    stack().undo();
+    EXPECT_EQ(doc.Description, "");
+    EXPECT_EQ(doc.Name, "Harbour");
+    stack().undo();
+    EXPECT_EQ(doc.Name, "");
+}
+
+// The history keeps the last hundred steps.
+TEST_F(UndoStepsTest, TheHistoryKeepsTheLastHundredSteps)
+{
+    for (int i = 1; i <= 101; ++i)
+        edits.record(QStringLiteral("Change name"), [this, i] { doc.Name = QString::number(i); });
+    EXPECT_EQ(stack().count(), 100);
+    while (stack().canUndo())
+        stack().undo();
+    EXPECT_EQ(doc.Name, "1");
 }
 
 } // namespace
