@@ -138,19 +138,22 @@ TEST_F(WindowPlacementOnScreen, AWindowAskedForOffEveryScreenOpensOnThePrimaryOn
         << ::testing::PrintToString(window.geometry());
 }
 
+// Counts how often its own handling of a showing runs.
+template <typename Widget> struct Counting : Widget {
+    using Widget::Widget;
+    int showings = 0;
+    void showEvent(QShowEvent* event) override
+    {
+        ++showings;
+        Widget::showEvent(event);
+    }
+};
+using CountingDialog = Counting<QDialog>;
+
 // A dialog placed on showing is shown once: its own handling of the showing
 // runs once, not again after the placing.
 TEST_F(WindowPlacementOnScreen, ADialogPlacedOnShowingIsShownOnce)
 {
-    struct CountingDialog : QDialog {
-        using QDialog::QDialog;
-        int showings = 0;
-        void showEvent(QShowEvent* event) override
-        {
-            ++showings;
-            QDialog::showEvent(event);
-        }
-    };
     DialogsInsideScreen placing;
     CountingDialog dialog(&owner);
     dialog.resize(200, 100);
@@ -173,11 +176,16 @@ TEST_F(WindowPlacementOnScreen, ADialogPlacedOnShowingIsShownOnce)
 TEST_F(WindowPlacementOnScreen, ADialogInsideAnotherWindowIsLeftWhereItIs)
 {
     DialogsInsideScreen placing;
-    auto* inside = new QDialog(&owner);
+    auto* inside = new CountingDialog(&owner);
     inside->setWindowFlags(Qt::Widget);
     inside->setGeometry(-20, -10, 120, 60);
     inside->show();
     EXPECT_EQ(inside->pos(), QPoint(-20, -10));
+    // It, and every window that is no dialog, handles its showing itself.
+    EXPECT_EQ(inside->showings, 1);
+    Counting<QWidget> window;
+    window.show();
+    EXPECT_EQ(window.showings, 1);
 }
 
 TEST_F(WindowPlacementOnScreen, AWindowLargerThanTheScreenIsMadeToFit)
