@@ -9,12 +9,14 @@
 #include "imaging/PalmBitmap.h"
 #include "platform/PictureFile.h"
 #include "support/CaseNames.h"
+#include "support/FailingCalls.h"
 #include "support/FakeDialogs.h"
 #include "support/StripPageTest.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <string>
 
 #include <QApplication>
@@ -141,6 +143,33 @@ TEST_F(BackdialogTest, TheButtonsStandInARowAtTheBottom)
     EXPECT_GT(dialog.Button1->geometry().left(), dialog.width() / 2);
 }
 
+// Every control stands whole in the window or in its group, below the
+// group's title, and none lies over another: each can be seen and clicked.
+TEST_F(BackdialogTest, EveryControlStandsClearOfTheOthers)
+{
+    dialog.show();
+    const auto standClear = [](const QWidget* parent, const QRect& room) {
+        QList<const QWidget*> shown;
+        for (const QWidget* w : parent->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+            if (w->isVisibleTo(parent) && !w->geometry().isEmpty())
+                shown << w;
+        for (int i = 0; i < shown.size(); ++i) {
+            const QRect r = shown[i]->geometry();
+            SCOPED_TRACE(shown[i]->objectName().toStdString());
+            EXPECT_TRUE(room.contains(r))
+                << r.x() << ',' << r.y() << ' ' << r.width() << 'x' << r.height();
+            for (int j = 0; j < i; ++j)
+                EXPECT_FALSE(r.intersects(shown[j]->geometry()))
+                    << "over " << shown[j]->objectName().toStdString();
+        }
+    };
+    standClear(&dialog, dialog.rect());
+    for (const QGroupBox* group : dialog.findChildren<QGroupBox*>()) {
+        SCOPED_TRACE(group->title().toStdString());
+        standClear(group, group->contentsRect());
+    }
+}
+
 TEST_F(BackdialogTest, TabLeadsFromTheFileNameToTheButtons)
 {
     dialog.show();
@@ -240,7 +269,8 @@ INSTANTIATE_TEST_SUITE_P(
     Resolutions, BackdialogSizeTest,
     ::testing::Values(SizeCase{{160, 124}, {240, 186}, "Image is not 160 * 124 pixels!"},
                       SizeCase{{240, 186}, {160, 124}, "Image is not 240 * 186 pixels!"},
-                      SizeCase{{160, 124}, {161, 124}, "Image is not 160 * 124 pixels!"}),
+                      SizeCase{{160, 124}, {161, 124}, "Image is not 160 * 124 pixels!"},
+                      SizeCase{{160, 124}, {160, 125}, "Image is not 160 * 124 pixels!"}),
     test::namedBy([](const SizeCase& c) {
         return "picture " + std::to_string(c.picture.width()) + "x" +
                std::to_string(c.picture.height()) + " for " + std::to_string(c.required.width()) +
@@ -637,6 +667,27 @@ TEST_F(BackdialogTest, FitWritesNothingWhenCancelledOrThePictureIsDamaged)
     EXPECT_EQ(dialogs.errors, QStringList{cut + " is not a valid PNG file"});
     EXPECT_EQ(dialogs.fileRequests.size(), 1);
     EXPECT_FALSE(QFile::exists(dir.filePath("never.bmp")));
+    EXPECT_EQ(dialog.FilenameEdit1->text(), kept);
+}
+
+// A fitted picture the disk does not take is an error, and the field keeps
+// its name, even where an older picture of the name offered is kept.
+TEST_F(BackdialogTest, FitOntoAFailingDiskLeavesTheField)
+{
+    ASSERT_TRUE(QDir(dir.path()).mkdir("failing-disk"));
+    const QString kept = writePicture("kept.bmp", {160, 124});
+    const QString older = writePicture("failing-disk/wide-160x124.bmp", {160, 124});
+    const QByteArray olderBytes = test::readAll(older);
+    dialog.FilenameEdit1->setText(kept);
+    dialog.show();
+    dialogs.fileReplies = {writeBandedPng(dir.filePath("wide.png"), {320, 100}, 10), older};
+    vkFailCalls("fsync", "failing-disk", EIO);
+    dialog.FitButton->click();
+    vkFailNoCalls();
+    ASSERT_EQ(dialogs.errors.size(), 1);
+    EXPECT_TRUE(dialogs.errors[0].startsWith("Cannot create file " + older))
+        << dialogs.errors[0].toStdString();
+    EXPECT_EQ(test::readAll(older), olderBytes);
     EXPECT_EQ(dialog.FilenameEdit1->text(), kept);
 }
 

@@ -149,6 +149,23 @@ TEST_F(BackgroundsPageTest, EmptyListShowsNoBackgrounds)
     EXPECT_EQ(page.findChild<QPushButton*>("Button4")->text(), "Delete");
 }
 
+// "No backgrounds" stands in the middle of the place of the grid.
+TEST_F(BackgroundsPageTest, TheNoteOfAnEmptyListStandsInTheMiddle)
+{
+    const QImage shown = noBackgrounds()->grab().toImage();
+    const QRgb ground = shown.pixel(0, 0);
+    QRect text;
+    for (int y = 0; y < shown.height(); ++y)
+        for (int x = 0; x < shown.width(); ++x)
+            if (shown.pixel(x, y) != ground)
+                text |= QRect(x, y, 1, 1);
+    ASSERT_FALSE(text.isEmpty());
+    EXPECT_LE(std::abs(text.left() - (shown.width() - 1 - text.right())), 2)
+        << text.left() << " to " << text.right() << " of " << shown.width();
+    EXPECT_LE(std::abs(text.top() - (shown.height() - 1 - text.bottom())), 2)
+        << text.top() << " to " << text.bottom() << " of " << shown.height();
+}
+
 TEST_F(BackgroundsPageTest, AddOnEmptyListMakesOneSelectedEntry)
 {
     const QString path = writePicture("harbour.bmp");
@@ -402,6 +419,9 @@ TEST_F(BackgroundsPageTest, ColorsListHoldsTheBackgroundDepth)
 
     doc.BackDepth = 1;
     page.showDocument();
+    QTest::keyClick(colors, Qt::Key_Up); // the first item too
+    EXPECT_EQ(doc.BackDepth, 0);
+    QTest::keyClick(colors, Qt::Key_Down);
     QTest::keyClick(colors, Qt::Key_Down);
     EXPECT_EQ(colors->currentIndex(), 2);
     EXPECT_EQ(doc.BackDepth, 2);

@@ -3,6 +3,7 @@
 
 #include "support/TestSupport.h"
 
+#include <QDir>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -82,6 +83,21 @@ TEST_F(EditorSettingsTest, TakingOffTheLastProjectEmptiesTheList)
     removeRecentProject(ab[0]);
     EXPECT_TRUE(recentProjects().isEmpty());
     EXPECT_FALSE(keptAtAll());
+}
+
+// The folder the file dialogs were left in is given while it exists; one
+// since removed is none.
+TEST_F(EditorSettingsTest, TheDialogsFolderIsKeptWhileItExists)
+{
+    ASSERT_TRUE(QDir(dir.path()).mkdir("themes"));
+    setLastDialogFolder(dir.filePath("themes"));
+    EXPECT_EQ(lastDialogFolder(), dir.filePath("themes"));
+    ASSERT_TRUE(QDir(dir.filePath("themes")).removeRecursively());
+    EXPECT_EQ(lastDialogFolder(), QString());
+    // Nor is a file.
+    const QString file = projects("a").constFirst();
+    setLastDialogFolder(file);
+    EXPECT_EQ(lastDialogFolder(), QString());
 }
 
 } // namespace

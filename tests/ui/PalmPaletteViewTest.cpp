@@ -108,6 +108,33 @@ TEST_F(PaletteViewTest, AClickRightOfTheLastColumnPicksNothing)
     EXPECT_EQ(view.col1(), 15);
 }
 
+// Where there is no cell there is no entry: left of and above the view,
+// below its last row, and anywhere in a view too narrow to give each column
+// a pixel, which draws nothing at all.
+TEST_F(PaletteViewTest, ThereIsNoEntryWhereThereIsNoCell)
+{
+    const struct {
+        QPoint at;
+        int entry;
+    } cases[] = {
+        {{0, 0}, 0},    {{319, 319}, 255}, {{-1, 10}, -1},
+        {{10, -1}, -1}, {{-25, 25}, -1},   {{10, 320}, -1},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(view.entryAt(c.at), c.entry) << c.at.x() << ',' << c.at.y();
+
+    view.resize(15, 40);
+    EXPECT_EQ(view.entryAt({0, 0}), -1);
+    EXPECT_EQ(view.entryAt({14, 39}), -1);
+    const QImage shown = view.grab().toImage();
+    for (int y = 0; y < shown.height(); ++y)
+        for (int x = 0; x < shown.width(); ++x)
+            ASSERT_EQ(shown.pixel(x, y), shown.pixel(14, 39)) << x << ',' << y;
+    view.setcol1(9);
+    press(Qt::LeftButton, {0, 0});
+    EXPECT_EQ(view.col1(), 9);
+}
+
 namespace
 {
 

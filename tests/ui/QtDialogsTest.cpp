@@ -2,6 +2,7 @@
 #include "ui/QtDialogs.h"
 
 #include "ui/Dialogs.h"
+#include "ui/EditorSettings.h"
 
 #include <QApplication>
 #include <QColorDialog>
@@ -166,6 +167,80 @@ TEST(QtDialogs, FileDialogsAreSetUpAsTheirRequestAsks)
             c.save ? dialogs.saveFile(nullptr, request) : dialogs.openFile(nullptr, request);
         EXPECT_TRUE(seen);
         EXPECT_EQ(chosen, std::nullopt);
+    }
+}
+
+// Where a file dialog starts: on the file last chosen in it in this run;
+// used for the first time, in the folder the file dialogs were left in
+// last, in any dialog and in an earlier run.
+TEST(QtDialogs, AFileDialogStartsWhereTheUserLeftTheDialogs)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(QDir(dir.path()).mkdir("themes"));
+    const QString chosen = dir.filePath("themes/night.ovt");
+    // What a dialog shows as it opens; the user then types `typed` and
+    // presses its button, or cancels when nothing is to be typed.
+    struct Opened {
+        QString folder;
+        QString file;
+    };
+    const auto open = [](QtDialogs& dialogs, const QString& name, bool save,
+                         const QString& typed = {}) {
+        FileDialogRequest request;
+        request.dialog = name;
+        request.title = QStringLiteral("Pick a theme");
+        request.filter = QStringLiteral("Orvella theme (*.ovt)");
+        request.defaultSuffix = QStringLiteral("ovt");
+        Opened opened;
+        QTimer::singleShot(0, [&] {
+            auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            ASSERT_NE(dialog, nullptr);
+            opened.folder = dialog->directory().absolutePath();
+            opened.file = dialog->selectedFiles().value(0);
+            if (typed.isEmpty())
+                dialog->reject();
+            else
+                typeAndSave(dialog, typed);
+        });
+        const std::optional<QString> answer =
+            save ? dialogs.saveFile(nullptr, request) : dialogs.openFile(nullptr, request);
+        EXPECT_EQ(answer, typed.isEmpty() ? std::nullopt : std::optional<QString>(typed));
+        return opened;
+    };
+
+    QtDialogs dialogs;
+    open(dialogs, QStringLiteral("SaveDialog1"), true, chosen);
+    // The same dialog again: on the file chosen in it.
+    const Opened again = open(dialogs, QStringLiteral("SaveDialog1"), true);
+    EXPECT_EQ(again.folder, QDir(dir.filePath("themes")).absolutePath());
+    EXPECT_EQ(again.file, chosen);
+    // Its folder is kept for the next run.
+    EXPECT_EQ(lastDialogFolder(), dir.filePath("themes"));
+
+    // A later run, after one that left the dialogs elsewhere: every dialog
+    // starts there, on no file.
+    ASSERT_TRUE(QDir(dir.path()).mkdir("photos"));
+    setLastDialogFolder(dir.filePath("photos"));
+    QtDialogs later;
+    const Opened first = open(later, QStringLiteral("OpenDialog1"), false);
+    EXPECT_EQ(first.folder, QDir(dir.filePath("photos")).absolutePath());
+    EXPECT_NE(first.file, chosen);
+}
+
+// A window of the editor's own is shown modally and gives the button that
+// closed it.
+TEST(QtDialogs, AnEditorWindowIsShownModallyAndGivesItsResult)
+{
+    QtDialogs dialogs;
+    for (const int result : {int(QDialog::Accepted), int(QDialog::Rejected)}) {
+        QDialog window;
+        bool modal = false;
+        QTimer::singleShot(0, [&] {
+            modal = QApplication::activeModalWidget() == &window;
+            window.done(result);
+        });
+        EXPECT_EQ(dialogs.runModal(window), result);
+        EXPECT_TRUE(modal);
     }
 }
 

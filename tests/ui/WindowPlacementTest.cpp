@@ -14,6 +14,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <QWindow>
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -50,6 +51,8 @@ TEST(WindowPlacement, AFrameMovesTheLeastIntoTheArea)
         EXPECT_EQ(placedInside(c.frame, area), c.placed) << c.what;
     // A second screen to the right is an area of its own.
     EXPECT_EQ(placedInside({1700, 100, 300, 200}, {800, 0, 1024, 768}), QRect(1524, 100, 300, 200));
+    // No area at all (no screen): the frame stays where it was asked for.
+    EXPECT_EQ(placedInside({-50, 5000, 300, 200}, QRect()), QRect(-50, 5000, 300, 200));
 }
 
 // The offscreen platform's screen is 800 x 600: a small screen, on which the
@@ -75,13 +78,17 @@ TEST_F(WindowPlacementOnScreen, TheBackgroundDialogOpensInsideTheScreen)
 {
     ASSERT_FALSE(available.isEmpty());
     QRect frame;
-    dialogs.modal = [&frame](QDialog& dialog) {
+    const QWindow* above = nullptr;
+    dialogs.modal = [&](QDialog& dialog) {
         dialog.show();
         frame = dialog.frameGeometry();
+        above = dialog.windowHandle()->transientParent();
         return int(QDialog::Rejected);
     };
     page->Button2Click();
     ASSERT_TRUE(frame.isValid());
+    // Kept above the editor's window by the desktop.
+    EXPECT_EQ(above, owner.windowHandle());
     EXPECT_TRUE(available.contains(frame)) << frame.x() << ',' << frame.y();
     // As near the centre of the window as the screen allows.
     EXPECT_EQ(frame.right(), available.right());
@@ -131,19 +138,22 @@ TEST_F(WindowPlacementOnScreen, AWindowAskedForOffEveryScreenOpensOnThePrimaryOn
         << ::testing::PrintToString(window.geometry());
 }
 
+// Counts how often its own handling of a showing runs.
+template <typename Widget> struct Counting : Widget {
+    using Widget::Widget;
+    int showings = 0;
+    void showEvent(QShowEvent* event) override
+    {
+        ++showings;
+        Widget::showEvent(event);
+    }
+};
+using CountingDialog = Counting<QDialog>;
+
 // A dialog placed on showing is shown once: its own handling of the showing
 // runs once, not again after the placing.
 TEST_F(WindowPlacementOnScreen, ADialogPlacedOnShowingIsShownOnce)
 {
-    struct CountingDialog : QDialog {
-        using QDialog::QDialog;
-        int showings = 0;
-        void showEvent(QShowEvent* event) override
-        {
-            ++showings;
-            QDialog::showEvent(event);
-        }
-    };
     DialogsInsideScreen placing;
     CountingDialog dialog(&owner);
     dialog.resize(200, 100);
@@ -166,11 +176,16 @@ TEST_F(WindowPlacementOnScreen, ADialogPlacedOnShowingIsShownOnce)
 TEST_F(WindowPlacementOnScreen, ADialogInsideAnotherWindowIsLeftWhereItIs)
 {
     DialogsInsideScreen placing;
-    auto* inside = new QDialog(&owner);
+    auto* inside = new CountingDialog(&owner);
     inside->setWindowFlags(Qt::Widget);
     inside->setGeometry(-20, -10, 120, 60);
     inside->show();
     EXPECT_EQ(inside->pos(), QPoint(-20, -10));
+    // It, and every window that is no dialog, handles its showing itself.
+    EXPECT_EQ(inside->showings, 1);
+    Counting<QWidget> window;
+    window.show();
+    EXPECT_EQ(window.showings, 1);
 }
 
 TEST_F(WindowPlacementOnScreen, AWindowLargerThanTheScreenIsMadeToFit)
@@ -180,6 +195,21 @@ TEST_F(WindowPlacementOnScreen, AWindowLargerThanTheScreenIsMadeToFit)
     centreWindowOver(&large, &owner);
     EXPECT_EQ(large.frameGeometry().topLeft(), available.topLeft());
     EXPECT_TRUE(available.contains(large.frameGeometry()));
+    // Larger in one direction only: made smaller in that one.
+    const struct {
+        const char* what;
+        QSize size;
+        QSize placed;
+    } cases[] = {
+        {"wider", {available.width() + 300, 200}, {available.width(), 200}},
+        {"higher", {300, available.height() + 200}, {300, available.height()}},
+    };
+    for (const auto& c : cases) {
+        QWidget window;
+        window.resize(c.size);
+        placeWindow(&window, available.topLeft());
+        EXPECT_EQ(window.size(), c.placed) << c.what;
+    }
 
     // One that cannot be made smaller keeps its title bar on the screen.
     QWidget fixed;
@@ -226,6 +256,19 @@ TEST_F(WindowPlacementOnScreen, AWindowIsPlacedWithTheSizeItShowsWith)
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&fresh));
     EXPECT_TRUE(available.contains(fresh.frameGeometry()))
         << ::testing::PrintToString(fresh.frameGeometry());
+}
+
+// Only a window on screen shows what the desktop draws around a window;
+// one hidden since stands in for nothing, so a window placed by it at the
+// screen's edge is placed by its own size.
+TEST_F(WindowPlacementOnScreen, AHiddenWindowStandsInForNoFrame)
+{
+    owner.hide();
+    QWidget fresh;
+    fresh.resize(200, 100);
+    const QPoint edge(available.right() + 1 - 200, available.top() + 40);
+    placeWindow(&fresh, edge, &owner);
+    EXPECT_EQ(fresh.pos(), edge);
 }
 
 } // namespace
