@@ -178,10 +178,7 @@ void TForm1::watchForChanges()
     connect(&stack, &QUndoStack::cleanChanged, this,
             [this](bool clean) { setWindowModified(!clean); });
     // A step put back shows the whole document, on the entry selected before.
-    m_edits->showDocument = [this] {
-        showDocument();
-        m_backgrounds->showDocument(true);
-    };
+    m_edits->showDocument = [this] { showPages(true); };
     const auto showUndo = [this, &stack] {
         m_undo->setEnabled(stack.canUndo());
         m_undo->setText(stack.canUndo() ? tr("&Undo %1").arg(stack.undoText()) : tr("&Undo"));
@@ -377,8 +374,13 @@ void TForm1::showThemePage()
 
 void TForm1::showDocument()
 {
+    showPages(false);
+}
+
+void TForm1::showPages(bool keepSelection)
+{
     m_theme->showDocument();
-    m_backgrounds->showDocument();
+    m_backgrounds->showDocument(keepSelection);
     m_numbers->showDocument();
     m_symbols->showDocument();
 }

@@ -112,6 +112,9 @@ private:
     void buildMenu();
     void buildToolButtons(QWidget* area);
     void showThemePage();
+    // showDocument(); the Backgrounds page stays on its selected entry when
+    // `keepSelection` is set and the entry is still there.
+    void showPages(bool keepSelection);
     void fitPagesToFont();
     // The title: the project's file name and the mark of unsaved work, or
     // the program's name alone for a theme never saved.
