@@ -3,6 +3,7 @@
 #include "app/EditorCommandLine.h"
 #include "app/TForm1.h"
 #include "database/ThemeBuild.h"
+#include "database/ThemeProject.h"
 #include "database/ThemeReader.h"
 #include "document/ProjectFile.h"
 #include "platform/UserError.h"
@@ -162,6 +163,46 @@ TEST_F(ImportDatabaseTest, ThemeNamesBecomeOneSafeFolderInsideTheChosenOne)
     EXPECT_EQ(entries(dir.path()), after);
     EXPECT_EQ(form.document().FileName, dir.filePath("_._._tmp_x/_._._tmp_x.ovt"));
     EXPECT_EQ(form.document().Name, "../../../tmp/x");
+}
+
+// The last check before anything is written: every file of the project in
+// the new folder itself, none of them hidden, or nothing is written at all.
+TEST(ImportFolderCheck, RefusesAFileOutsideTheFolderOrHiddenInIt)
+{
+    const QString folder = QDir::temp().filePath("imported/Harbour");
+    const struct {
+        const char* project;
+        const char* picture;
+        const char* refused; // the file named in the message, or none
+    } cases[] = {
+        {"Harbour.ovt", "background-1.bmp", nullptr},
+        {"../Harbour.ovt", "background-1.bmp", "../Harbour.ovt"},
+        {"Harbour.ovt", "../../digits.bmp", "../../digits.bmp"},
+        {"Harbour.ovt", "sub/symbols.bmp", "sub/symbols.bmp"},
+        {".Harbour.ovt", "background-1.bmp", ".Harbour.ovt"},
+        {"Harbour.ovt", ".background-1.bmp", ".background-1.bmp"},
+    };
+    for (const auto& c : cases) {
+        ThemeProject project;
+        project.ProjectPath = folder + '/' + c.project;
+        for (const QString& name : {QStringLiteral("digits.bmp"), QString::fromLatin1(c.picture)}) {
+            ExtractedPicture picture;
+            picture.Path = folder + '/' + name;
+            project.Pictures.append(picture);
+        }
+        QString refusal;
+        try {
+            checkInsideFolder(project, folder);
+        } catch (const UserError& e) {
+            refusal = e.text();
+        }
+        const QString expected =
+            c.refused ? QStringLiteral("The theme would write %1/%2, outside the folder %1; "
+                                       "nothing was written.")
+                            .arg(folder, c.refused)
+                      : QString();
+        EXPECT_EQ(refusal, expected) << c.project << " " << c.picture;
+    }
 }
 
 TEST_F(ImportDatabaseTest, AnExistingFolderIsNeverMergedInto)
