@@ -8,6 +8,8 @@
 
 #include <QDir>
 #include <QLineEdit>
+#include <QProcess>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -148,6 +150,29 @@ TEST(EditorCommandLine, KnowsWhichPlatformsFindTheirDisplay)
     EXPECT_FALSE(available({"--platform", "xcb"}, {{"QT_QPA_PLATFORM", "offscreen"}}));
 }
 
+// The editor started for real, on a platform without a display server: it
+// shows its window, opens the project of its command line (which the list
+// of recent projects then names) and runs until it is closed.
+TEST(EditorCommandLine, RunsWithTheProjectOfItsCommandLineOpen)
+{
+    QTemporaryDir dir;
+    ASSERT_EQ(test::copyFiles(kExamples, dir.path()).join(' ').toStdString(), "");
+    const QString project = dir.filePath("harbour.ovt");
+    const QString settings = dir.filePath("config/Orvella/Vesterkit.conf");
+    QProcess editor;
+    editor.setProcessEnvironment(test::programEnvironment(test::withVariables(
+        {{"QT_QPA_PLATFORM", "offscreen"}, {"XDG_CONFIG_HOME", dir.filePath("config")}})));
+    editor.start(kEditor, {project});
+    ASSERT_TRUE(editor.waitForStarted());
+    const auto opened = [&] { return test::readAll(settings).contains(project.toUtf8()); };
+    EXPECT_TRUE(
+        QTest::qWaitFor([&] { return editor.state() != QProcess::Running || opened(); }, 60000));
+    EXPECT_TRUE(opened());
+    EXPECT_EQ(editor.state(), QProcess::Running) << editor.readAllStandardError().toStdString();
+    editor.kill();
+    editor.waitForFinished();
+}
+
 // The project of the command line opens as File > Open opens a chosen file.
 class EditorStartTest : public ::testing::Test
 {
@@ -169,6 +194,11 @@ TEST_F(EditorStartTest, OpensTheProjectOnceTheWindowIsShown)
 {
     ASSERT_EQ(test::copyFiles(kExamples, dir.path()).join(' ').toStdString(), "");
     start(dir.filePath("harbour.ovt"));
+    // In the middle of the screen (the pages may since have grown a little
+    // to fit the desktop's font).
+    const QRect area = form.screen()->availableGeometry();
+    EXPECT_LE((form.frameGeometry().center() - area.center()).manhattanLength(), 8)
+        << form.frameGeometry().center().x() << "," << form.frameGeometry().center().y();
     EXPECT_EQ(form.document().FileName, dir.filePath("harbour.ovt"));
     EXPECT_EQ(form.findChild<QLineEdit*>("Edit1")->text(), "Harbour");
     EXPECT_TRUE(dialogs.errors.isEmpty());

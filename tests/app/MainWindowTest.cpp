@@ -14,10 +14,12 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QTabWidget>
 #include <QTemporaryDir>
@@ -473,10 +475,25 @@ TEST_F(MainWindowTest, ShortcutsRunTheCommands)
     doc.HasNumbers = true;
     QTest::keyClick(&form, Qt::Key_N, Qt::ControlModifier);
     EXPECT_EQ(dialogs.confirmations.size(), 1);
+
+    // A theme with a file: Save writes it without asking, Save as asks.
+    dialogs.fileRequests.clear();
+    doc.Name = "Keys";
+    doc.FileName = path("keys.ovt");
+    QTest::keyClick(&form, Qt::Key_S, Qt::ControlModifier);
+    EXPECT_TRUE(QFileInfo::exists(path("keys.ovt")));
+    EXPECT_TRUE(dialogs.fileRequests.isEmpty());
+    QTest::keyClick(&form, Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier);
+    ASSERT_EQ(dialogs.fileRequests.size(), 1);
+    EXPECT_EQ(dialogs.fileRequests[0].title, "Save Orvella theme");
+    EXPECT_EQ(dialogs.fileRequests[0].fileName, path("Keys.ovt"));
+    EXPECT_TRUE(dialogs.fileRequests[0].confirmOverwrite);
 }
 
 TEST_F(MainWindowTest, F5ShowsTheThemePreviewOfTheDocument)
 {
+    const QRect area = form.screen()->availableGeometry();
+    form.move(area.left(), area.top() + 40);
     form.show();
     QApplication::setActiveWindow(&form);
     ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
@@ -492,6 +509,10 @@ TEST_F(MainWindowTest, F5ShowsTheThemePreviewOfTheDocument)
     ASSERT_NE(preview, nullptr);
     EXPECT_TRUE(preview->isVisible());
     EXPECT_FALSE(preview->isModal());
+    // Level with the editor, to its right as far as the screen allows.
+    EXPECT_EQ(preview->frameGeometry().top(), form.frameGeometry().top());
+    EXPECT_GT(preview->frameGeometry().left(), form.frameGeometry().left());
+    EXPECT_TRUE(area.contains(preview->frameGeometry()));
     QSignalSpy rebuilt(preview, &ThemePreview::rebuilt);
     ASSERT_TRUE(rebuilt.wait(20000));
     ASSERT_EQ(preview->shownRecords().size(), 1);
@@ -522,7 +543,7 @@ TEST_F(MainWindowTest, F5ShowsTheThemePreviewOfTheDocument)
 
 TEST_F(MainWindowTest, AboutNamesTheProgram)
 {
-    form.About1Click();
+    control<QAction>("About1")->trigger(); // as the ? menu does
     EXPECT_EQ(dialogs.informations, QStringList{"Orvella Vesterkit\nV1.0 Beta"});
 }
 
