@@ -19,6 +19,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QProxyStyle>
 #include <QScreen>
 #include <QSignalSpy>
 #include <QTabWidget>
@@ -596,5 +597,24 @@ TEST_F(MainWindowTest, TheMenusHoldTheirCommandsAndTheToolButtonsLieSideBySide)
             EXPECT_FALSE(at.intersects(other)) << name;
         EXPECT_EQ(form.childAt(at.center()), button) << name;
         taken.append(at);
+    }
+
+    // A desktop whose style gives buttons larger icons (a large font DPI)
+    // still sees the pictures at the size they are drawn, unscaled, inside
+    // the buttons.
+    struct LargeButtonIcons : QProxyStyle {
+        int pixelMetric(PixelMetric metric, const QStyleOption* option,
+                        const QWidget* widget) const override
+        {
+            return metric == PM_ButtonIconSize || metric == PM_SmallIconSize
+                       ? 24
+                       : QProxyStyle::pixelMetric(metric, option, widget);
+        }
+    } large;
+    for (const char* name : {"SpeedButton1", "SpeedButton2", "SpeedButton3", "SpeedButton4"}) {
+        auto* button = form.findChild<QToolButton*>(name);
+        button->setStyle(&large);
+        EXPECT_EQ(button->iconSize(), QSize(16, 16)) << name;
+        button->setStyle(nullptr);
     }
 }
