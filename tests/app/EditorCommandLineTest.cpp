@@ -148,6 +148,10 @@ TEST(EditorCommandLine, KnowsWhichPlatformsFindTheirDisplay)
     EXPECT_TRUE(available({}, {{"QT_QPA_PLATFORM", "vnc:size=800x600"}}));
     EXPECT_TRUE(available({"-platform", "offscreen"}, {{"QT_QPA_PLATFORM", "xcb"}}));
     EXPECT_FALSE(available({"--platform", "xcb"}, {{"QT_QPA_PLATFORM", "offscreen"}}));
+    // An option last, without its value, names nothing: the platform of the
+    // environment stands.
+    EXPECT_FALSE(available({"-platform"}, {}));
+    EXPECT_FALSE(available({"--platform"}, {{"QT_QPA_PLATFORM", "xcb"}}));
 }
 
 // The editor started for real, on a platform without a display server: it
