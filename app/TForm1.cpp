@@ -616,17 +616,10 @@ void TForm1::dragMoveEvent(QDragMoveEvent* event)
     }
 }
 
-void TForm1::dragLeaveEvent(QDragLeaveEvent* event)
-{
-    m_dragged = {};
-    QMainWindow::dragLeaveEvent(event);
-}
-
 void TForm1::dropEvent(QDropEvent* event)
 {
     if (!acceptsDrop(event->position().toPoint())) {
         event->ignore();
-        m_dragged = {};
         return;
     }
     event->setDropAction(Qt::CopyAction);

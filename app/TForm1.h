@@ -7,7 +7,6 @@
 
 class QAction;
 class QDragEnterEvent;
-class QDragLeaveEvent;
 class QDragMoveEvent;
 class QDropEvent;
 class QMenu;
@@ -99,7 +98,6 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dragMoveEvent(QDragMoveEvent* event) override;
-    void dragLeaveEvent(QDragLeaveEvent* event) override;
     void dropEvent(QDropEvent* event) override;
 
 private:
