@@ -212,7 +212,6 @@ TForm1::~TForm1()
     disconnect(&m_edits->stack(), nullptr, this, nullptr);
     delete centralWidget();
     delete m_edits;
-    m_edits = nullptr;
 }
 
 void TForm1::buildActions()
