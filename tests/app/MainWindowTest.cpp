@@ -124,6 +124,8 @@ TEST_F(MainWindowTest, CreateThemeOnAnUnsavedThemeAsksForAName)
     EXPECT_TRUE(dialogs.errors.isEmpty());
     EXPECT_TRUE(QDir(dir.path()).entryList(QDir::Files).isEmpty());
 
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
     doc.Name = "Night";
     dialogs.fileReplies = {path("night.ovt")};
     form.Createtheme1Click();
@@ -132,6 +134,10 @@ TEST_F(MainWindowTest, CreateThemeOnAnUnsavedThemeAsksForAName)
     EXPECT_EQ(dialogs.informations,
               QStringList{"Theme \"Night\" saved as \"" + path("night.pdb") + "\""});
     EXPECT_TRUE(form.progress().isHidden());
+    // The progress window stood over the middle of the editor.
+    EXPECT_LE(
+        (form.progress().frameGeometry().center() - form.frameGeometry().center()).manhattanLength(),
+        2);
 }
 
 TEST_F(MainWindowTest, AFailedSaveStopsCreateTheme)
