@@ -13,10 +13,15 @@
 #include <QAction>
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QLineEdit>
 #include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
+
+#ifdef Q_OS_UNIX
+#include <sys/stat.h>
+#endif
 
 // Readable failure messages.
 inline void PrintTo(const QString& text, std::ostream* os)
@@ -346,6 +351,14 @@ TEST_F(ImportDatabaseTest, TheCommandLineImportsADatabaseWhateverItsName)
     ASSERT_TRUE(QFile::copy(database, bare));
     EXPECT_TRUE(isThemeDatabaseFile(bare));
     EXPECT_FALSE(isThemeDatabaseFile(QDir(examples).filePath("harbour.ovt")));
+    // Only a plain file is looked into: a folder is none, and a FIFO is
+    // not read (which would wait for a writer).
+    EXPECT_FALSE(isThemeDatabaseFile(examples));
+#ifdef Q_OS_UNIX
+    const QString fifo = dir.filePath("fifo");
+    ASSERT_EQ(mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    EXPECT_FALSE(isThemeDatabaseFile(fifo));
+#endif
 
     dialogs.fileReplies = {dir.filePath("From command line")};
     showEditor(form, parseEditorArguments({"vesterkit", bare}));
