@@ -135,9 +135,9 @@ TEST_F(MainWindowTest, CreateThemeOnAnUnsavedThemeAsksForAName)
               QStringList{"Theme \"Night\" saved as \"" + path("night.pdb") + "\""});
     EXPECT_TRUE(form.progress().isHidden());
     // The progress window stood over the middle of the editor.
-    EXPECT_LE(
-        (form.progress().frameGeometry().center() - form.frameGeometry().center()).manhattanLength(),
-        2);
+    EXPECT_LE((form.progress().frameGeometry().center() - form.frameGeometry().center())
+                  .manhattanLength(),
+              2);
 }
 
 TEST_F(MainWindowTest, AFailedSaveStopsCreateTheme)
