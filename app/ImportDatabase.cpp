@@ -33,8 +33,8 @@ bool exists(const QString& path)
     return info.exists() || info.isSymLink();
 }
 
-// Every file of the project lies directly in `folder`: the names come from
-// the database, which anyone can write.
+} // namespace
+
 void checkInsideFolder(const ThemeProject& project, const QString& folder)
 {
     const QString inside = QFileInfo(folder).absoluteFilePath();
@@ -50,6 +50,9 @@ void checkInsideFolder(const ThemeProject& project, const QString& folder)
                     .arg(QDir::toNativeSeparators(file), QDir::toNativeSeparators(folder)));
     }
 }
+
+namespace
+{
 
 // Writes the project into the folder `folder`, just made and still empty,
 // which is removed again when a file cannot be written.

@@ -11,6 +11,7 @@ namespace vk
 {
 
 class Dialogs;
+struct ThemeProject;
 
 // Whether a file is a theme database to import rather than a project to
 // open: a name ending in .pdb, or a Palm database with a theme's type and
@@ -26,6 +27,11 @@ QString importFolderName(const QString& themeName);
 // database, named after the theme; "<name> 2", "<name> 3" ... when that
 // name is taken.
 QString proposedImportFolder(const QString& databasePath, const QString& themeName);
+
+// Throws UserError unless every file of `project` lies directly in
+// `folder`, none of them hidden: the names come from the database, which
+// anyone can write.
+void checkInsideFolder(const ThemeProject& project, const QString& folder);
 
 // A theme database made into a project.
 struct ImportedProject {

@@ -178,10 +178,7 @@ void TForm1::watchForChanges()
     connect(&stack, &QUndoStack::cleanChanged, this,
             [this](bool clean) { setWindowModified(!clean); });
     // A step put back shows the whole document, on the entry selected before.
-    m_edits->showDocument = [this] {
-        showDocument();
-        m_backgrounds->showDocument(true);
-    };
+    m_edits->showDocument = [this] { showPages(true); };
     const auto showUndo = [this, &stack] {
         m_undo->setEnabled(stack.canUndo());
         m_undo->setText(stack.canUndo() ? tr("&Undo %1").arg(stack.undoText()) : tr("&Undo"));
@@ -215,7 +212,6 @@ TForm1::~TForm1()
     disconnect(&m_edits->stack(), nullptr, this, nullptr);
     delete centralWidget();
     delete m_edits;
-    m_edits = nullptr;
 }
 
 void TForm1::buildActions()
@@ -377,8 +373,13 @@ void TForm1::showThemePage()
 
 void TForm1::showDocument()
 {
+    showPages(false);
+}
+
+void TForm1::showPages(bool keepSelection)
+{
     m_theme->showDocument();
-    m_backgrounds->showDocument();
+    m_backgrounds->showDocument(keepSelection);
     m_numbers->showDocument();
     m_symbols->showDocument();
 }
@@ -614,17 +615,10 @@ void TForm1::dragMoveEvent(QDragMoveEvent* event)
     }
 }
 
-void TForm1::dragLeaveEvent(QDragLeaveEvent* event)
-{
-    m_dragged = {};
-    QMainWindow::dragLeaveEvent(event);
-}
-
 void TForm1::dropEvent(QDropEvent* event)
 {
     if (!acceptsDrop(event->position().toPoint())) {
         event->ignore();
-        m_dragged = {};
         return;
     }
     event->setDropAction(Qt::CopyAction);

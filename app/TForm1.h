@@ -7,7 +7,6 @@
 
 class QAction;
 class QDragEnterEvent;
-class QDragLeaveEvent;
 class QDragMoveEvent;
 class QDropEvent;
 class QMenu;
@@ -99,7 +98,6 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dragMoveEvent(QDragMoveEvent* event) override;
-    void dragLeaveEvent(QDragLeaveEvent* event) override;
     void dropEvent(QDropEvent* event) override;
 
 private:
@@ -112,6 +110,9 @@ private:
     void buildMenu();
     void buildToolButtons(QWidget* area);
     void showThemePage();
+    // showDocument(); the Backgrounds page stays on its selected entry when
+    // `keepSelection` is set and the entry is still there.
+    void showPages(bool keepSelection);
     void fitPagesToFont();
     // The title: the project's file name and the mark of unsaved work, or
     // the program's name alone for a theme never saved.

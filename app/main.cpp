@@ -33,7 +33,6 @@ void startHandler(QtMsgType type, const QMessageLogContext& context, const QStri
 void setNames()
 {
     QCoreApplication::setApplicationName(QStringLiteral("Orvella Vesterkit"));
-    QCoreApplication::setApplicationVersion(QStringLiteral(VK_VERSION));
 }
 
 } // namespace

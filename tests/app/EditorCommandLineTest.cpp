@@ -8,6 +8,8 @@
 
 #include <QDir>
 #include <QLineEdit>
+#include <QProcess>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -57,18 +59,25 @@ TEST(EditorCommandLine, WithoutADisplayTheEditorSaysSoInOneLine)
 {
     const QString line = noDisplayText() + "\n";
     EXPECT_TRUE(line.contains("vesterkit-build"));
-    const QList<std::pair<QString, QString>> environments[] = {
-        {},
-        {{"QT_QPA_PLATFORM", "xcb"}},
-        {{"QT_QPA_PLATFORM", "wayland"}},
-        {{"QT_QPA_PLATFORM", "wayland;xcb"}},
-        // A display named but not there: X refuses the connection.
-        {{"QT_QPA_PLATFORM", "xcb"}, {"DISPLAY", ":97"}},
+    const struct {
+        QList<std::pair<QString, QString>> extra;
+        bool alone; // told before Qt looks for the display, and nothing else
+    } cases[] = {
+        {{}, true},
+        {{{"QT_QPA_PLATFORM", "xcb"}}, true},
+        {{{"QT_QPA_PLATFORM", "wayland"}}, true},
+        {{{"QT_QPA_PLATFORM", "wayland;xcb"}}, true},
+        // A display named but not there: X refuses the connection, after
+        // Qt's own warnings.
+        {{{"QT_QPA_PLATFORM", "xcb"}, {"DISPLAY", ":97"}}, false},
     };
-    for (const auto& extra : environments) {
-        const ProgramRun r = runEditor({QDir(kExamples).filePath("harbour.ovt")}, extra);
+    for (const auto& c : cases) {
+        const ProgramRun r = runEditor({QDir(kExamples).filePath("harbour.ovt")}, c.extra);
         EXPECT_EQ(r.exitCode, 1) << r.err.toStdString();
-        EXPECT_TRUE(r.err.endsWith(line)) << r.err.toStdString();
+        if (c.alone)
+            EXPECT_EQ(r.err, line);
+        else
+            EXPECT_TRUE(r.err.endsWith(line)) << r.err.toStdString();
         EXPECT_TRUE(r.out.isEmpty());
     }
 }
@@ -146,6 +155,36 @@ TEST(EditorCommandLine, KnowsWhichPlatformsFindTheirDisplay)
     EXPECT_TRUE(available({}, {{"QT_QPA_PLATFORM", "vnc:size=800x600"}}));
     EXPECT_TRUE(available({"-platform", "offscreen"}, {{"QT_QPA_PLATFORM", "xcb"}}));
     EXPECT_FALSE(available({"--platform", "xcb"}, {{"QT_QPA_PLATFORM", "offscreen"}}));
+    // An option last, without its value, names nothing: the platform of the
+    // environment stands.
+    EXPECT_FALSE(available({"-platform"}, {}));
+    EXPECT_FALSE(available({"--platform"}, {{"QT_QPA_PLATFORM", "xcb"}}));
+}
+
+// The editor started for real, on a platform without a display server: it
+// shows its window, opens the project of its command line (which the list
+// of recent projects then names) and runs until it is closed. What Qt warns
+// of while it starts is still said.
+TEST(EditorCommandLine, RunsWithTheProjectOfItsCommandLineOpen)
+{
+    QTemporaryDir dir;
+    ASSERT_EQ(test::copyFiles(kExamples, dir.path()).join(' ').toStdString(), "");
+    const QString project = dir.filePath("harbour.ovt");
+    const QString settings = dir.filePath("config/Orvella/Vesterkit.conf");
+    QProcess editor;
+    editor.setProcessEnvironment(test::programEnvironment(
+        test::withVariables({{"XDG_CONFIG_HOME", dir.filePath("config")}})));
+    editor.start(kEditor, {"-platform", "offscreen", "-style", "nosuchstyle", project});
+    ASSERT_TRUE(editor.waitForStarted());
+    const auto opened = [&] { return test::readAll(settings).contains(project.toUtf8()); };
+    EXPECT_TRUE(
+        QTest::qWaitFor([&] { return editor.state() != QProcess::Running || opened(); }, 60000));
+    EXPECT_TRUE(opened());
+    EXPECT_EQ(editor.state(), QProcess::Running);
+    editor.kill();
+    editor.waitForFinished();
+    const QString err = QString::fromLocal8Bit(editor.readAllStandardError());
+    EXPECT_TRUE(err.contains("invalid style override 'nosuchstyle'")) << err.toStdString();
 }
 
 // The project of the command line opens as File > Open opens a chosen file.
@@ -169,6 +208,11 @@ TEST_F(EditorStartTest, OpensTheProjectOnceTheWindowIsShown)
 {
     ASSERT_EQ(test::copyFiles(kExamples, dir.path()).join(' ').toStdString(), "");
     start(dir.filePath("harbour.ovt"));
+    // In the middle of the screen (the pages may since have grown a little
+    // to fit the desktop's font).
+    const QRect area = form.screen()->availableGeometry();
+    EXPECT_LE((form.frameGeometry().center() - area.center()).manhattanLength(), 8)
+        << form.frameGeometry().center().x() << "," << form.frameGeometry().center().y();
     EXPECT_EQ(form.document().FileName, dir.filePath("harbour.ovt"));
     EXPECT_EQ(form.findChild<QLineEdit*>("Edit1")->text(), "Harbour");
     EXPECT_TRUE(dialogs.errors.isEmpty());

@@ -199,4 +199,18 @@ TEST_F(FileDropTest, PicturesMovedOffThePageAreRefusedThere)
     move.accept();
     QCoreApplication::sendEvent(&form, &move);
     EXPECT_FALSE(move.isAccepted());
+
+    // Dropped there all the same, they are refused too: the file manager
+    // is told so, and nothing is added.
+    int dialogsShown = 0;
+    dialogs.modal = [&dialogsShown](QDialog&) {
+        ++dialogsShown;
+        return int(QDialog::Accepted);
+    };
+    QDropEvent dropped(QPoint(2, 2), actions, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(&form, &dropped);
+    EXPECT_FALSE(dropped.isAccepted());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(dialogsShown, 0);
+    EXPECT_TRUE(form.document().Backgrounds.isEmpty());
 }

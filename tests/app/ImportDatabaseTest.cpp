@@ -3,6 +3,7 @@
 #include "app/EditorCommandLine.h"
 #include "app/TForm1.h"
 #include "database/ThemeBuild.h"
+#include "database/ThemeProject.h"
 #include "database/ThemeReader.h"
 #include "document/ProjectFile.h"
 #include "platform/UserError.h"
@@ -12,10 +13,15 @@
 #include <QAction>
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QLineEdit>
 #include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
+
+#ifdef Q_OS_UNIX
+#include <sys/stat.h>
+#endif
 
 // Readable failure messages.
 inline void PrintTo(const QString& text, std::ostream* os)
@@ -164,6 +170,46 @@ TEST_F(ImportDatabaseTest, ThemeNamesBecomeOneSafeFolderInsideTheChosenOne)
     EXPECT_EQ(form.document().Name, "../../../tmp/x");
 }
 
+// The last check before anything is written: every file of the project in
+// the new folder itself, none of them hidden, or nothing is written at all.
+TEST(ImportFolderCheck, RefusesAFileOutsideTheFolderOrHiddenInIt)
+{
+    const QString folder = QDir::temp().filePath("imported/Harbour");
+    const struct {
+        const char* project;
+        const char* picture;
+        const char* refused; // the file named in the message, or none
+    } cases[] = {
+        {"Harbour.ovt", "background-1.bmp", nullptr},
+        {"../Harbour.ovt", "background-1.bmp", "../Harbour.ovt"},
+        {"Harbour.ovt", "../../digits.bmp", "../../digits.bmp"},
+        {"Harbour.ovt", "sub/symbols.bmp", "sub/symbols.bmp"},
+        {".Harbour.ovt", "background-1.bmp", ".Harbour.ovt"},
+        {"Harbour.ovt", ".background-1.bmp", ".background-1.bmp"},
+    };
+    for (const auto& c : cases) {
+        ThemeProject project;
+        project.ProjectPath = folder + '/' + c.project;
+        for (const QString& name : {QStringLiteral("digits.bmp"), QString::fromLatin1(c.picture)}) {
+            ExtractedPicture picture;
+            picture.Path = folder + '/' + name;
+            project.Pictures.append(picture);
+        }
+        QString refusal;
+        try {
+            checkInsideFolder(project, folder);
+        } catch (const UserError& e) {
+            refusal = e.text();
+        }
+        const QString expected =
+            c.refused ? QStringLiteral("The theme would write %1/%2, outside the folder %1; "
+                                       "nothing was written.")
+                            .arg(folder, c.refused)
+                      : QString();
+        EXPECT_EQ(refusal, expected) << c.project << " " << c.picture;
+    }
+}
+
 TEST_F(ImportDatabaseTest, AnExistingFolderIsNeverMergedInto)
 {
     const QString taken = dir.filePath("Harbour");
@@ -305,6 +351,14 @@ TEST_F(ImportDatabaseTest, TheCommandLineImportsADatabaseWhateverItsName)
     ASSERT_TRUE(QFile::copy(database, bare));
     EXPECT_TRUE(isThemeDatabaseFile(bare));
     EXPECT_FALSE(isThemeDatabaseFile(QDir(examples).filePath("harbour.ovt")));
+    // Only a plain file is looked into: a folder is none, and a FIFO is
+    // not read (which would wait for a writer).
+    EXPECT_FALSE(isThemeDatabaseFile(examples));
+#ifdef Q_OS_UNIX
+    const QString fifo = dir.filePath("fifo");
+    ASSERT_EQ(mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    EXPECT_FALSE(isThemeDatabaseFile(fifo));
+#endif
 
     dialogs.fileReplies = {dir.filePath("From command line")};
     showEditor(form, parseEditorArguments({"vesterkit", bare}));

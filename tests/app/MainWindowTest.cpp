@@ -14,10 +14,13 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QProxyStyle>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QTabWidget>
 #include <QTemporaryDir>
@@ -121,6 +124,8 @@ TEST_F(MainWindowTest, CreateThemeOnAnUnsavedThemeAsksForAName)
     EXPECT_TRUE(dialogs.errors.isEmpty());
     EXPECT_TRUE(QDir(dir.path()).entryList(QDir::Files).isEmpty());
 
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
     doc.Name = "Night";
     dialogs.fileReplies = {path("night.ovt")};
     form.Createtheme1Click();
@@ -129,6 +134,10 @@ TEST_F(MainWindowTest, CreateThemeOnAnUnsavedThemeAsksForAName)
     EXPECT_EQ(dialogs.informations,
               QStringList{"Theme \"Night\" saved as \"" + path("night.pdb") + "\""});
     EXPECT_TRUE(form.progress().isHidden());
+    // The progress window stood over the middle of the editor.
+    EXPECT_LE((form.progress().frameGeometry().center() - form.frameGeometry().center())
+                  .manhattanLength(),
+              2);
 }
 
 TEST_F(MainWindowTest, AFailedSaveStopsCreateTheme)
@@ -473,10 +482,25 @@ TEST_F(MainWindowTest, ShortcutsRunTheCommands)
     doc.HasNumbers = true;
     QTest::keyClick(&form, Qt::Key_N, Qt::ControlModifier);
     EXPECT_EQ(dialogs.confirmations.size(), 1);
+
+    // A theme with a file: Save writes it without asking, Save as asks.
+    dialogs.fileRequests.clear();
+    doc.Name = "Keys";
+    doc.FileName = path("keys.ovt");
+    QTest::keyClick(&form, Qt::Key_S, Qt::ControlModifier);
+    EXPECT_TRUE(QFileInfo::exists(path("keys.ovt")));
+    EXPECT_TRUE(dialogs.fileRequests.isEmpty());
+    QTest::keyClick(&form, Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier);
+    ASSERT_EQ(dialogs.fileRequests.size(), 1);
+    EXPECT_EQ(dialogs.fileRequests[0].title, "Save Orvella theme");
+    EXPECT_EQ(dialogs.fileRequests[0].fileName, path("Keys.ovt"));
+    EXPECT_TRUE(dialogs.fileRequests[0].confirmOverwrite);
 }
 
 TEST_F(MainWindowTest, F5ShowsTheThemePreviewOfTheDocument)
 {
+    const QRect area = form.screen()->availableGeometry();
+    form.move(area.left(), area.top() + 40);
     form.show();
     QApplication::setActiveWindow(&form);
     ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
@@ -492,6 +516,10 @@ TEST_F(MainWindowTest, F5ShowsTheThemePreviewOfTheDocument)
     ASSERT_NE(preview, nullptr);
     EXPECT_TRUE(preview->isVisible());
     EXPECT_FALSE(preview->isModal());
+    // Level with the editor, to its right as far as the screen allows.
+    EXPECT_EQ(preview->frameGeometry().top(), form.frameGeometry().top());
+    EXPECT_GT(preview->frameGeometry().left(), form.frameGeometry().left());
+    EXPECT_TRUE(area.contains(preview->frameGeometry()));
     QSignalSpy rebuilt(preview, &ThemePreview::rebuilt);
     ASSERT_TRUE(rebuilt.wait(20000));
     ASSERT_EQ(preview->shownRecords().size(), 1);
@@ -522,7 +550,7 @@ TEST_F(MainWindowTest, F5ShowsTheThemePreviewOfTheDocument)
 
 TEST_F(MainWindowTest, AboutNamesTheProgram)
 {
-    form.About1Click();
+    control<QAction>("About1")->trigger(); // as the ? menu does
     EXPECT_EQ(dialogs.informations, QStringList{"Orvella Vesterkit\nV1.0 Beta"});
 }
 
@@ -575,5 +603,24 @@ TEST_F(MainWindowTest, TheMenusHoldTheirCommandsAndTheToolButtonsLieSideBySide)
             EXPECT_FALSE(at.intersects(other)) << name;
         EXPECT_EQ(form.childAt(at.center()), button) << name;
         taken.append(at);
+    }
+
+    // A desktop whose style gives buttons larger icons (a large font DPI)
+    // still sees the pictures at the size they are drawn, unscaled, inside
+    // the buttons.
+    struct LargeButtonIcons : QProxyStyle {
+        int pixelMetric(PixelMetric metric, const QStyleOption* option,
+                        const QWidget* widget) const override
+        {
+            return metric == PM_ButtonIconSize || metric == PM_SmallIconSize
+                       ? 24
+                       : QProxyStyle::pixelMetric(metric, option, widget);
+        }
+    } large;
+    for (const char* name : {"SpeedButton1", "SpeedButton2", "SpeedButton3", "SpeedButton4"}) {
+        auto* button = form.findChild<QToolButton*>(name);
+        button->setStyle(&large);
+        EXPECT_EQ(button->iconSize(), QSize(16, 16)) << name;
+        button->setStyle(nullptr);
     }
 }

@@ -412,6 +412,40 @@ TEST_F(UndoTest, EveryActionIsOneStepThatUndoAndRedoPutBackExactly)
     EXPECT_EQ(done, std::size(kActions));
 }
 
+// A step undone or redone leaves the grid on the entry the user was on, so
+// that Edit goes on acting on it.
+TEST_F(UndoTest, UndoAndRedoStayOnTheSelectedBackground)
+{
+    showPage(1);
+    twoBackgrounds(*this);
+    auto* grid = control<QTableWidget>("backGrid");
+    const auto selectedRow = [grid] {
+        const QModelIndexList rows = grid->selectionModel()->selectedRows();
+        return rows.isEmpty() ? -1 : rows.constFirst().row();
+    };
+    QString editing; // the picture of the entry the dialog opens on
+    dialogs.modal = [&editing](QDialog& dialog) {
+        auto& back = static_cast<Tbackdialog&>(dialog);
+        editing = back.FilenameEdit1->text();
+        back.ComboBox2->setCurrentIndex(3);
+        return int(QDialog::Accepted);
+    };
+    QTest::mouseClick(control<QPushButton>("Button3"), Qt::LeftButton);
+    ASSERT_EQ(editing, doc.Backgrounds[1].ImageFile);
+    ASSERT_EQ(doc.Backgrounds[1].PageIndex, 3);
+
+    press(Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(doc.Backgrounds[1].PageIndex, 1);
+    EXPECT_EQ(selectedRow(), 1);
+    press(Qt::Key_Y, Qt::ControlModifier);
+    EXPECT_EQ(doc.Backgrounds[1].PageIndex, 3);
+    EXPECT_EQ(selectedRow(), 1);
+
+    editing.clear();
+    QTest::mouseClick(control<QPushButton>("Button3"), Qt::LeftButton);
+    EXPECT_EQ(editing, doc.Backgrounds[1].ImageFile);
+}
+
 TEST_F(UndoTest, TypingIsOneStepUntilTheFieldLosesTheFocus)
 {
     auto* name = control<QLineEdit>("Edit1");

@@ -64,8 +64,9 @@ protected:
 TEST_F(WindowDetailsTest, TheWindowAndItsPagesCarryTheirNames)
 {
     EXPECT_EQ(form.objectName(), "Form1");
-    for (const char* name : {"PageControl1", "TabSheet1", "TabSheet2", "TabSheet3", "TabSheet4",
-                             "GroupBox2", "Edit1", "Edit2", "Label1", "Label2", "CheckBox3"})
+    for (const char* name :
+         {"PageControl1", "TabSheet1", "TabSheet2", "TabSheet3", "TabSheet4", "GroupBox2", "Edit1",
+          "Edit2", "Label1", "Label2", "CheckBox3", "RxSplitter1"})
         EXPECT_NE(control(name), nullptr);
 }
 
