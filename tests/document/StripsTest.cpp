@@ -428,6 +428,22 @@ TEST_F(StripsTest, ExchangeWalksTheHiddenStripToo)
     EXPECT_EQ(coloursOf(doc.SymbolsImage), before);
 }
 
+// A one-bit strip stays one of white and black: the new colour is white
+// only when it is exactly white, as the one-bit conversion has it.
+TEST_F(StripsTest, ExchangeInAOneBitStripGivesWhiteOrBlack)
+{
+    doc.SymbolsDepth = kDepth1Bit;
+    doc.SetDefaultSymbols();
+    ASSERT_EQ(doc.SymbolsImage.depth(), 1);
+    const QImage before = doc.SymbolsImage;
+    ASSERT_EQ(coloursOf(before), (QSet<QRgb>{toQRgb(kWhite), toQRgb(kBlack)}));
+    doc.ExchangeSymbolsColor(kWhite);
+    EXPECT_EQ(doc.SymbolsImage, before);
+    doc.ExchangeSymbolsColor(0xFEFFFF); // nearly white
+    EXPECT_EQ(doc.SymbolsImage.depth(), 1);
+    EXPECT_EQ(coloursOf(doc.SymbolsImage), QSet<QRgb>{toQRgb(kBlack)});
+}
+
 TEST_F(StripsTest, ResolutionChangeRemakesBothStrips)
 {
     drawWithFont(40);
