@@ -253,6 +253,22 @@ TEST_F(VesterkitBuildTest, WithoutAQtPlatformOnlyDigitsDrawnFromAFontStopTheBuil
     const ProgramRun withoutDigits = test::runProgram(program, {"-q", "plain.ovt"}, options);
     EXPECT_EQ(withoutDigits.exitCode, 0) << withoutDigits.err.toStdString();
     EXPECT_EQ(test::readAll(path("plain.pdb")), plain);
+
+    // A project that cannot be read is named with what is wrong with it.
+    ASSERT_TRUE(QDir().mkdir(path("folder.ovt")));
+    const struct {
+        const char* project;
+        const char* message;
+    } unreadable[] = {
+        {"missing.ovt",
+         "vesterkit-build: Cannot open file missing.ovt: No such file or directory\n"},
+        {"folder.ovt", "vesterkit-build: folder.ovt is not a regular file\n"},
+    };
+    for (const auto& c : unreadable) {
+        const ProgramRun r = test::runProgram(program, {"-q", c.project}, options);
+        EXPECT_EQ(r.exitCode, 1) << c.project;
+        EXPECT_EQ(r.err, c.message) << c.project;
+    }
 }
 
 TEST_F(VesterkitBuildTest, AFontThatIsNotInstalledIsWarnedOfAndTheDigitsLeftOut)
