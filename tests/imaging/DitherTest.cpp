@@ -133,6 +133,19 @@ TEST(Dither, ATieBetweenTwoGraysGoesToTheLighter)
     }
 }
 
+TEST(Dither, AtTableColoursEachComponentIsRoundedBeforeTheEntryIsFound)
+{
+    // Red 6 is shown as black, 0: the first pixel passes 7/16 of its error,
+    // 42 sixteenths, to the second, whose red of 23 becomes 25.625. Rounded
+    // to 26 it is nearer to the cube's 51 than to 0.
+    QImage picture(2, 1, QImage::Format_RGB32);
+    picture.setPixel(0, 0, qRgb(6, 0, 0));
+    picture.setPixel(1, 0, qRgb(23, 0, 0));
+    const QImage dithered = reducedPicture(picture, 2, true);
+    EXPECT_EQ(dithered.pixel(0, 0), qRgb(0, 0, 0));
+    EXPECT_EQ(dithered.pixel(1, 0), qRgb(51, 0, 0));
+}
+
 TEST(Dither, GraysFollowTheBrightestComponentAsTheMappingDoes)
 {
     // (0, 0, 200) is as bright as (200, 200, 200) to the gray mapping.
