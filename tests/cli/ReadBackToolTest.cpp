@@ -596,6 +596,16 @@ TEST_F(VesterkitInspect, ReplacesFilesOnlyWithForce)
     EXPECT_TRUE(link.err.contains("out/symbols.bmp exists and is not a plain file"));
     EXPECT_FALSE(QFile::exists(path("elsewhere.bmp")));
     QFile::remove(path("out/symbols.bmp"));
+    // A link to a plain file too.
+    ASSERT_TRUE(QFile::link(path("day.bmp"), path("out/symbols.bmp")));
+    const QByteArray day = test::readAll(path("day.bmp"));
+    const ProgramRun linkToFile = inspect({"--force", "--extract", "out", "harbour.pdb"});
+    EXPECT_EQ(linkToFile.exitCode, 1);
+    EXPECT_TRUE(linkToFile.err.contains("out/symbols.bmp exists and is not a plain file"))
+        << linkToFile.err.toStdString();
+    EXPECT_TRUE(QFileInfo(path("out/symbols.bmp")).isSymLink());
+    EXPECT_EQ(test::readAll(path("day.bmp")), day);
+    QFile::remove(path("out/symbols.bmp"));
 #endif
     // So is a folder of the file's name, and nothing else is written.
     ASSERT_TRUE(QDir().mkpath(path("out/symbols.bmp")));
