@@ -145,13 +145,14 @@ QStringList writeProject(ThemeDatabase& theme, const QString& fileName, const Th
         throw UserError(Texts::tr("%1 is not a folder").arg(folder));
     if (!folderExisted && !QDir().mkpath(folder))
         throw UserError(Texts::tr("Cannot create folder %1").arg(folder));
+    // A folder that holds a file of the project stays: rmdir removes only an
+    // empty one.
     struct MadeFolder {
         QString path;
-        bool keep = false;
         ~MadeFolder()
         {
-            if (!keep && !path.isEmpty())
-                QDir().rmdir(path); // only when empty
+            if (!path.isEmpty())
+                QDir().rmdir(path);
         }
     } made{folderExisted ? QString() : folder};
 
@@ -174,7 +175,6 @@ QStringList writeProject(ThemeDatabase& theme, const QString& fileName, const Th
     }
 
     writeThemeProject(theme, project, fileName);
-    made.keep = true;
     return files;
 }
 

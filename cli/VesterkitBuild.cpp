@@ -138,16 +138,17 @@ bool VesterkitBuild::needsFonts() const
 {
     // Digits are drawn from a font when the project has digits and no strip
     // file for them (as the project reader decides). A project that cannot
-    // be read here is given fonts; its run says what is wrong with it.
+    // be read needs none: its run stops at once and says what is wrong with
+    // it, also where no platform plug-in could be loaded for fonts.
     for (const QString& project : projects) {
         try {
             ProfileFile ini(project);
-            if (!ini.load() ||
-                (ini.readBool(QStringLiteral("theme"), QStringLiteral("numbers"), false) &&
-                 ini.readString(QStringLiteral("numbers"), QStringLiteral("imagefile")).isEmpty()))
+            if (ini.load() &&
+                ini.readBool(QStringLiteral("theme"), QStringLiteral("numbers"), false) &&
+                ini.readString(QStringLiteral("numbers"), QStringLiteral("imagefile")).isEmpty())
                 return true;
         } catch (const std::exception&) {
-            return true;
+            // The same failure ends the project's run, with its message.
         }
     }
     return false;

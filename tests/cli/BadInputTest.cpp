@@ -442,6 +442,11 @@ INSTANTIATE_TEST_SUITE_P(
                 return QStringList{"--extract", "harbour.ovt", "harbour.pdb"};
             },
             "harbour.ovt is not a folder"},
+        Row{"extraction into a folder inside a file", &kInspect,
+            [](QDir&) {
+                return QStringList{"--extract", "harbour.ovt/out", "harbour.pdb"};
+            },
+            "Cannot create folder harbour.ovt/out"},
         Row{"extraction over files without --force", &kInspect,
             [](QDir&) {
                 return QStringList{"--extract", "extracted", "harbour.pdb"};

@@ -271,6 +271,22 @@ TEST_F(VesterkitInspect, SymbolsWithoutDigitsChangeOnlyMaxDepth)
     EXPECT_EQ(int(first[maxDepthAt]), kDepth65k);
     EXPECT_EQ(int(second[maxDepthAt]), kDepth16Gray);
 
+    // Describing the database tells the same notes, at the end of the text
+    // and in the JSON.
+    QStringList notes;
+    for (const QString& line : extraction.err.split('\n', Qt::SkipEmptyParts))
+        notes.append(line.section(QStringLiteral("vesterkit-inspect: note: "), 1));
+    ASSERT_FALSE(notes.isEmpty());
+    const ProgramRun text = inspect({QStringLiteral("first.pdb")});
+    ASSERT_EQ(text.exitCode, 0) << text.err.toStdString();
+    EXPECT_TRUE(text.out.endsWith("Symbol records:   none\nNote: " + notes.join("\nNote: ") + "\n"))
+        << text.out.toStdString();
+    const ProgramRun json = inspect({QStringLiteral("--json"), QStringLiteral("first.pdb")});
+    ASSERT_EQ(json.exitCode, 0) << json.err.toStdString();
+    const QJsonObject o = QJsonDocument::fromJson(json.out.toUtf8()).object();
+    EXPECT_TRUE(o["extractable"].toBool());
+    EXPECT_EQ(o["notes"].toArray(), QJsonArray::fromStringList(notes));
+
     // Without backgrounds the background depth takes MaxDepth, and the
     // database comes back whole although the symbols are gone.
     doc.Backgrounds.clear();
@@ -385,6 +401,44 @@ TEST_F(VesterkitInspect, DatesAreCountedFromThePalmEpochAndEveryColourIsListed)
               (QJsonObject{{"index", 0}, {"color", "#FFFFFF"}}));
 }
 
+// The header is given field by field as the file holds it, whatever its
+// values (here none of them what the editor writes).
+TEST_F(VesterkitInspect, HeaderFieldsAreGivenAsStored)
+{
+    ASSERT_EQ(run(kBuild, {QStringLiteral("harbour.ovt")}).exitCode, 0);
+    QByteArray bytes = test::readAll(path("harbour.pdb"));
+    putBigEndian16(bytes.data() + 32, 0x801A); // attributes
+    putBigEndian16(bytes.data() + 34, 3);      // version
+    putBigEndian32(bytes.data() + 36, 0);      // created
+    putBigEndian32(bytes.data() + 44, 0xFFFFFFFF);
+    putBigEndian32(bytes.data() + 48, 70000); // modification number
+    ASSERT_TRUE(test::writeAll(path("header.pdb"), bytes));
+
+    const ProgramRun text = inspect({QStringLiteral("header.pdb")});
+    ASSERT_EQ(text.exitCode, 0) << text.err.toStdString();
+    EXPECT_TRUE(text.out.startsWith(
+        QStringLiteral("File:             header.pdb (%1 bytes)\n"
+                       "Database name:    Harbour\n"
+                       "Type / creator:   Orvt / Orvl\n"
+                       "Attributes:       0x801a, version 3, modification number 70000\n"
+                       "Dates:            created 1904-01-01 00:00:00, modified 1996-01-18 "
+                       "05:18:40, backed up 2040-02-06 06:28:15\n"
+                       "Records:          21\n")
+            .arg(bytes.size())))
+        << text.out.toStdString();
+
+    const ProgramRun json = inspect({QStringLiteral("--json"), QStringLiteral("header.pdb")});
+    ASSERT_EQ(json.exitCode, 0) << json.err.toStdString();
+    const QJsonObject o = QJsonDocument::fromJson(json.out.toUtf8()).object();
+    EXPECT_EQ(o["attributes"].toInt(), 0x801A);
+    EXPECT_EQ(o["version"].toInt(), 3);
+    EXPECT_EQ(o["modificationNumber"].toInteger(), 70000);
+    EXPECT_EQ(QDateTime::fromString(o["created"].toString(), Qt::ISODate),
+              QDateTime(QDate(1904, 1, 1), QTime(0, 0), QTimeZone::utc()));
+    EXPECT_EQ(QDateTime::fromString(o["backedUp"].toString(), Qt::ISODate),
+              QDateTime(QDate(2040, 2, 6), QTime(6, 28, 15), QTimeZone::utc()));
+}
+
 // A theme without symbols says so; one that a project cannot hold (digits
 // of two depths) is described, and the JSON tells why it cannot be
 // extracted, as --extract does.
@@ -424,8 +478,16 @@ TEST_F(VesterkitInspect, TellsOfMissingSymbolsAndWhyAThemeCannotBeExtracted)
     ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
     const QJsonObject o = QJsonDocument::fromJson(r.out.toUtf8()).object();
     EXPECT_FALSE(o["extractable"].toBool(true));
-    EXPECT_FALSE(o["notExtractableBecause"].toString().isEmpty());
-    EXPECT_EQ("vesterkit-inspect: " + o["notExtractableBecause"].toString() + "\n", extract.err);
+    const QString because = o["notExtractableBecause"].toString();
+    EXPECT_FALSE(because.isEmpty());
+    EXPECT_EQ("vesterkit-inspect: " + because + "\n", extract.err);
+    // The text describes the theme all the same and ends with the reason.
+    const ProgramRun described = inspect({QStringLiteral("mixed.pdb")});
+    EXPECT_EQ(described.exitCode, 0) << described.err.toStdString();
+    EXPECT_TRUE(described.out.contains("Digit records:    10, from record 5\n"));
+    EXPECT_TRUE(described.out.endsWith("bytes\nCannot be extracted: " + because + "\n"))
+        << described.out.toStdString();
+    EXPECT_FALSE(described.out.contains("Note:"));
 }
 
 TEST_F(VesterkitInspect, JsonHoldsTheFactsOfTheText)
@@ -533,6 +595,16 @@ TEST_F(VesterkitInspect, ReplacesFilesOnlyWithForce)
     EXPECT_EQ(link.exitCode, 1);
     EXPECT_TRUE(link.err.contains("out/symbols.bmp exists and is not a plain file"));
     EXPECT_FALSE(QFile::exists(path("elsewhere.bmp")));
+    QFile::remove(path("out/symbols.bmp"));
+    // A link to a plain file too.
+    ASSERT_TRUE(QFile::link(path("day.bmp"), path("out/symbols.bmp")));
+    const QByteArray day = test::readAll(path("day.bmp"));
+    const ProgramRun linkToFile = inspect({"--force", "--extract", "out", "harbour.pdb"});
+    EXPECT_EQ(linkToFile.exitCode, 1);
+    EXPECT_TRUE(linkToFile.err.contains("out/symbols.bmp exists and is not a plain file"))
+        << linkToFile.err.toStdString();
+    EXPECT_TRUE(QFileInfo(path("out/symbols.bmp")).isSymLink());
+    EXPECT_EQ(test::readAll(path("day.bmp")), day);
     QFile::remove(path("out/symbols.bmp"));
 #endif
     // So is a folder of the file's name, and nothing else is written.

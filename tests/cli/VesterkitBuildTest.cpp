@@ -26,6 +26,7 @@ namespace
 {
 
 const QString kProgram = QStringLiteral(VK_BINARY_DIR "/cli/vesterkit-build");
+const QString kInspect = QStringLiteral(VK_BINARY_DIR "/cli/vesterkit-inspect");
 const QString kExamples = QStringLiteral(VK_SOURCE_DIR "/examples/harbour");
 const QString kUsage =
     QStringLiteral("Usage: vesterkit-build [-q] [--check | -o OUTPUT.pdb] PROJECT.ovt...");
@@ -202,21 +203,26 @@ TEST_F(VesterkitBuildTest, APlatformNamedButAbsentIsNoObstacle)
     }
 }
 
-// Where Qt cannot start at all (here a copy of the program whose qt.conf
-// points at an empty plug-in folder, so that no platform can be loaded for
-// the font that draws the digits), the one message Qt dies with reaches
-// the user: the run does not end without a word.
-TEST_F(VesterkitBuildTest, TheMessageQtDiesWithIsShown)
+// Where Qt cannot start a platform (here copies of the programs whose
+// qt.conf points at an empty plug-in folder), only a project whose digits
+// are drawn from a font needs one: its run ends with the one message Qt dies
+// with, not without a word. A project with a digit strip or without digits
+// is built, and a database inspected, as anywhere else.
+TEST_F(VesterkitBuildTest, WithoutAQtPlatformOnlyDigitsDrawnFromAFontStopTheBuild)
 {
     QTemporaryDir copy;
     ASSERT_TRUE(QDir().mkdir(copy.filePath("no-plugins")));
     const QString program = copy.filePath("vesterkit-build");
+    const QString inspector = copy.filePath("vesterkit-inspect");
     ASSERT_TRUE(QFile::copy(kProgram, program));
+    ASSERT_TRUE(QFile::copy(kInspect, inspector));
     ASSERT_TRUE(test::writeAll(copy.filePath("qt.conf"),
                                "[Paths]\nPlugins=" + copy.filePath("no-plugins").toUtf8() + "\n"));
-    // Qt ends the program with abort(), which runProgram() counts as a fault.
     test::ProgramOptions options;
+    options.folder = dir.path();
     options.unset = {"QT_PLUGIN_PATH", "QT_QPA_PLATFORM_PLUGIN_PATH"};
+
+    // Qt ends the program with abort(), which runProgram() counts as a fault.
     QProcess process;
     process.setProcessEnvironment(test::programEnvironment(options));
     process.setWorkingDirectory(dir.path());
@@ -226,6 +232,43 @@ TEST_F(VesterkitBuildTest, TheMessageQtDiesWithIsShown)
     const QString err = QString::fromLocal8Bit(process.readAllStandardError());
     EXPECT_TRUE(err.contains("no Qt platform plugin could be initialized")) << err.toStdString();
     EXPECT_FALSE(QFile::exists(path("harbour.pdb")));
+
+    // The example's database, and its project with the digits as a strip.
+    ASSERT_EQ(run({"harbour.ovt"}).exitCode, 0);
+    const QByteArray harbour = test::readAll(path("harbour.pdb"));
+    const ProgramRun inspected = test::runProgram(inspector, {"harbour.pdb"}, options);
+    EXPECT_EQ(inspected.exitCode, 0) << inspected.err.toStdString();
+    EXPECT_TRUE(inspected.out.contains("Digit records:    10, from record 5\n"));
+    const ProgramRun extracted =
+        test::runProgram(inspector, {"--extract", "strip", "harbour.pdb"}, options);
+    ASSERT_EQ(extracted.exitCode, 0) << extracted.err.toStdString();
+    const ProgramRun fromStrip =
+        test::runProgram(program, {"-q", "-o", "again.pdb", "strip/Harbour.ovt"}, options);
+    EXPECT_EQ(fromStrip.exitCode, 0) << fromStrip.err.toStdString();
+    EXPECT_EQ(test::readAll(path("again.pdb")), harbour);
+
+    ASSERT_TRUE(test::writeAll(path("plain.ovt"), "[theme]\nname=Plain\n"));
+    Collect progress;
+    const QByteArray plain = buildInProcess(path("plain.ovt"), progress);
+    const ProgramRun withoutDigits = test::runProgram(program, {"-q", "plain.ovt"}, options);
+    EXPECT_EQ(withoutDigits.exitCode, 0) << withoutDigits.err.toStdString();
+    EXPECT_EQ(test::readAll(path("plain.pdb")), plain);
+
+    // A project that cannot be read is named with what is wrong with it.
+    ASSERT_TRUE(QDir().mkdir(path("folder.ovt")));
+    const struct {
+        const char* project;
+        const char* message;
+    } unreadable[] = {
+        {"missing.ovt",
+         "vesterkit-build: Cannot open file missing.ovt: No such file or directory\n"},
+        {"folder.ovt", "vesterkit-build: folder.ovt is not a regular file\n"},
+    };
+    for (const auto& c : unreadable) {
+        const ProgramRun r = test::runProgram(program, {"-q", c.project}, options);
+        EXPECT_EQ(r.exitCode, 1) << c.project;
+        EXPECT_EQ(r.err, c.message) << c.project;
+    }
 }
 
 TEST_F(VesterkitBuildTest, AFontThatIsNotInstalledIsWarnedOfAndTheDigitsLeftOut)

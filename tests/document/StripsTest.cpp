@@ -126,21 +126,32 @@ TEST_F(StripsTest, CellHeightIsAscentPlusDescent)
 }
 
 // Of all pixel sizes of the font, the one chosen has the cell height
-// nearest to the one asked for, in the fonts the build installs.
+// nearest to the one asked for, in the fonts the build installs; of a
+// smaller and a larger cell equally near, the smaller.
 TEST_F(StripsTest, TheFontSizeChosenHasTheNearestCellHeight)
 {
+    int ties = 0;
     for (const char* family : {"DejaVu Sans", "Nimbus Sans", "Nimbus Mono PS", "URW Gothic"}) {
         for (int cell = 4; cell <= 70; ++cell) {
             QFont font = digitFont(QString::fromLatin1(family), cell);
-            const int chosen = std::abs(QFontMetrics(font).height() - cell);
+            const int height = QFontMetrics(font).height();
+            const int chosen = std::abs(height - cell);
             int nearest = chosen;
+            bool smallerAsNear = false;
             for (int size = 1; size <= 2 * cell; ++size) {
                 font.setPixelSize(size);
-                nearest = std::min(nearest, std::abs(QFontMetrics(font).height() - cell));
+                const int h = QFontMetrics(font).height();
+                nearest = std::min(nearest, std::abs(h - cell));
+                smallerAsNear = smallerAsNear || h == cell - chosen;
             }
             EXPECT_EQ(chosen, nearest) << family << ", cell " << cell;
+            if (chosen != 0 && smallerAsNear) {
+                ++ties;
+                EXPECT_EQ(height, cell - chosen) << family << ", cell " << cell;
+            }
         }
     }
+    EXPECT_GT(ties, 0); // the rule above was put to the test
 }
 
 // Where several pixel sizes give the cell height asked for, the digits are
@@ -426,6 +437,22 @@ TEST_F(StripsTest, ExchangeWalksTheHiddenStripToo)
 
     doc.SetDefaultSymbols();
     EXPECT_EQ(coloursOf(doc.SymbolsImage), before);
+}
+
+// A one-bit strip stays one of white and black: the new colour is white
+// only when it is exactly white, as the one-bit conversion has it.
+TEST_F(StripsTest, ExchangeInAOneBitStripGivesWhiteOrBlack)
+{
+    doc.SymbolsDepth = kDepth1Bit;
+    doc.SetDefaultSymbols();
+    ASSERT_EQ(doc.SymbolsImage.depth(), 1);
+    const QImage before = doc.SymbolsImage;
+    ASSERT_EQ(coloursOf(before), (QSet<QRgb>{toQRgb(kWhite), toQRgb(kBlack)}));
+    doc.ExchangeSymbolsColor(kWhite);
+    EXPECT_EQ(doc.SymbolsImage, before);
+    doc.ExchangeSymbolsColor(0xFEFFFF); // nearly white
+    EXPECT_EQ(doc.SymbolsImage.depth(), 1);
+    EXPECT_EQ(coloursOf(doc.SymbolsImage), QSet<QRgb>{toQRgb(kBlack)});
 }
 
 TEST_F(StripsTest, ResolutionChangeRemakesBothStrips)

@@ -59,10 +59,14 @@ TEST(Dither, ColoursTheDepthHoldsStayAsTheyAre)
                  {0, qRgb(0, 0, 0)},       {1, qRgb(238, 238, 238)},    {1, qRgb(0x77, 0x77, 0x77)},
                  {1, qRgb(17, 17, 17)},    {2, qRgb(0xCC, 0x33, 0x99)}, {2, qRgb(0, 0, 0)},
                  {2, qRgb(0x80, 0, 0x80)}, {2, qRgb(0xDD, 0xDD, 0xDD)}};
-    for (const auto& c : cases) {
-        const QImage picture = filled(37, 11, c.colour);
-        EXPECT_EQ(reducedPicture(picture, c.depth, true), filled(37, 11, c.colour))
-            << "depth " << c.depth << " colour " << std::hex << c.colour;
+    // A single column too: its error has no neighbour on either side.
+    for (const QSize size : {QSize(37, 11), QSize(1, 5)}) {
+        for (const auto& c : cases) {
+            const QImage picture = filled(size.width(), size.height(), c.colour);
+            EXPECT_EQ(reducedPicture(picture, c.depth, true), picture)
+                << "depth " << c.depth << " colour " << std::hex << c.colour << " width "
+                << std::dec << size.width();
+        }
     }
 }
 
@@ -129,6 +133,19 @@ TEST(Dither, ATieBetweenTwoGraysGoesToTheLighter)
     }
 }
 
+TEST(Dither, AtTableColoursEachComponentIsRoundedBeforeTheEntryIsFound)
+{
+    // Red 6 is shown as black, 0: the first pixel passes 7/16 of its error,
+    // 42 sixteenths, to the second, whose red of 23 becomes 25.625. Rounded
+    // to 26 it is nearer to the cube's 51 than to 0.
+    QImage picture(2, 1, QImage::Format_RGB32);
+    picture.setPixel(0, 0, qRgb(6, 0, 0));
+    picture.setPixel(1, 0, qRgb(23, 0, 0));
+    const QImage dithered = reducedPicture(picture, 2, true);
+    EXPECT_EQ(dithered.pixel(0, 0), qRgb(0, 0, 0));
+    EXPECT_EQ(dithered.pixel(1, 0), qRgb(51, 0, 0));
+}
+
 TEST(Dither, GraysFollowTheBrightestComponentAsTheMappingDoes)
 {
     // (0, 0, 200) is as bright as (200, 200, 200) to the gray mapping.
@@ -180,6 +197,11 @@ TEST(Dither, RefusesARectangleOutsideThePictureAndOtherDepths)
     EXPECT_THROW(ditherPalmValues(picture, 0, 16, 8, -1), RangeError);
     TPalmPalette palette;
     EXPECT_THROW(EncodePalmBitmap(palette, picture, 0, 17, 8, 2, false, 0, true), RangeError);
+    EXPECT_THROW(ditherPalmValues(picture, 0, -1, 8, 0), RangeError);
+    EXPECT_THROW(ditherPalmValues(picture, 0, 16, -1, 2), RangeError);
+    // An empty rectangle has no values, wherever it stands.
+    EXPECT_TRUE(ditherPalmValues(picture, 0, 0, 8, 1).empty());
+    EXPECT_TRUE(ditherPalmValues(picture, 40, 16, 0, 2).empty());
 }
 
 // The gain that dithering brings, as the eye sees it from a little way off:

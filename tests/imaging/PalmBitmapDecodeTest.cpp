@@ -122,12 +122,19 @@ TEST(decodePalmBitmap, EveryTableEntryAndTheOnesNoColourMapsTo)
     EXPECT_EQ(d.foreignPixels, 26); // entries 230..255
 }
 
-// A valid 16-bit and a valid 2-bit record, each changed in one way.
+// A valid 16-bit and a valid 2-bit record of 12 x 5 pixels, each changed in
+// one way, and what the refusal says.
 struct Corruption {
     const char* what;
     int depth;
     std::function<void(QByteArray&)> change;
+    const char* message;
 };
+
+void PrintTo(const Corruption& c, std::ostream* os)
+{
+    *os << c.what;
+}
 
 class DecodeRefuses : public ::testing::TestWithParam<Corruption>
 {
@@ -137,32 +144,61 @@ TEST_P(DecodeRefuses, MalformedRecord)
 {
     QByteArray record = encode(patterned(12, 5), GetParam().depth, true, makeWinColor(9, 8, 7));
     GetParam().change(record);
-    EXPECT_THROW(decodePalmBitmap(record), UserError) << GetParam().what;
+    try {
+        decodePalmBitmap(record);
+        ADD_FAILURE() << GetParam().what << " decoded";
+    } catch (const UserError& e) {
+        EXPECT_EQ(e.text().toStdString(), GetParam().message);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Table, DecodeRefuses,
     ::testing::Values(
-        Corruption{"shorter than the header", 0, [](QByteArray& r) { r.truncate(15); }},
-        Corruption{"one byte of pixels missing", 0, [](QByteArray& r) { r.chop(1); }},
-        Corruption{"one byte missing at 16 bits", 3, [](QByteArray& r) { r.chop(1); }},
-        Corruption{"version 1", 0, [](QByteArray& r) { r[9] = 1; }},
-        Corruption{"version 3", 3, [](QByteArray& r) { r[9] = 3; }},
-        Corruption{"3 bits per pixel", 0, [](QByteArray& r) { r[8] = 3; }},
-        Corruption{"0 bits per pixel", 0, [](QByteArray& r) { r[8] = 0; }},
-        Corruption{"compressed", 0, [](QByteArray& r) { r[6] = char(r[6] | 0x80); }},
-        Corruption{"colour table", 0, [](QByteArray& r) { r[6] = char(r[6] | 0x40); }},
-        Corruption{"direct colour at 2 bits", 0, [](QByteArray& r) { r[6] = char(0x24); }},
-        Corruption{"16 bits without direct colour", 3, [](QByteArray& r) { r[6] = 0x20; }},
-        Corruption{"a further depth", 0, [](QByteArray& r) { r[11] = 4; }},
-        Corruption{"width 0", 0, [](QByteArray& r) { r[0] = r[1] = 0; }},
-        Corruption{"height 0", 3, [](QByteArray& r) { r[2] = r[3] = 0; }},
-        Corruption{"rows one byte longer", 0, [](QByteArray& r) { r[5] = char(r[5] + 1); }},
-        Corruption{"width beyond the rows", 0, [](QByteArray& r) { r[1] = char(r[1] + 4); }},
-        Corruption{"height beyond the data", 3, [](QByteArray& r) { r[3] = char(r[3] + 1); }},
-        Corruption{"huge height", 0, [](QByteArray& r) { r[2] = r[3] = char(0xFF); }},
-        Corruption{"4-6-5 bits", 3, [](QByteArray& r) { r[16] = 4; }},
-        Corruption{"transparent index 4 at 2 bits", 0, [](QByteArray& r) { r[12] = 4; }}),
+        Corruption{"shorter than the header", 0, [](QByteArray& r) { r.truncate(15); },
+                   "the bitmap is 15 bytes long, shorter than its 16-byte header"},
+        Corruption{"one byte of pixels missing", 0, [](QByteArray& r) { r.chop(1); },
+                   "the bitmap is 30 bytes long; 12 x 5 pixels at 2 bits need 31"},
+        Corruption{"one byte missing at 16 bits", 3, [](QByteArray& r) { r.chop(1); },
+                   "the bitmap is 143 bytes long; 12 x 5 pixels at 16 bits need 144"},
+        Corruption{"version 1", 0, [](QByteArray& r) { r[9] = 1; },
+                   "the bitmap has version 1; only version 2 is read"},
+        Corruption{"version 3", 3, [](QByteArray& r) { r[9] = 3; },
+                   "the bitmap has version 3; only version 2 is read"},
+        Corruption{"3 bits per pixel", 0, [](QByteArray& r) { r[8] = 3; },
+                   "the bitmap has 3 bits per pixel; 1, 2, 4, 8 or 16 are read"},
+        Corruption{"0 bits per pixel", 0, [](QByteArray& r) { r[8] = 0; },
+                   "the bitmap has 0 bits per pixel; 1, 2, 4, 8 or 16 are read"},
+        Corruption{"compressed", 0, [](QByteArray& r) { r[6] = char(r[6] | 0x80); },
+                   "the bitmap has the flags 0xa000: compressed bitmaps, color tables and the "
+                   "other options are not read"},
+        Corruption{"colour table", 0, [](QByteArray& r) { r[6] = char(r[6] | 0x40); },
+                   "the bitmap has the flags 0x6000: compressed bitmaps, color tables and the "
+                   "other options are not read"},
+        Corruption{"direct colour at 2 bits", 0, [](QByteArray& r) { r[6] = char(0x24); },
+                   "the bitmap of 2 bits per pixel has the direct color flag"},
+        Corruption{"16 bits without direct colour", 3, [](QByteArray& r) { r[6] = 0x20; },
+                   "the 16-bit bitmap lacks the direct color flag"},
+        Corruption{"a further depth", 0, [](QByteArray& r) { r[11] = 4; },
+                   "the bitmap holds further depths, which are not read"},
+        Corruption{"width 0", 0, [](QByteArray& r) { r[0] = r[1] = 0; },
+                   "the bitmap is 0 x 5 pixels, without a pixel"},
+        Corruption{"height 0", 3, [](QByteArray& r) { r[2] = r[3] = 0; },
+                   "the bitmap is 12 x 0 pixels, without a pixel"},
+        Corruption{"rows one byte longer", 0, [](QByteArray& r) { r[5] = char(r[5] + 1); },
+                   "the bitmap's rows are 4 bytes long, but 12 pixels at 2 bits take 3"},
+        Corruption{"rows one byte shorter at 16 bits", 3, [](QByteArray& r) { r[5] = 23; },
+                   "the bitmap's rows are 23 bytes long, but 12 pixels at 16 bits take 24"},
+        Corruption{"width beyond the rows", 0, [](QByteArray& r) { r[1] = char(r[1] + 4); },
+                   "the bitmap's rows are 3 bytes long, but 16 pixels at 2 bits take 4"},
+        Corruption{"height beyond the data", 3, [](QByteArray& r) { r[3] = char(r[3] + 1); },
+                   "the bitmap is 144 bytes long; 12 x 6 pixels at 16 bits need 168"},
+        Corruption{"huge height", 0, [](QByteArray& r) { r[2] = r[3] = char(0xFF); },
+                   "the bitmap is 31 bytes long; 12 x 65535 pixels at 2 bits need 196621"},
+        Corruption{"4-6-5 bits", 3, [](QByteArray& r) { r[16] = 4; },
+                   "the 16-bit bitmap has 4-6-5 bits of red, green and blue; only 5-6-5 is read"},
+        Corruption{"transparent index 4 at 2 bits", 0, [](QByteArray& r) { r[12] = 4; },
+                   "the bitmap's transparent index 4 does not fit 2 bits"}),
     [](const auto& info) {
         std::string name;
         for (const char* p = info.param.what; *p; ++p)

@@ -404,6 +404,19 @@ TEST(PalmBitmap, ThirtySixPixelRowReadsNothingRightOfTheCell)
     EXPECT_EQ(bytesOf(last, 16, 5), (std::vector<int>{0xFF, 0xFF, 0xFF, 0xFF, 0xF0}));
 }
 
+TEST(PalmBitmap, EncodingWritesNothingPastItsRecord)
+{
+    // The rectangle ends left of a white column: a pixel written past its
+    // last row would show in the record's terminating zero byte.
+    const QImage picture = filled(3, 2, kWhite);
+    TPalmPalette palette;
+    for (int depth = -1; depth <= 3; ++depth) {
+        const QByteArray record = EncodePalmBitmap(palette, picture, 0, 2, 2, depth, false, 0);
+        ASSERT_EQ(record.size(), palmBitmapSize(2, 2, depth));
+        EXPECT_EQ(record.constData()[record.size()], '\0') << "depth " << depth;
+    }
+}
+
 TEST(PalmBitmap, RectangleOutsideThePictureIsRefused)
 {
     const QImage picture = filled(24, 40, kWhite);

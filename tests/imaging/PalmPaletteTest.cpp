@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "imaging/PalmPalette.h"
+#include "imaging/ColorDepth.h"
 #include "platform/UserError.h"
 #include "support/CaseNames.h"
 
@@ -289,9 +290,23 @@ TEST(PalmPalette, EveryShownColourMapsBackToItsValue)
 
 TEST(PalmPalette, IndexToColorRefusesValuesBeyondTheDepth)
 {
+    EXPECT_THROW(paletteAt(-1).IndexToColor(2), RangeError);
     EXPECT_THROW(paletteAt(0).IndexToColor(4), RangeError);
     EXPECT_THROW(paletteAt(1).IndexToColor(16), RangeError);
     EXPECT_THROW(paletteAt(2).IndexToColor(256), RangeError);
+}
+
+// The names the depth lists and the inspector show; a value no depth has is
+// given by its number.
+TEST(ColorDepth, NamesEveryDepth)
+{
+    EXPECT_EQ(depthListItems(kDepth1Bit),
+              QStringList({"Use colors set in Orvella", "4 Grayscale", "16 Grayscale", "256 Colors",
+                           "65k Colors"}));
+    EXPECT_EQ(depthListItems(kDepth4Gray), depthListItems(kDepth1Bit).mid(1));
+    EXPECT_EQ(depthName(kDepth1Bit), "Use colors set in Orvella (1 bit)");
+    EXPECT_EQ(depthName(4), "depth 4");
+    EXPECT_EQ(depthName(-2), "depth -2");
 }
 
 TEST(PalmPalette, PreviewRoundTripKeepsTheBand)
@@ -333,13 +348,13 @@ TEST(PalmPalette, RangeErrorNamesTheValue)
         paletteAt(2).ColorToIndex(0xFFFFFFFF);
         FAIL() << "no error";
     } catch (const RangeError& e) {
-        EXPECT_TRUE(e.text().contains(QLatin1String("FFFFFFFF"))) << e.text().toStdString();
+        EXPECT_EQ(e.text().toStdString(), "Color value $FFFFFFFF is out of range");
     }
     try {
         paletteAt(0).ColorToIndex(0x01ABCDEF);
         FAIL() << "no error";
     } catch (const RangeError& e) {
-        EXPECT_TRUE(e.text().contains(QLatin1String("01ABCDEF"))) << e.text().toStdString();
+        EXPECT_EQ(e.text().toStdString(), "Color value $01ABCDEF is out of range");
     }
 }
 
