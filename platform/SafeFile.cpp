@@ -366,6 +366,11 @@ QIODevice& SafeFile::device()
     return *m_gathered;
 }
 
+namespace
+{
+void syncFolder(const QString& folder);
+}
+
 bool SafeFile::finishReplacement()
 {
     if (::fsync(m_fd) != 0) {
@@ -391,6 +396,9 @@ bool SafeFile::finishReplacement()
         return false;
     }
     m_temporary.clear();
+    // The new name is durable only once its folder is: without this, a
+    // power cut soon after the save can bring back the old file, or none.
+    syncFolder(QFileInfo(m_target).path());
     return true;
 }
 

@@ -53,6 +53,15 @@ protected:
     }
 };
 
+// What the system was asked to write, or to flush, since vkNoteWrites
+// or vkNoteSyncs.
+std::vector<std::size_t> notedWrites()
+{
+    std::vector<std::size_t> sizes(vkNotedWrites(nullptr, 0));
+    sizes.resize(vkNotedWrites(sizes.data(), sizes.size()));
+    return sizes;
+}
+
 TEST_F(FailingDisk, AFileThatCannotBeMadeFinalIsReportedAndTheOldOneKept)
 {
     const struct {
@@ -77,6 +86,13 @@ TEST_F(FailingDisk, AFileThatCannotBeMadeFinalIsReportedAndTheOldOneKept)
         EXPECT_EQ(test::readAll(out), "old contents") << c.call;
         EXPECT_EQ(files(), QStringList{"theme.pdb"}) << c.call;
     }
+
+    // A file put in place is durable with its name: the file is flushed,
+    // and then its folder.
+    vkNoteSyncs("failing-disk");
+    writeFileSafely(out, [](QIODevice& device) { return device.write("new") == 3; });
+    EXPECT_EQ(notedWrites().size(), 2u);
+    vkFailNoCalls();
 
     // Once the new file is on the disk and in place, a close that reports
     // an error has nothing more to lose.
@@ -128,13 +144,6 @@ TEST_F(FailingDisk, WritesCutShortOrInterruptedGetEveryByte)
         for (const char* name : {"one.pdb", "a.bmp", "b.bmp"})
             EXPECT_EQ(test::readAll(path(name)), bytes) << c.name << " " << name;
     }
-}
-
-std::vector<std::size_t> notedWrites()
-{
-    std::vector<std::size_t> sizes(vkNotedWrites(nullptr, 0));
-    sizes.resize(vkNotedWrites(sizes.data(), sizes.size()));
-    return sizes;
 }
 
 std::size_t notedBytes()
