@@ -982,7 +982,6 @@ TEST_F(ThemePreviewTest, ForgetsThePlaceKeptForARebuildOnceTheUserMoves)
 
     // Taken elsewhere, then made taller: the range shrinks, and the view
     // stays where the user took it.
-    constexpr int kAtTheEnd = -1;
     const struct {
         const char* name;
         int place; // where the rows were built again
@@ -990,12 +989,15 @@ TEST_F(ThemePreviewTest, ForgetsThePlaceKeptForARebuildOnceTheUserMoves)
     } cases[] = {
         {"keys, from the top", 0, [&] { bar->setValue(1000); }},
         {"keys", 3000, [&] { bar->setValue(1000); }},
-        {"the bar's arrow at the end, which moves nothing", kAtTheEnd,
-         [&] { bar->triggerAction(QAbstractSlider::SliderSingleStepAdd); }},
+        {"the bar's arrow at the end, which moves nothing", 3000,
+         [&] {
+             bar->setValue(bar->maximum());
+             bar->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+         }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        rebuildAt(c.place == kAtTheEnd ? bar->maximum() : c.place);
+        rebuildAt(c.place);
         c.move();
         const int moved = bar->value();
         QSignalSpy ranges(bar, &QScrollBar::rangeChanged);
