@@ -12,6 +12,7 @@
 #include "support/FakeDialogs.h"
 #include "support/TestPictures.h"
 #include "ui/BackgroundsPage.h"
+#include "ui/Checkerboard.h"
 
 #include <gtest/gtest.h>
 
@@ -178,17 +179,19 @@ TEST_F(ThemePreviewTest, ShowsEveryPictureRecordAsTheReaderDecodesIt)
         for (int y = 0; y < decoded.height(); ++y)
             for (int x = 0; x < decoded.width(); ++x) {
                 const QRgb want = decoded.pixel(x, y), got = shown.pixel(x, y);
-                if (got == want)
-                    continue;
-                // Only a transparent pixel may differ: it shows the checkerboard.
-                ASSERT_TRUE(record.Bitmap.transparent) << "record " << record.Record;
+                // Every transparent pixel, and only those, shows the checkerboard.
                 const bool isTransparent =
-                    record.Bitmap.depth == kDepth65k
-                        ? palette.ColorTo16Bit(fromQRgb(want)) ==
-                              palette.ColorTo16Bit(record.Bitmap.transparentColor)
-                        : palette.ColorToIndex(fromQRgb(want)) == record.Bitmap.transparentIndex;
-                ASSERT_TRUE(isTransparent) << "record " << record.Record << " at " << x << "," << y;
-                ASSERT_TRUE(got == qRgb(255, 255, 255) || got == qRgb(204, 204, 204));
+                    record.Bitmap.transparent &&
+                    (record.Bitmap.depth == kDepth65k
+                         ? palette.ColorTo16Bit(fromQRgb(want)) ==
+                               palette.ColorTo16Bit(record.Bitmap.transparentColor)
+                         : palette.ColorToIndex(fromQRgb(want)) == record.Bitmap.transparentIndex);
+                if (!isTransparent) {
+                    ASSERT_EQ(got, want) << "record " << record.Record << " at " << x << "," << y;
+                    continue;
+                }
+                ASSERT_EQ(got, checkerboardColor(x, y))
+                    << "record " << record.Record << " at " << x << "," << y;
                 ++transparentPixels;
             }
     }
