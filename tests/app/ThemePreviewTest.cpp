@@ -58,7 +58,8 @@ struct ThemePreviewTest : ::testing::Test {
     }
 
     // A theme with every kind of record: two pictures for three entries,
-    // digits with a transparent colour, the built-in symbols.
+    // digits with a transparent colour (black, whose index differs from
+    // depth to depth), the built-in symbols.
     void fillTheme()
     {
         const QString day = writePicture("day.bmp", test::photoLikePicture(160, 124));
@@ -69,7 +70,7 @@ struct ThemePreviewTest : ::testing::Test {
             {.SetIndex = 2, .PageIndex = 4, .StartHour = 18, .EndHour = 24, .ImageFile = night}};
         doc.BackDepth = kDepth256;
         QImage digits(doc.numbersStripSize(), QImage::Format_RGB32);
-        digits.fill(qRgb(255, 255, 255));
+        digits.fill(qRgb(0, 0, 0));
         for (int x = 0; x < digits.width(); x += 3)
             for (int y = 5; y < 30; ++y)
                 digits.setPixel(x, y, qRgb(0, 0, 128));
@@ -77,7 +78,7 @@ struct ThemePreviewTest : ::testing::Test {
         doc.NumbersImagePresent = doc.HasNumbers = true;
         doc.NumbersDepth = kDepth16Gray;
         doc.NumbersTransparent = true;
-        doc.NumbersTransColor = kWhite;
+        doc.NumbersTransColor = kBlack;
         doc.SetDefaultSymbols();
         doc.SymbolsDepth = kDepth65k;
     }
@@ -835,6 +836,7 @@ TEST_F(ThemePreviewTest, TellsEachPicturesRecordAndWritesItsNotes)
 TEST_F(ThemePreviewTest, CountsThePicturesItDecodesFromEachNewContent)
 {
     manyBackgrounds(3);
+    EXPECT_EQ(preview.model().decodedPictures(), 0) << "nothing decoded before the first build";
     ASSERT_TRUE(showAndWait());
     // A new content counts from nothing; only painting decodes.
     EXPECT_EQ(preview.model().decodedPictures(), 0);
@@ -901,7 +903,8 @@ TEST(PreviewModelTest, KeepsTheLayoutOnlyForRowsOfTheSameShape)
 }
 
 // A heading is drawn in bold, on screen and in the exported picture: the
-// same word has more ink as a heading than as a line of text.
+// same word has more ink as a heading than as a line of text. A row leaves
+// the painter as it found it.
 TEST(PreviewDelegateTest, DrawsHeadingsInBold)
 {
     const PreviewModel model;
@@ -917,7 +920,11 @@ TEST(PreviewDelegateTest, DrawsHeadingsInBold)
         QImage image(option.rect.size(), QImage::Format_RGB32);
         image.fill(Qt::white);
         QPainter painter(&image);
+        const QFont font("Sans", 31);
+        painter.setFont(font);
         delegate.paintRow(&painter, option, row);
+        // The view goes on painting with the same painter.
+        EXPECT_EQ(painter.font(), font);
         painter.end();
         qint64 sum = 0;
         for (int y = 0; y < image.height(); ++y)
