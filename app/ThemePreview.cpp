@@ -301,9 +301,8 @@ ThemePreview::ThemePreview(const TThemeDocument& doc, Dialogs& dialogs, QWidget*
     });
 
     m_zoomBox->setCurrentIndex(m_delegate->zoom() - 1);
+    // The box always holds its four zooms, so an index is always one of them.
     connect(m_zoomBox, &QComboBox::currentIndexChanged, this, [this](int index) {
-        if (index < 0)
-            return;
         m_delegate->setZoom(index + 1);
         m_keepPlace = -1;
         m_view->doItemsLayout();
@@ -569,10 +568,9 @@ QImage ThemePreview::picture() const
     const PreviewContent& content = m_model->content();
     const QString name = content.database.DatabaseName.isEmpty() ? tr("Theme preview")
                                                                  : content.database.DatabaseName;
+    // Only a theme that was built can be exported: no error to show.
     QList<PreviewRow> rows{PreviewRow{PreviewRow::Heading, name, {}, {}, {}},
                            PreviewRow{PreviewRow::Note, m_summary->text(), {}, {}, {}}};
-    if (!m_error.isEmpty())
-        rows.append(PreviewRow{PreviewRow::Note, m_error, {}, {}, {}});
     // Every row but the backgrounds is kept; the backgrounds fill the rest,
     // in their order, with a line for those left out.
     int fixed = 0;

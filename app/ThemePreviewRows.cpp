@@ -58,17 +58,11 @@ QVariant PreviewModel::data(const QModelIndex& index, int role) const
 {
     if (!index.isValid() || index.row() >= m_content.rows.size())
         return {};
-    const PreviewRow& r = m_content.rows[index.row()];
-    switch (role) {
-    case Qt::DisplayRole:
-        return r.text;
-    case Qt::ToolTipRole:
-        return r.tips.size() == 1 ? QVariant(r.tips.front()) : QVariant();
-    case RowRole:
-        return int(r.kind);
-    default:
-        return {};
-    }
+    // The delegate paints each row and gives each picture its own tip; the
+    // text is what a screen reader reads.
+    if (role == Qt::DisplayRole)
+        return m_content.rows[index.row()].text;
+    return {};
 }
 
 PreviewContent PreviewModel::setContent(PreviewContent content)

@@ -12,6 +12,7 @@
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 
 #include <sys/wait.h>
@@ -37,6 +38,19 @@ QString previewName(qint64 pid, const char* tail = "a1B2c3")
 {
     return QStringLiteral("vesterkit-preview-%1-%2").arg(pid).arg(QLatin1String(tail));
 }
+
+// The temporary folder is `path` while it lives.
+struct TemporaryFolderIs {
+    const QByteArray before = qgetenv("TMPDIR");
+    explicit TemporaryFolderIs(const QString& path) { qputenv("TMPDIR", QFile::encodeName(path)); }
+    ~TemporaryFolderIs()
+    {
+        if (before.isNull())
+            qunsetenv("TMPDIR");
+        else
+            qputenv("TMPDIR", before);
+    }
+};
 
 struct PreviewFolderTest : ::testing::Test {
     QTemporaryDir temp;
@@ -67,6 +81,7 @@ TEST_F(PreviewFolderTest, RemovesOnlyTheFoldersOfEndedProcesses)
         makeFolder(previewName(::getppid())),                        // a running one
         makeFolder(previewName(1)),                                  // the first process
         makeFolder(previewName(0)),                                  // no process's id
+        makeFolder(previewName(9999999999)),                         // beyond any process's id
         makeFolder("vesterkit-preview-a1B2c3"),                      // an older name, no process id
         makeFolder(previewName(ended, "abc")), // not the name the preview makes
         makeFolder(previewName(ended) + "x"),
@@ -92,19 +107,14 @@ TEST_F(PreviewFolderTest, RemovesOnlyTheFoldersOfEndedProcesses)
 TEST_F(PreviewFolderTest, ThePreviewNamesItsFolderForItsProcessAndCleansFirst)
 {
     const QString abandoned = makeFolder(previewName(ended));
-    const QByteArray tempBefore = qgetenv("TMPDIR");
-    qputenv("TMPDIR", QFile::encodeName(temp.path()));
     QStringList made;
     {
+        const TemporaryFolderIs temporary(temp.path());
         TThemeDocument doc;
         test::FakeDialogs dialogs;
         ThemePreview preview(doc, dialogs);
         made = dir.entryList(QDir::Dirs | QDir::NoDotAndDotDot);
     }
-    if (tempBefore.isNull())
-        qunsetenv("TMPDIR");
-    else
-        qputenv("TMPDIR", tempBefore);
 
     EXPECT_FALSE(QFileInfo::exists(abandoned));
     ASSERT_EQ(made.size(), 1) << made.join(' ').toStdString();
@@ -116,6 +126,24 @@ TEST_F(PreviewFolderTest, ThePreviewNamesItsFolderForItsProcessAndCleansFirst)
     EXPECT_EQ(removeAbandonedPreviewFolders(temp.path()), 0);
     // Closing the preview removed its own folder.
     EXPECT_TRUE(dir.entryList(QDir::Dirs | QDir::NoDotAndDotDot).isEmpty());
+}
+
+// Where no folder can be made, the preview says where it tried, and
+// writes nowhere else.
+TEST_F(PreviewFolderTest, WithoutAFolderOfItsOwnThePreviewSaysWhereItCouldNotWrite)
+{
+    const QString notAFolder = dir.filePath("tmp");
+    ASSERT_TRUE(test::writeAll(notAFolder, "a file"));
+    const TemporaryFolderIs temporary(notAFolder);
+    TThemeDocument doc;
+    test::FakeDialogs dialogs;
+    ThemePreview preview(doc, dialogs);
+    QSignalSpy rebuilt(&preview, &ThemePreview::rebuilt);
+    preview.show();
+    ASSERT_TRUE(rebuilt.wait(20000));
+    EXPECT_EQ(preview.errorText(), "Cannot create a file for the preview in " + notAFolder);
+    EXPECT_TRUE(preview.database().isEmpty());
+    EXPECT_EQ(dir.entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList{"tmp"});
 }
 
 } // namespace

@@ -8,17 +8,21 @@
 #include "document/ThemeDocument.h"
 #include "imaging/ColorDepth.h"
 #include "imaging/PalmPalette.h"
+#include "support/FailingCalls.h"
 #include "support/FakeDialogs.h"
 #include "support/TestPictures.h"
 #include "ui/BackgroundsPage.h"
+#include "ui/Checkerboard.h"
 
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <cstring>
 
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QFileSystemWatcher>
 #include <QLabel>
 #include <QLayout>
 #include <QListView>
@@ -54,7 +58,8 @@ struct ThemePreviewTest : ::testing::Test {
     }
 
     // A theme with every kind of record: two pictures for three entries,
-    // digits with a transparent colour, the built-in symbols.
+    // digits with a transparent colour (black, whose index differs from
+    // depth to depth), the built-in symbols.
     void fillTheme()
     {
         const QString day = writePicture("day.bmp", test::photoLikePicture(160, 124));
@@ -65,7 +70,7 @@ struct ThemePreviewTest : ::testing::Test {
             {.SetIndex = 2, .PageIndex = 4, .StartHour = 18, .EndHour = 24, .ImageFile = night}};
         doc.BackDepth = kDepth256;
         QImage digits(doc.numbersStripSize(), QImage::Format_RGB32);
-        digits.fill(qRgb(255, 255, 255));
+        digits.fill(qRgb(0, 0, 0));
         for (int x = 0; x < digits.width(); x += 3)
             for (int y = 5; y < 30; ++y)
                 digits.setPixel(x, y, qRgb(0, 0, 128));
@@ -73,7 +78,7 @@ struct ThemePreviewTest : ::testing::Test {
         doc.NumbersImagePresent = doc.HasNumbers = true;
         doc.NumbersDepth = kDepth16Gray;
         doc.NumbersTransparent = true;
-        doc.NumbersTransColor = kWhite;
+        doc.NumbersTransColor = kBlack;
         doc.SetDefaultSymbols();
         doc.SymbolsDepth = kDepth65k;
     }
@@ -146,6 +151,13 @@ TEST_F(ThemePreviewTest, ShowsEveryPictureRecordAsTheReaderDecodesIt)
     // The strips as they look: the symbols' two wide cells at the left.
     EXPECT_EQ(preview.shownRecords(),
               QList<int>({3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 19, 20, 15, 16, 17, 18}));
+    QList<PreviewRow::Kind> kinds;
+    for (int i = 0; i < preview.model().rowCount(); ++i)
+        kinds.append(preview.model().row(i).kind);
+    EXPECT_EQ(kinds,
+              QList<PreviewRow::Kind>({PreviewRow::Heading, PreviewRow::Background,
+                                       PreviewRow::Background, PreviewRow::Heading,
+                                       PreviewRow::Strip, PreviewRow::Heading, PreviewRow::Strip}));
     EXPECT_EQ(preview.database(), buildThemeInMemory(doc));
     EXPECT_EQ(preview.findChild<QLabel*>("SizeLabel")->text(),
               QString("%1 bytes, 21 records").arg(QLocale().toString(preview.database().size())));
@@ -168,17 +180,19 @@ TEST_F(ThemePreviewTest, ShowsEveryPictureRecordAsTheReaderDecodesIt)
         for (int y = 0; y < decoded.height(); ++y)
             for (int x = 0; x < decoded.width(); ++x) {
                 const QRgb want = decoded.pixel(x, y), got = shown.pixel(x, y);
-                if (got == want)
-                    continue;
-                // Only a transparent pixel may differ: it shows the checkerboard.
-                ASSERT_TRUE(record.Bitmap.transparent) << "record " << record.Record;
+                // Every transparent pixel, and only those, shows the checkerboard.
                 const bool isTransparent =
-                    record.Bitmap.depth == kDepth65k
-                        ? palette.ColorTo16Bit(fromQRgb(want)) ==
-                              palette.ColorTo16Bit(record.Bitmap.transparentColor)
-                        : palette.ColorToIndex(fromQRgb(want)) == record.Bitmap.transparentIndex;
-                ASSERT_TRUE(isTransparent) << "record " << record.Record << " at " << x << "," << y;
-                ASSERT_TRUE(got == qRgb(255, 255, 255) || got == qRgb(204, 204, 204));
+                    record.Bitmap.transparent &&
+                    (record.Bitmap.depth == kDepth65k
+                         ? palette.ColorTo16Bit(fromQRgb(want)) ==
+                               palette.ColorTo16Bit(record.Bitmap.transparentColor)
+                         : palette.ColorToIndex(fromQRgb(want)) == record.Bitmap.transparentIndex);
+                if (!isTransparent) {
+                    ASSERT_EQ(got, want) << "record " << record.Record << " at " << x << "," << y;
+                    continue;
+                }
+                ASSERT_EQ(got, checkerboardColor(x, y))
+                    << "record " << record.Record << " at " << x << "," << y;
                 ++transparentPixels;
             }
     }
@@ -187,7 +201,15 @@ TEST_F(ThemePreviewTest, ShowsEveryPictureRecordAsTheReaderDecodesIt)
     // On screen, nearest-neighbour zoom from 1 to 4 times (2 at first).
     auto* zoom = preview.findChild<QComboBox*>("ZoomBox");
     ASSERT_EQ(zoom->count(), 4);
+    for (int i = 0; i < zoom->count(); ++i)
+        EXPECT_EQ(zoom->itemText(i), QString("%1\u00D7").arg(i + 1));
     EXPECT_EQ(preview.zoom(), 2);
+    EXPECT_EQ(zoom->currentText(), "2\u00D7") << "the box shows the zoom the pictures have";
+    // Alt+Z goes to it.
+    const QList<QLabel*> labels = preview.findChildren<QLabel*>();
+    EXPECT_TRUE(std::any_of(labels.begin(), labels.end(), [zoom](const QLabel* label) {
+        return label->text() == "&Zoom:" && label->buddy() == zoom;
+    }));
     const QImage first = preview.model().picture(3);
     for (const int z : {2, 4, 1}) {
         zoom->setCurrentIndex(z - 1);
@@ -324,6 +346,14 @@ TEST_F(ThemePreviewTest, FollowsTheBackgroundFilesWithoutLookingAtThem)
     EXPECT_EQ(preview.database(), buildThemeInMemory(doc));
     EXPECT_GE(preview.watchedPaths(), 2); // the file and its folder
 
+    // Failing after a good build, the window keeps nothing of the old one.
+    ASSERT_TRUE(rebuiltAfter(preview, [&] { doc.Backgrounds[0].ImageFile = far; }));
+    EXPECT_FALSE(preview.errorText().isEmpty());
+    EXPECT_TRUE(preview.shownRecords().isEmpty());
+    EXPECT_TRUE(preview.database().isEmpty());
+    EXPECT_FALSE(preview.view()->isVisible());
+    EXPECT_FALSE(preview.findChild<QPushButton*>("ExportPicture")->isEnabled());
+
     // An empty theme has no picture records at all.
     ASSERT_TRUE(rebuiltAfter(preview, [&] { doc.Backgrounds.clear(); }));
     EXPECT_TRUE(preview.shownRecords().isEmpty());
@@ -331,6 +361,18 @@ TEST_F(ThemePreviewTest, FollowsTheBackgroundFilesWithoutLookingAtThem)
     EXPECT_EQ(preview.findChild<QLabel*>("SizeLabel")->text(),
               QString("%1 bytes, 3 records").arg(preview.database().size()));
     EXPECT_EQ(preview.watchedPaths(), 0);
+}
+
+// A disk that takes none of the database is an error of its own, not one of
+// reading back what was never written.
+TEST_F(ThemePreviewTest, SaysSoWhenTheDiskTakesNothing)
+{
+    vkFailCalls("write", "vesterkit-preview-", ENOSPC);
+    const bool shown = showAndWait();
+    vkFailNoCalls();
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(preview.errorText(), "Cannot write the theme database");
+    EXPECT_TRUE(preview.database().isEmpty());
 }
 
 TEST_F(ThemePreviewTest, BuildsInTheBackgroundAndCanCloseMeanwhile)
@@ -348,7 +390,12 @@ TEST_F(ThemePreviewTest, BuildsInTheBackgroundAndCanCloseMeanwhile)
         window->show();
         // The window is on screen before the theme is built, saying so.
         EXPECT_TRUE(window->building());
-        EXPECT_TRUE(window->findChild<QLabel*>("ProgressLabel")->isVisibleTo(window));
+        auto* line = window->findChild<QLabel*>("ProgressLabel");
+        EXPECT_TRUE(line->isVisibleTo(window));
+        // On a line of its own, under the size and the zoom.
+        window->layout()->activate();
+        EXPECT_GT(line->geometry().top(),
+                  window->findChild<QLabel*>("SizeLabel")->geometry().bottom());
     }));
     EXPECT_EQ(window->shownRecords().size(), 60);
     const QByteArray first = window->database();
@@ -438,6 +485,9 @@ TEST_F(ThemePreviewTest, ExportsWhatItShowsAsAPicture)
     button->click();
     ASSERT_EQ(dialogs.fileRequests.size(), 1);
     const FileDialogRequest& request = dialogs.fileRequests.front();
+    EXPECT_EQ(request.dialog, "ExportPictureDialog");
+    EXPECT_EQ(request.title, "Export picture");
+    EXPECT_EQ(request.filter, "PNG picture (*.png)");
     EXPECT_EQ(request.defaultSuffix, "png");
     EXPECT_TRUE(request.confirmOverwrite);
     EXPECT_EQ(request.fileName, dir.filePath("Harbour_Night.png"));
@@ -473,6 +523,31 @@ TEST_F(ThemePreviewTest, ExportsWhatItShowsAsAPicture)
     EXPECT_EQ(dialogs.errors.size(), 1);
 }
 
+// The exported picture is the rows as the window paints them, pixel for
+// pixel, under the theme's name and size, and nothing more.
+TEST_F(ThemePreviewTest, ThePictureIsTheRowsAsShownUnderTheThemesName)
+{
+    manyBackgrounds(1);
+    ASSERT_TRUE(showAndWait());
+    preview.findChild<QComboBox*>("ZoomBox")->setCurrentIndex(0);
+    QListView* view = preview.view();
+    view->doItemsLayout();
+    const QModelIndex last = preview.model().index(preview.model().rowCount() - 1);
+    const int rowsHeight = view->visualRect(last).bottom() + 1;
+    ASSERT_LE(rowsHeight, view->viewport()->height()) << "every row on screen";
+    const QImage screen = painted();
+    const QImage picture = preview.picture();
+    ASSERT_LE(picture.width(), screen.width());
+    const int top = picture.height() - rowsHeight;
+    ASSERT_GT(top, 0);
+    const QImage heading = picture.copy(0, 0, picture.width(), top);
+    QImage blank(heading.size(), heading.format());
+    blank.fill(heading.pixel(0, 0));
+    EXPECT_NE(heading, blank) << "the name and size are written above the rows";
+    EXPECT_EQ(picture.copy(0, top, picture.width(), rowsHeight),
+              screen.copy(0, 0, picture.width(), rowsHeight));
+}
+
 TEST_F(ThemePreviewTest, APictureOfAVeryLargeThemeKeepsTheStripsAndSaysWhatIsLeftOut)
 {
     fillTheme();
@@ -491,6 +566,62 @@ TEST_F(ThemePreviewTest, APictureOfAVeryLargeThemeKeepsTheStripsAndSaysWhatIsLef
         for (int x = 0; x + zoomed.width() <= picture.width() && !found; ++x)
             found = picture.copy(x, y, zoomed.width(), zoomed.height()) == zoomed;
     EXPECT_TRUE(found);
+
+    // The first backgrounds, in their order, then a line that counts the
+    // others.
+    const int z = preview.zoom();
+    int y = 0, taken = 0, backgrounds = 0;
+    for (int i = 0; i < preview.model().rowCount(); ++i) {
+        const PreviewRow& row = preview.model().row(i);
+        if (row.kind != PreviewRow::Background)
+            continue;
+        ++backgrounds;
+        if (taken + 1 < backgrounds)
+            continue; // one before is not in the picture
+        const QImage want = preview.model()
+                                .picture(row.records.front())
+                                .scaled(row.sizes.front() * z)
+                                .convertToFormat(QImage::Format_RGB32);
+        const auto at = [&](int top) {
+            return std::memcmp(picture.constScanLine(top) + 4 * PreviewDelegate::kMargin,
+                               want.constScanLine(0), 4 * want.width()) == 0 &&
+                   picture.copy(PreviewDelegate::kMargin, top, want.width(), want.height()) == want;
+        };
+        int top = y;
+        while (top + want.height() <= picture.height() && !at(top))
+            ++top;
+        if (top + want.height() > picture.height())
+            continue;
+        ++taken;
+        y = top + want.height();
+    }
+    ASSERT_EQ(backgrounds, 202);
+    ASSERT_GT(taken, 10);
+    ASSERT_LT(taken, backgrounds);
+    QListView* view = preview.view();
+    QStyleOptionViewItem option;
+    option.initFrom(view->viewport());
+    option.font = view->font();
+    option.fontMetrics = QFontMetrics(option.font);
+    option.palette = view->palette();
+    const PreviewRow leftOut{
+        PreviewRow::Note,
+        QString("... and %1 more backgrounds, not in this picture").arg(backgrounds - taken),
+        {},
+        {},
+        {}};
+    const auto* delegate = static_cast<PreviewDelegate*>(view->itemDelegate());
+    option.rect = QRect(QPoint(0, 0), delegate->rowSize(leftOut, option));
+    QImage line(option.rect.size(), QImage::Format_RGB32);
+    line.fill(option.palette.color(QPalette::Base));
+    {
+        QPainter painter(&line);
+        delegate->paintRow(&painter, option, leftOut);
+    }
+    found = false;
+    for (int top = y; top < y + 4 * PreviewDelegate::kMargin && !found; ++top)
+        found = picture.copy(0, top, line.width(), line.height()) == line;
+    EXPECT_TRUE(found) << "no line saying " << leftOut.text.toStdString();
 }
 
 TEST_F(ThemePreviewTest, OpensInsideTheScreenBesideTheEditor)
@@ -539,6 +670,60 @@ TEST_F(ThemePreviewTest, OffersExportOnlyOnceBuiltAndBuildsAnUnchangedThemeOnce)
     ASSERT_TRUE(QTest::qWaitFor([&] { return looks.size() >= 3; }, kBuildTimeout));
     EXPECT_EQ(preview.builds(), builds);
     EXPECT_FALSE(preview.building());
+    // Nor when the editor touched the background list without changing it.
+    doc.Backgrounds.detach();
+    looks.clear();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return looks.size() >= 3; }, kBuildTimeout));
+    EXPECT_EQ(preview.builds(), builds);
+
+    // F5 in the window builds again all the same.
+    preview.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&preview));
+    ASSERT_TRUE(rebuiltAfter(preview, [&] { QTest::keyClick(&preview, Qt::Key_F5); }));
+    EXPECT_EQ(preview.builds(), builds + 1);
+}
+
+// Shown again, the window builds only what changed while it was away, or a
+// build it was hidden in the middle of.
+TEST_F(ThemePreviewTest, ShownAgainBuildsOnlyWhatChangedOrWasLeftUnfinished)
+{
+    manyBackgrounds(2);
+    ASSERT_TRUE(showAndWait());
+    const int builds = preview.builds();
+    preview.hide();
+    preview.show();
+    EXPECT_EQ(preview.builds(), builds) << "nothing changed";
+    EXPECT_FALSE(preview.building());
+
+    // A file saved over while hidden.
+    preview.hide();
+    auto* watcher = preview.findChild<QFileSystemWatcher*>();
+    ASSERT_NE(watcher, nullptr);
+    QSignalSpy told(watcher, &QFileSystemWatcher::fileChanged);
+    writePicture("p1.bmp", test::photoLikePicture(161, 124));
+    ASSERT_TRUE(told.wait(kBuildTimeout));
+    // The window opens on the theme as it is now, at once.
+    const auto showNow = [this] {
+        preview.show();
+        EXPECT_TRUE(preview.building());
+    };
+    ASSERT_TRUE(rebuiltAfter(preview, showNow));
+    EXPECT_EQ(preview.database(), buildThemeInMemory(doc));
+
+    // The document changed while hidden.
+    preview.hide();
+    doc.BackDepth = kDepth16Gray;
+    ASSERT_TRUE(rebuiltAfter(preview, showNow));
+    EXPECT_EQ(preview.database(), buildThemeInMemory(doc));
+
+    // Hidden while it builds: the build is given up, and done anew when shown.
+    preview.refreshNow();
+    ASSERT_TRUE(preview.building());
+    preview.hide();
+    EXPECT_FALSE(preview.building());
+    ASSERT_TRUE(rebuiltAfter(preview, showNow));
+    EXPECT_FALSE(preview.building());
+    EXPECT_EQ(preview.database(), buildThemeInMemory(doc));
 }
 
 TEST_F(ThemePreviewTest, WatchesEveryFileOfAThemeWithManyBackgrounds)
@@ -577,6 +762,16 @@ TEST_F(ThemePreviewTest, GoesLeftOfTheEditorOnlyWhenTheRightHasNoRoom)
     editor.move(editor.pos() + QPoint(1, 0));
     preview.placeBeside(editor);
     EXPECT_EQ(preview.frameGeometry().left() + outer + kGap, editor.frameGeometry().left());
+
+    // No room at the right and just enough at the left: it goes left.
+    const int decoration = outer - preview.width();
+    const int free = area.width() - editor.frameGeometry().width();
+    preview.resize(free * 2 / 3 - kGap - decoration, 200);
+    const int wide = preview.width() + decoration;
+    ASSERT_GT(editor.frameGeometry().width() + 2 * (wide + kGap), area.width());
+    editor.move(area.left() + wide + kGap, area.top());
+    preview.placeBeside(editor);
+    EXPECT_EQ(preview.frameGeometry().left(), area.left());
 }
 
 TEST_F(ThemePreviewTest, TellsEachPicturesRecordAndWritesItsNotes)
@@ -591,10 +786,17 @@ TEST_F(ThemePreviewTest, TellsEachPicturesRecordAndWritesItsNotes)
     const QPoint at = pictureRects(row)[1].center();
     QWidget* viewport = preview.view()->viewport();
     ASSERT_TRUE(viewport->rect().contains(at));
-    QHelpEvent help(QEvent::ToolTip, at, viewport->mapToGlobal(at));
-    QCoreApplication::sendEvent(viewport, &help);
+    const auto helpAt = [viewport](const QPoint& point) {
+        QHelpEvent help(QEvent::ToolTip, point, viewport->mapToGlobal(point));
+        QCoreApplication::sendEvent(viewport, &help);
+    };
+    helpAt(at);
     EXPECT_EQ(QToolTip::text(), preview.model().row(row).tips[1]);
-    QToolTip::hideText();
+    // Off the pictures, over the strip's caption, the tip goes away.
+    const QPoint onCaption(at.x(), pictureRects(row).front().bottom() + 3);
+    ASSERT_EQ(preview.view()->indexAt(onCaption).row(), row);
+    helpAt(onCaption);
+    EXPECT_TRUE(QTest::qWaitFor([] { return !QToolTip::isVisible(); }));
     // Under the strip, its caption is painted.
     const auto painted = [this](const QRect& place) {
         const QImage screen = this->painted();
@@ -616,13 +818,31 @@ TEST_F(ThemePreviewTest, TellsEachPicturesRecordAndWritesItsNotes)
     EXPECT_EQ(preview.model().row(note).text, "No backgrounds");
     EXPECT_TRUE(painted(preview.view()->visualRect(preview.model().index(note))))
         << "the note's text is painted";
+
+    // Below the last row, too, no tip stays.
+    const int strip = firstRowOf(PreviewRow::Strip);
+    ASSERT_GE(strip, 0);
+    helpAt(pictureRects(strip)[1].center());
+    ASSERT_TRUE(QToolTip::isVisible());
+    const QRect last =
+        preview.view()->visualRect(preview.model().index(preview.model().rowCount() - 1));
+    const QPoint below(last.left() + 10, last.bottom() + 10);
+    ASSERT_TRUE(viewport->rect().contains(below));
+    ASSERT_FALSE(preview.view()->indexAt(below).isValid());
+    helpAt(below);
+    EXPECT_TRUE(QTest::qWaitFor([] { return !QToolTip::isVisible(); }));
 }
 
 TEST_F(ThemePreviewTest, CountsThePicturesItDecodesFromEachNewContent)
 {
     manyBackgrounds(3);
+    EXPECT_EQ(preview.model().decodedPictures(), 0) << "nothing decoded before the first build";
     ASSERT_TRUE(showAndWait());
     // A new content counts from nothing; only painting decodes.
+    EXPECT_EQ(preview.model().decodedPictures(), 0);
+    // A record that cannot be decoded (here the background table) shows as
+    // nothing and is not counted.
+    EXPECT_TRUE(preview.model().picture(0).isNull());
     EXPECT_EQ(preview.model().decodedPictures(), 0);
     ASSERT_TRUE(QTest::qWaitFor(
         [&] {
@@ -672,6 +892,7 @@ TEST(PreviewModelTest, KeepsTheLayoutOnlyForRowsOfTheSameShape)
         EXPECT_EQ(old.rows.size(), rows.size());
         EXPECT_EQ(model.rowCount(), next.rows.size());
         EXPECT_EQ(model.data(model.index(1), Qt::DisplayRole).toString(), next.rows[1].text);
+        EXPECT_FALSE(model.data(QModelIndex(), Qt::DisplayRole).isValid());
         EXPECT_EQ(resets.size(), sameShape ? 0 : 1);
         ASSERT_EQ(changed.size(), sameShape ? 1 : 0);
         if (sameShape) { // every row
@@ -682,7 +903,8 @@ TEST(PreviewModelTest, KeepsTheLayoutOnlyForRowsOfTheSameShape)
 }
 
 // A heading is drawn in bold, on screen and in the exported picture: the
-// same word has more ink as a heading than as a line of text.
+// same word has more ink as a heading than as a line of text. A row leaves
+// the painter as it found it.
 TEST(PreviewDelegateTest, DrawsHeadingsInBold)
 {
     const PreviewModel model;
@@ -698,7 +920,11 @@ TEST(PreviewDelegateTest, DrawsHeadingsInBold)
         QImage image(option.rect.size(), QImage::Format_RGB32);
         image.fill(Qt::white);
         QPainter painter(&image);
+        const QFont font("Sans", 31);
+        painter.setFont(font);
         delegate.paintRow(&painter, option, row);
+        // The view goes on painting with the same painter.
+        EXPECT_EQ(painter.font(), font);
         painter.end();
         qint64 sum = 0;
         for (int y = 0; y < image.height(); ++y)
@@ -743,4 +969,62 @@ TEST_F(ThemePreviewTest, KeepsItsPlaceFarDownAThemeOfManyBackgrounds)
     // Where the view lays the rows out at once, the range never shrinks.
     (void)QTest::qWaitFor(grownBack);
     EXPECT_EQ(bar->value(), place);
+}
+
+// The place kept for rows built again is given up as soon as the user takes
+// the view elsewhere (with the keyboard too, which is no action of the
+// scroll bar's own) or chooses a new zoom: a later change of the view's size
+// or zoom leaves the view where the user put it.
+TEST_F(ThemePreviewTest, ForgetsThePlaceKeptForARebuildOnceTheUserMoves)
+{
+    manyBackgrounds(40);
+    ASSERT_TRUE(showAndWait());
+    QListView* view = preview.view();
+    QScrollBar* bar = view->verticalScrollBar();
+    view->doItemsLayout();
+    ASSERT_GT(bar->maximum(), 40 * 124);
+    const auto rebuildAt = [&](int place) {
+        bar->setValue(place);
+        ASSERT_TRUE(rebuiltAfter(preview, [&] { doc.BackDither = !doc.BackDither; }));
+        view->doItemsLayout();
+        ASSERT_EQ(bar->value(), place);
+    };
+
+    // Taken elsewhere, then made taller: the range shrinks, and the view
+    // stays where the user took it.
+    const struct {
+        const char* name;
+        int place; // where the rows were built again
+        std::function<void()> move;
+    } cases[] = {
+        {"keys, from the top", 0, [&] { bar->setValue(1000); }},
+        {"keys", 3000, [&] { bar->setValue(1000); }},
+        {"the bar's arrow at the end, which moves nothing", 3000,
+         [&] {
+             bar->setValue(bar->maximum());
+             bar->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        rebuildAt(c.place);
+        c.move();
+        const int moved = bar->value();
+        QSignalSpy ranges(bar, &QScrollBar::rangeChanged);
+        preview.resize(preview.width(), preview.height() + 100);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !ranges.isEmpty(); }, kBuildTimeout));
+        EXPECT_EQ(bar->value(), std::min(moved, bar->maximum()));
+    }
+
+    // A new zoom, shorter and then as tall as before: the view stays where
+    // the shorter one put it.
+    auto* zoom = preview.findChild<QComboBox*>("ZoomBox");
+    rebuildAt(bar->maximum());
+    const int place = bar->value();
+    zoom->setCurrentIndex(0);
+    ASSERT_LT(bar->maximum(), place);
+    const int there = bar->value();
+    zoom->setCurrentIndex(1);
+    ASSERT_GE(bar->maximum(), place);
+    EXPECT_EQ(bar->value(), there);
 }
