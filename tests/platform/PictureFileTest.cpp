@@ -1142,7 +1142,7 @@ TEST(PictureFile, WhatOnlyDescribesAPictureIsLeftOutWholeAndNothingElse)
         QByteArray expected;
     } cases[] = {
         {"PNG", describedPng, pixels},
-        {"PNG with bytes after its end", describedPng + "after the end", pixels},
+        {"PNG with chunks after its end", describedPng + chunk["IDAT"] + "after the end", pixels},
         {"PNG with nothing to leave out", pixels, pixels},
         {"JPEG", describedJpeg, pictureJpeg},
         {"JPEG with bytes after its end", describedJpeg + comment, pictureJpeg},
@@ -1156,6 +1156,24 @@ TEST(PictureFile, WhatOnlyDescribesAPictureIsLeftOutWholeAndNothingElse)
         format.leaveOutDescriptions(bytes, QStringLiteral("picture"));
         EXPECT_EQ(bytes.toHex().toStdString(), c.expected.toHex().toStdString()) << c.name;
     }
+}
+
+// An opaque picture keeps the resolution its file gives, as a Windows
+// bitmap does: a strip saved from it says the same.
+TEST(PictureFile, AnOpaquePictureKeepsItsResolution)
+{
+    QImage image = gradient({20, 10}, QImage::Format_RGB32);
+    image.setDotsPerMeterX(11811); // 300 dots an inch
+    image.setDotsPerMeterY(5906);  // 150
+    const QByteArray jpeg = qtFile(image, "JPEG");
+    QTemporaryDir dir;
+    const QString path = dir.filePath("resolution.jpg");
+    ASSERT_TRUE(test::writeAll(path, jpeg));
+    const QImage loaded = loadPictureFile(path);
+    const QImage read = QImage::fromData(jpeg, "JPEG");
+    ASSERT_NE(read.dotsPerMeterX(), QImage(1, 1, QImage::Format_RGB32).dotsPerMeterX());
+    EXPECT_EQ(loaded.dotsPerMeterX(), read.dotsPerMeterX());
+    EXPECT_EQ(loaded.dotsPerMeterY(), read.dotsPerMeterY());
 }
 
 // Only what merely describes a picture is left out: a chunk the decoder must
