@@ -574,6 +574,8 @@ TEST(PictureFile, ARunLengthBitmapWithoutItsDataSizeIsReadToItsEndCode)
     const QByteArray jumps =
         handMadeBitmap(4, 4, 8, 1, {kDark, kLight},
                        test::bytes({4, 1, 0, 0, 0, 2, 0, 1, 0, 2, 2, 0, 2, 1, 0, 0, 4, 0, 0, 1}));
+    const QByteArray jumpToTheEnd =
+        handMadeBitmap(4, 4, 8, 1, {kDark, kLight}, test::bytes({4, 1, 0, 0, 0, 2, 0, 3}));
     const struct {
         const char* name;
         QByteArray whole;
@@ -593,6 +595,9 @@ TEST(PictureFile, ARunLengthBitmapWithoutItsDataSizeIsReadToItsEndCode)
         // over are as Qt's reader leaves them.
         {"8 bits, with jumps", jumps,
          QImage::fromData(jumps, "BMP").convertToFormat(QImage::Format_RGB32)},
+        // A jump past the last row ends the picture as the end code does.
+        {"8 bits, ending in a jump", jumpToTheEnd,
+         QImage::fromData(jumpToTheEnd, "BMP").convertToFormat(QImage::Format_RGB32)},
     };
     QTemporaryDir dir;
     const QString path = dir.filePath("rle.bmp");
@@ -671,9 +676,18 @@ TEST(PictureFile, AGifDamagedBehindItsPictureIsRefused)
     const QString path = dir.filePath("comment.gif");
     ASSERT_TRUE(test::writeAll(path, gif.chopped(1) + comment + '\x3B'));
     EXPECT_EQ(loadPictureFile(path), fourColours({24, 10}));
-    // Cut short in the comment, or followed by a block of no kind there is.
-    for (const QByteArray& damaged : {gif.chopped(1) + comment.left(8),
-                                      gif.chopped(1) + QByteArray::fromHex("99000000") + '\x3B'}) {
+    // A picture without a colour table of its own may give the size of
+    // one all the same; it stands for nothing.
+    ASSERT_EQ(gif.at(25), '\x2C');
+    QByteArray sizeWithoutTable = gif;
+    sizeWithoutTable[25 + 9] = '\x07';
+    ASSERT_TRUE(test::writeAll(path, sizeWithoutTable));
+    EXPECT_EQ(loadPictureFile(path), fourColours({24, 10}));
+    // Cut short in the comment or in the descriptor of a second picture,
+    // or followed by a block of no kind there is.
+    for (const QByteArray& damaged :
+         {gif.chopped(1) + comment.left(8), gif.chopped(1) + QByteArray::fromHex("2c00000000"),
+          gif.chopped(1) + QByteArray::fromHex("99000000") + '\x3B'}) {
         ASSERT_TRUE(test::writeAll(path, damaged));
         try {
             loadPictureFile(path);
@@ -693,6 +707,14 @@ TEST(PictureFile, ADamagedPngIsRefused)
     bytes[data] = char(bytes[data] ^ 0x55);
     QTemporaryDir dir;
     const QString path = dir.filePath("damaged.png");
+    ASSERT_TRUE(test::writeAll(path, bytes));
+    EXPECT_THROW(loadPictureFile(path), UserError);
+    // So is a wrong checksum of a chunk Qt's reader would pass over with a
+    // warning: the resolution behind the header.
+    bytes = qtFile(gradient({64, 64}, QImage::Format_RGB32), "PNG");
+    const qsizetype resolution = bytes.indexOf("pHYs");
+    ASSERT_GT(resolution, 0);
+    bytes[resolution + 4 + 9] = char(bytes[resolution + 4 + 9] ^ 0x55); // its checksum
     ASSERT_TRUE(test::writeAll(path, bytes));
     EXPECT_THROW(loadPictureFile(path), UserError);
     // Every chunk whole, but a text before the header chunk, where the
