@@ -683,6 +683,12 @@ TEST(PictureFile, AGifDamagedBehindItsPictureIsRefused)
     sizeWithoutTable[25 + 9] = '\x07';
     ASSERT_TRUE(test::writeAll(path, sizeWithoutTable));
     EXPECT_EQ(loadPictureFile(path), fourColours({24, 10}));
+    // The same colours as the picture's own table, behind its descriptor.
+    QByteArray localTable = gif.left(13) + gif.mid(25, 10) + gif.mid(13, 12) + gif.mid(35);
+    localTable[10] = '\0';
+    localTable[13 + 9] = '\x81';
+    ASSERT_TRUE(test::writeAll(path, localTable));
+    EXPECT_EQ(loadPictureFile(path), fourColours({24, 10}));
     // Cut short in the comment or in the descriptor of a second picture,
     // or followed by a block of no kind there is.
     for (const QByteArray& damaged :
