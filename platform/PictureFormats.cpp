@@ -170,8 +170,10 @@ bool pngIsWhole(const QByteArray& bytes)
     qint64 at = 8;
     bool first = true;
     while (at + 12 <= size) {
+        // A length the format forbids (2^31 or more) runs past the end of
+        // any file read as well.
         const qint64 length = getBigEndian32(bytes, at);
-        if (length > 0x7FFFFFFF || at + 12 + length > size)
+        if (at + 12 + length > size)
             return false;
         const QByteArray type = bytes.mid(at + 4, 4);
         if (first && type != "IHDR")

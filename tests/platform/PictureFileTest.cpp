@@ -10,6 +10,7 @@
 #include <QImage>
 #include <QImageReader>
 #include <QTemporaryDir>
+#include <QtEndian>
 #include <gtest/gtest.h>
 
 #include <cerrno>
@@ -131,6 +132,14 @@ QByteArray bitmapWithHeader(const QImage& image, int infoSize)
     return handMadeBitmap(image.width(), image.height(), 24, 0, {}, rows, infoSize);
 }
 
+// Black, green and red, and under them red, white and blue.
+QByteArray rgb16Bitmap()
+{
+    return handMadeBitmap(3, 2, 16, 0, {},
+                          test::bytes({0x00, 0x7C, 0xFF, 0x7F, 0x1F, 0x00, 0, 0, //
+                                       0x00, 0x00, 0xE0, 0x03, 0x00, 0x7C, 0, 0}));
+}
+
 const BitmapCase kCases[] = {
     {"Rgb24",
      [] {
@@ -191,6 +200,19 @@ const BitmapCase kCases[] = {
                                12);
      },
      [] { return twoTone(2, 1, [](int x, int) { return x == 1; }); }, 8},
+    // The OS/2 header's colour table has three bytes a colour.
+    {"Os2Header1Bit",
+     [] {
+         return handMadeBitmap(3, 2, 1, 0, {kDark, kLight},
+                               test::bytes({0xA0, 0, 0, 0, 0x40, 0, 0, 0}), 12);
+     },
+     [] { return twoTone(3, 2, [](int x, int y) { return (x + y) % 2 == 1; }); }, 8},
+    // Sixteen bits a pixel, five for each component, and no colour table:
+    // 3 x 2, rows of six bytes padded to eight. The components are scaled
+    // to eight bits as Qt's reader scales them.
+    {"Rgb16", rgb16Bitmap,
+     [] { return QImage::fromData(rgb16Bitmap(), "BMP").convertToFormat(QImage::Format_RGB32); },
+     16},
     // Headers of unusual sizes with a whole background: the sizes are the
     // 16-bit ones Qt's reader takes, not 32-bit ones read across them.
     {"Header16Bytes",
@@ -331,6 +353,29 @@ QByteArray qtFile(const QImage& image, const char* format, int quality = -1)
     return bytes;
 }
 
+void putBigEndian(QByteArray& out, quint32 value)
+{
+    for (int i = 3; i >= 0; --i)
+        out.append(char((value >> (8 * i)) & 0xFF));
+}
+
+// A PNG chunk with its checksum.
+QByteArray pngChunk(const QByteArray& type, const QByteArray& data)
+{
+    QByteArray out;
+    putBigEndian(out, quint32(data.size()));
+    const QByteArray checked = type + data;
+    quint32 crc = 0xFFFFFFFFu;
+    for (const char byte : checked) {
+        crc ^= quint8(byte);
+        for (int k = 0; k < 8; ++k)
+            crc = (crc & 1) ? 0xEDB88320u ^ (crc >> 1) : crc >> 1;
+    }
+    out += checked;
+    putBigEndian(out, crc ^ 0xFFFFFFFFu);
+    return out;
+}
+
 // A GIF put together by hand (Qt writes none): four colours, and codes of
 // three bits throughout, the code table cleared after every two pixels so
 // that it never grows past them.
@@ -403,6 +448,27 @@ QImage withAlpha(QSize size)
     return image;
 }
 
+// A baseline 24 x 24 gray JPEG whose coefficients are all zero (a middle
+// gray), a restart marker after each of its nine blocks but the last: the
+// markers D0 up to D7 stand within its coded data.
+QByteArray jpegWithRestarts()
+{
+    QByteArray out = QByteArray::fromHex("ffd8ffdb004300") + QByteArray(64, '\1');
+    out += QByteArray::fromHex("ffc0000b080018001801011100");
+    // One code "0" in each table: DC category 0, AC end of block.
+    const QByteArray counts = QByteArray::fromHex("01") + QByteArray(15, '\0');
+    out += QByteArray::fromHex("ffc4001400") + counts + QByteArray::fromHex("00");
+    out += QByteArray::fromHex("ffc4001410") + counts + QByteArray::fromHex("00");
+    out += QByteArray::fromHex("ffdd00040001"); // a restart after every block
+    out += QByteArray::fromHex("ffda000801010000 3f00").replace(' ', "");
+    for (int block = 0; block < 9; ++block) {
+        out += '\x3F'; // the two codes, then the padding to a whole byte
+        if (block < 8)
+            out += QByteArray(1, '\xFF') + char(0xD0 + block);
+    }
+    return out + QByteArray::fromHex("ffd9");
+}
+
 struct FormatCase {
     const char* name;
     std::function<QByteArray()> file;
@@ -442,6 +508,13 @@ const FormatCase kFormats[] = {
          return QImage::fromData(bytes, "JPEG").convertToFormat(QImage::Format_RGB32);
      },
      "JPEG", 20},
+    {"JpegWithRestartMarkers", jpegWithRestarts,
+     [](const QByteArray&) {
+         QImage gray(24, 24, QImage::Format_RGB32);
+         gray.fill(qRgb(128, 128, 128));
+         return gray;
+     },
+     "JPEG", 2 + 69 + 13 + 2 * 22 + 6 + 10},
     {"Gif",
      [] {
          return handMadeGif(fourColours({24, 10}), kFour);
@@ -498,6 +571,11 @@ INSTANTIATE_TEST_SUITE_P(Formats, PictureFormatTest, ::testing::ValuesIn(kFormat
 // walked to the end code, and a file that stops before it is refused.
 TEST(PictureFile, ARunLengthBitmapWithoutItsDataSizeIsReadToItsEndCode)
 {
+    const QByteArray jumps =
+        handMadeBitmap(4, 4, 8, 1, {kDark, kLight},
+                       test::bytes({4, 1, 0, 0, 0, 2, 0, 1, 0, 2, 2, 0, 2, 1, 0, 0, 4, 0, 0, 1}));
+    const QByteArray jumpToTheEnd =
+        handMadeBitmap(4, 4, 8, 1, {kDark, kLight}, test::bytes({4, 1, 0, 0, 0, 2, 0, 3}));
     const struct {
         const char* name;
         QByteArray whole;
@@ -513,6 +591,13 @@ TEST(PictureFile, ARunLengthBitmapWithoutItsDataSizeIsReadToItsEndCode)
          handMadeBitmap(5, 2, 4, 2, {kDark, kLight},
                         test::bytes({0, 5, 0x01, 0x01, 0x00, 0, 0, 0, 5, 0x11, 0, 1})),
          twoTone(5, 2, [](int x, int y) { return y == 0 || x % 2 == 1; })},
+        // Jumps: a row up, then two pixels to the right; the pixels jumped
+        // over are as Qt's reader leaves them.
+        {"8 bits, with jumps", jumps,
+         QImage::fromData(jumps, "BMP").convertToFormat(QImage::Format_RGB32)},
+        // A jump past the last row ends the picture as the end code does.
+        {"8 bits, ending in a jump", jumpToTheEnd,
+         QImage::fromData(jumpToTheEnd, "BMP").convertToFormat(QImage::Format_RGB32)},
     };
     QTemporaryDir dir;
     const QString path = dir.filePath("rle.bmp");
@@ -531,20 +616,39 @@ TEST(PictureFile, ARunLengthBitmapWithoutItsDataSizeIsReadToItsEndCode)
 }
 
 // Markers without a length (a restart marker, TEM) may stand between the
-// segments of a JPEG file.
+// segments of a JPEG file, a segment may be empty, and fill bytes may stand
+// before a marker: the picture is that of the file without them.
 TEST(PictureFile, AJpegWithMarkersWithoutALengthBetweenItsSegmentsLoads)
 {
     const QByteArray plain = qtFile(gradient({16, 16}, QImage::Format_RGB32), "JPEG");
+    ASSERT_TRUE(plain.endsWith("\xFF\xD9"));
     QTemporaryDir dir;
     const QString path = dir.filePath("markers.jpg");
     ASSERT_TRUE(test::writeAll(path, plain));
     const QImage expected = loadPictureFile(path);
-    for (const char* marker : {"\xFF\xD0", "\xFF\xD7", "\xFF\x01"}) {
+    const struct {
+        const char* what;
+        qsizetype at;
+        QByteArray inserted;
+    } allowed[] = {
+        // Right after the start of the picture.
+        {"a restart marker", 2, "\xFF\xD0"},
+        {"the last restart marker", 2, "\xFF\xD7"},
+        {"TEM", 2, "\xFF\x01"},
+        {"a fill byte before a marker", 2, "\xFF"},
+        {"an empty comment", 2, QByteArray::fromHex("fffe0002")},
+        // Behind the coded data.
+        {"fill bytes before the end marker", plain.size() - 2, "\xFF\xFF"},
+    };
+    for (const auto& c : allowed) {
         QByteArray bytes = plain;
-        bytes.insert(2, marker, 2); // right after the start of the picture
+        bytes.insert(c.at, c.inserted);
         ASSERT_TRUE(test::writeAll(path, bytes));
-        EXPECT_EQ(loadPictureFile(path), expected) << QByteArray(marker).toHex().toStdString();
+        EXPECT_EQ(loadPictureFile(path), expected) << c.what;
     }
+    // Cut in the length of its first segment.
+    ASSERT_TRUE(test::writeAll(path, plain.left(5)));
+    EXPECT_THROW(loadPictureFile(path), UserError);
     // Bytes where a marker should stand (here a comment whose marker lost
     // its first byte, behind the JFIF segment) are damage.
     ASSERT_TRUE(plain.mid(2, 2) == "\xFF\xE0");
@@ -572,9 +676,24 @@ TEST(PictureFile, AGifDamagedBehindItsPictureIsRefused)
     const QString path = dir.filePath("comment.gif");
     ASSERT_TRUE(test::writeAll(path, gif.chopped(1) + comment + '\x3B'));
     EXPECT_EQ(loadPictureFile(path), fourColours({24, 10}));
-    // Cut short in the comment, or followed by a block of no kind there is.
-    for (const QByteArray& damaged : {gif.chopped(1) + comment.left(8),
-                                      gif.chopped(1) + QByteArray::fromHex("99000000") + '\x3B'}) {
+    // A picture without a colour table of its own may give the size of
+    // one all the same; it stands for nothing.
+    ASSERT_EQ(gif.at(25), '\x2C');
+    QByteArray sizeWithoutTable = gif;
+    sizeWithoutTable[25 + 9] = '\x07';
+    ASSERT_TRUE(test::writeAll(path, sizeWithoutTable));
+    EXPECT_EQ(loadPictureFile(path), fourColours({24, 10}));
+    // The same colours as the picture's own table, behind its descriptor.
+    QByteArray localTable = gif.left(13) + gif.mid(25, 10) + gif.mid(13, 12) + gif.mid(35);
+    localTable[10] = '\0';
+    localTable[13 + 9] = '\x81';
+    ASSERT_TRUE(test::writeAll(path, localTable));
+    EXPECT_EQ(loadPictureFile(path), fourColours({24, 10}));
+    // Cut short in the comment or in the descriptor of a second picture,
+    // or followed by a block of no kind there is.
+    for (const QByteArray& damaged :
+         {gif.chopped(1) + comment.left(8), gif.chopped(1) + QByteArray::fromHex("2c00000000"),
+          gif.chopped(1) + QByteArray::fromHex("99000000") + '\x3B'}) {
         ASSERT_TRUE(test::writeAll(path, damaged));
         try {
             loadPictureFile(path);
@@ -596,6 +715,25 @@ TEST(PictureFile, ADamagedPngIsRefused)
     const QString path = dir.filePath("damaged.png");
     ASSERT_TRUE(test::writeAll(path, bytes));
     EXPECT_THROW(loadPictureFile(path), UserError);
+    // So is a wrong checksum of a chunk Qt's reader would pass over with a
+    // warning: the resolution behind the header.
+    bytes = qtFile(gradient({64, 64}, QImage::Format_RGB32), "PNG");
+    const qsizetype resolution = bytes.indexOf("pHYs");
+    ASSERT_GT(resolution, 0);
+    bytes[resolution + 4 + 9] = char(bytes[resolution + 4 + 9] ^ 0x55); // its checksum
+    ASSERT_TRUE(test::writeAll(path, bytes));
+    EXPECT_THROW(loadPictureFile(path), UserError);
+    // Every chunk whole, but a text before the header chunk, where the
+    // header must come first.
+    const QByteArray plainPng = qtFile(gradient({16, 16}, QImage::Format_RGB32), "PNG");
+    ASSERT_TRUE(test::writeAll(
+        path, plainPng.left(8) + pngChunk("tEXt", QByteArray("Title\0x", 7)) + plainPng.mid(8)));
+    try {
+        loadPictureFile(path);
+        ADD_FAILURE() << "a PNG without its header first loaded";
+    } catch (const UserError& e) {
+        EXPECT_EQ(e.text(), path + " is not a valid PNG file");
+    }
     // A PNG with bytes after its end chunk is whole, whatever they look like
     // (here the start of a chunk as long as a chunk can be).
     const QByteArray png = qtFile(gradient({16, 16}, QImage::Format_RGB32), "PNG");
@@ -608,6 +746,32 @@ TEST(PictureFile, ADamagedPngIsRefused)
     QByteArray jpeg = qtFile(gradient({16, 16}, QImage::Format_RGB32), "JPEG");
     ASSERT_TRUE(test::writeAll(path, jpeg + "trailing"));
     EXPECT_EQ(loadPictureFile(path).size(), QSize(16, 16));
+}
+
+// A picture file is read whole into memory: one larger than the largest
+// picture there is room for (4096 x 4096 pixels of 4 bytes, and 1 MB more
+// for any header) is refused for its size before it is read.
+TEST(PictureFile, RefusesAFileLargerThanAnyPictureItReads)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("large.bmp");
+    const qint64 largest = 65 * 1024 * 1024;
+    for (const qint64 size : {largest, largest + 1}) {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        ASSERT_EQ(file.write("BM"), 2);
+        ASSERT_TRUE(file.resize(size)); // the rest a hole
+        file.close();
+        try {
+            loadPictureFile(path);
+            ADD_FAILURE() << size << " bytes loaded";
+        } catch (const UserError& e) {
+            EXPECT_EQ(e.text(), size > largest
+                                    ? path + " is larger than 65 MB, too large for a picture"
+                                    : path + " is not a valid bitmap file")
+                << size << " bytes";
+        }
+    }
 }
 
 TEST(PictureFile, FilterOffersPicturesAndWindowsBitmaps)
@@ -720,6 +884,42 @@ TEST(PictureFile, DeclaredSizeIsTheOneTheReaderFindsInTheHeader)
         {"JPEG with a scan before its frame",
          QByteArray::fromHex("ffd8ffda0008010100003f00ffc0001108001e004603012200021101031101ffd9"),
          {}},
+        // Nor is what follows its end, where a frame would be.
+        {"JPEG that ends before its frame",
+         QByteArray::fromHex("ffd8fffe0004aaaaffd90002ffc0001108001e004603012200021101031101ffd9"),
+         {}},
+        // Segments of the markers among the frames' that are none: tables
+        // before the frame.
+        {"JPEG with its Huffman tables before its frame",
+         [&jpeg] {
+             const qsizetype frame = jpeg.indexOf("\xFF\xC0");
+             const qsizetype tables = frame + 19;
+             const qsizetype scan = jpeg.indexOf("\xFF\xDA");
+             return jpeg.left(frame) + jpeg.mid(tables, scan - tables) + jpeg.mid(frame, 19) +
+                    jpeg.mid(scan);
+         }(),
+         {70, 30}},
+        {"JPEG with arithmetic conditioning before its frame",
+         [&jpeg] {
+             QByteArray bytes = jpeg;
+             bytes.insert(bytes.indexOf("\xFF\xC0"), QByteArray::fromHex("ffcc00040010"));
+             return bytes;
+         }(),
+         {70, 30}},
+        {"JPEG with fill bytes before its frame",
+         [&jpeg] {
+             QByteArray bytes = jpeg;
+             bytes.insert(bytes.indexOf("\xFF\xC0"), "\xFF\xFF");
+             return bytes;
+         }(),
+         {70, 30}},
+        // Its sides' bytes there but for the last.
+        {"JPEG cut in its frame",
+         [] {
+             const QByteArray wide = qtFile(gradient({300, 30}, QImage::Format_RGB32), "JPEG");
+             return wide.left(wide.indexOf("\xFF\xC0") + 8);
+         }(),
+         {}},
     };
     for (const auto& c : cases) {
         const QString path = dir.filePath(QStringLiteral("picture.bin"));
@@ -733,10 +933,10 @@ TEST(PictureFile, DeclaredSizeIsTheOneTheReaderFindsInTheHeader)
     }
     // A file cut short declares the sizes it holds (Qt's reader declares
     // none then; the load refuses the file).
-    const QByteArray png = qtFile(gradient({240, 186}, QImage::Format_RGB32), "PNG");
+    const QByteArray png = qtFile(gradient({240, 300}, QImage::Format_RGB32), "PNG");
     const QString cut = dir.filePath(QStringLiteral("cut.png"));
     ASSERT_TRUE(test::writeAll(cut, png.left(24)));
-    EXPECT_EQ(declaredPictureSize(cut), QSize(240, 186));
+    EXPECT_EQ(declaredPictureSize(cut), QSize(240, 300));
     ASSERT_TRUE(test::writeAll(cut, png.left(23)));
     EXPECT_FALSE(declaredPictureSize(cut).isValid());
     EXPECT_FALSE(declaredPictureSize(dir.filePath("missing.bmp")).isValid());
@@ -844,29 +1044,6 @@ QByteArray jpegOfScans(int scans)
     return out + QByteArray::fromHex("ffd9");
 }
 
-void putBigEndian(QByteArray& out, quint32 value)
-{
-    for (int i = 3; i >= 0; --i)
-        out.append(char((value >> (8 * i)) & 0xFF));
-}
-
-// A PNG chunk with its checksum.
-QByteArray pngChunk(const QByteArray& type, const QByteArray& data)
-{
-    QByteArray out;
-    putBigEndian(out, quint32(data.size()));
-    const QByteArray checked = type + data;
-    quint32 crc = 0xFFFFFFFFu;
-    for (const char byte : checked) {
-        crc ^= quint8(byte);
-        for (int k = 0; k < 8; ++k)
-            crc = (crc & 1) ? 0xEDB88320u ^ (crc >> 1) : crc >> 1;
-    }
-    out += checked;
-    putBigEndian(out, crc ^ 0xFFFFFFFFu);
-    return out;
-}
-
 } // namespace
 
 // The decoder goes over the whole picture once for each scan: a picture of
@@ -888,6 +1065,17 @@ TEST(PictureFile, AJpegOfTooManyScansIsRefused)
     } catch (const UserError& e) {
         EXPECT_EQ(e.text(), path + " is a JPEG picture of 101 scans; pictures of more than 100 "
                                    "scans are not read");
+    }
+    // A scan whose header gives a length shorter than the length itself is
+    // damage, not one scan more.
+    QByteArray damaged = jpegOfScans(kMaxJpegScans);
+    damaged.insert(damaged.size() - 2, QByteArray::fromHex("ffda0000") + '\x1F');
+    ASSERT_TRUE(test::writeAll(path, damaged));
+    try {
+        loadPictureFile(path);
+        ADD_FAILURE() << "loaded";
+    } catch (const UserError& e) {
+        EXPECT_EQ(e.text(), path + " is not a valid JPEG file");
     }
 }
 
@@ -931,6 +1119,89 @@ TEST(PictureFile, WhatOnlyDescribesAPictureChangesNoPixel)
     const QString describedJpeg = dir.filePath("described.jpg");
     ASSERT_TRUE(test::writeAll(describedJpeg, jpeg));
     EXPECT_EQ(loadPictureFile(describedJpeg), expectedJpeg);
+}
+
+// What is left out is every chunk or segment that only describes the
+// picture, each whole, and nothing else: the rest stays byte for byte and in
+// its order, and what follows the end of the picture goes too.
+TEST(PictureFile, WhatOnlyDescribesAPictureIsLeftOutWholeAndNothingElse)
+{
+    QImage indexed(24, 10, QImage::Format_Indexed8);
+    indexed.setColorTable({qRgba(0, 0, 0, 0), qRgb(200, 30, 40)});
+    indexed.fill(1);
+    const QByteArray png = qtFile(indexed, "PNG");
+    QMap<QByteArray, QByteArray> chunk; // Qt's, by type
+    for (qsizetype at = 8; at + 12 <= png.size();) {
+        const qsizetype length = qFromBigEndian<quint32>(png.constData() + at);
+        chunk[png.mid(at + 4, 4)] = png.mid(at, 12 + length);
+        at += 12 + length;
+    }
+    ASSERT_EQ(chunk.keys(), QList<QByteArray>({"IDAT", "IEND", "IHDR", "PLTE", "pHYs", "tRNS"}));
+    const QByteArray signature = png.left(8);
+    const QByteArray pixels =
+        signature + chunk["IHDR"] + chunk["PLTE"] + chunk["tRNS"] + chunk["IDAT"] + chunk["IEND"];
+    const QByteArray describedPng =
+        signature + chunk["IHDR"] + pngChunk("tEXt", QByteArray("Title\0a", 7)) + chunk["PLTE"] +
+        pngChunk("zTXt", "Comment" + QByteArray(2, '\0') + qCompress("text").mid(4)) +
+        chunk["tRNS"] + chunk["pHYs"] + pngChunk("tIME", test::bytes({7, 234, 12, 24, 20, 0, 0})) +
+        chunk["IDAT"] + pngChunk("iTXt", QByteArray("Author\0\0\0\0\0b", 12)) + chunk["IEND"];
+
+    // The JPEG's own segments: its JFIF header, then its tables, frame and
+    // scan. Adobe's segment says how the colours are coded: it stays.
+    const QByteArray jpeg = qtFile(gradient({16, 16}, QImage::Format_RGB32), "JPEG");
+    ASSERT_TRUE(jpeg.mid(2, 2) == "\xFF\xE0");
+    const qsizetype tables = 4 + qFromBigEndian<quint16>(jpeg.constData() + 4);
+    const qsizetype frame = jpeg.indexOf("\xFF\xC0");
+    ASSERT_GT(frame, tables);
+    const QByteArray adobe = QByteArray::fromHex("ffee000e") + "Adobe" + QByteArray(7, '\1');
+    const QByteArray comment = QByteArray::fromHex("fffe0005") + "abc";
+    const QByteArray exif =
+        QByteArray::fromHex("ffe1000c") + "Exif" + QByteArray(2, '\0') + QByteArray("II*\0", 4);
+    const QByteArray profile = QByteArray::fromHex("ffe20006") + QByteArray("ICC\0", 4);
+    const QByteArray pictureJpeg =
+        jpeg.left(tables) + adobe + jpeg.mid(tables, frame - tables) + jpeg.mid(frame);
+    const QByteArray describedJpeg = jpeg.left(2) + comment + jpeg.mid(2, tables - 2) + exif +
+                                     adobe + profile + jpeg.mid(tables, frame - tables) + comment +
+                                     jpeg.mid(frame);
+
+    const struct {
+        const char* name;
+        QByteArray described;
+        QByteArray expected;
+    } cases[] = {
+        {"PNG", describedPng, pixels},
+        {"PNG with chunks after its end", describedPng + chunk["IDAT"] + "after the end", pixels},
+        {"PNG with nothing to leave out", pixels, pixels},
+        {"JPEG", describedJpeg, pictureJpeg},
+        {"JPEG with bytes after its end", describedJpeg + comment, pictureJpeg},
+        {"JPEG with nothing to leave out", pictureJpeg, pictureJpeg},
+    };
+    for (const auto& c : cases) {
+        const PictureFormat& format = pictureFormatOf(c.described);
+        ASSERT_TRUE(format.isWhole(c.described)) << c.name;
+        ASSERT_NE(format.leaveOutDescriptions, nullptr) << c.name;
+        QByteArray bytes = c.described;
+        format.leaveOutDescriptions(bytes, QStringLiteral("picture"));
+        EXPECT_EQ(bytes.toHex().toStdString(), c.expected.toHex().toStdString()) << c.name;
+    }
+}
+
+// An opaque picture keeps the resolution its file gives, as a Windows
+// bitmap does: a strip saved from it says the same.
+TEST(PictureFile, AnOpaquePictureKeepsItsResolution)
+{
+    QImage image = gradient({20, 10}, QImage::Format_RGB32);
+    image.setDotsPerMeterX(11811); // 300 dots an inch
+    image.setDotsPerMeterY(5906);  // 150
+    const QByteArray jpeg = qtFile(image, "JPEG");
+    QTemporaryDir dir;
+    const QString path = dir.filePath("resolution.jpg");
+    ASSERT_TRUE(test::writeAll(path, jpeg));
+    const QImage loaded = loadPictureFile(path);
+    const QImage read = QImage::fromData(jpeg, "JPEG");
+    ASSERT_NE(read.dotsPerMeterX(), QImage(1, 1, QImage::Format_RGB32).dotsPerMeterX());
+    EXPECT_EQ(loaded.dotsPerMeterX(), read.dotsPerMeterX());
+    EXPECT_EQ(loaded.dotsPerMeterY(), read.dotsPerMeterY());
 }
 
 // Only what merely describes a picture is left out: a chunk the decoder must
@@ -1020,6 +1291,13 @@ const TrueColourBitmap kTrueColourBitmaps[] = {
     // A header one byte longer than the usual one is read with 16-bit
     // sizes, whatever its fields look like.
     {"HeaderOf41Bytes", 5, 3, 1, 2835, 2835, 0, 0, 0, 41},
+    // The longer headers begin as the usual one does.
+    {"HeaderOf64Bytes", 5, 3, 1, 2835, 2835, 0, 0, 0, 64},
+    {"HeaderOf108Bytes", 5, 3, 1, 2835, 2835, 0, 0, 0, 108},
+    {"HeaderOf124Bytes", 5, 3, 1, 2835, 2835, 0, 0, 0, 124},
+    // The widest and the tallest read.
+    {"Widest", 8192, 1},
+    {"Tallest", 1, -8192},
 };
 
 class TrueColourBitmapTest : public ::testing::TestWithParam<TrueColourBitmap>

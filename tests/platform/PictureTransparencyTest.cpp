@@ -108,7 +108,9 @@ QByteArray pngWithAlpha()
     image.setPixel(0, 0, qRgba(255, 0, 0, 255));
     image.setPixel(1, 0, qRgba(0, 255, 0, 0));
     image.setPixel(2, 0, qRgba(0, 0, 255, 255));
-    image.setPixel(3, 0, qRgba(0, 0, 0, 128)); // half: half way to white
+    // Half transparent: half way to white, each component rounded to the
+    // nearest (for 254 and 1 that lies just below and just above a half).
+    image.setPixel(3, 0, qRgba(254, 1, 0, 128));
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
@@ -149,7 +151,7 @@ INSTANTIATE_TEST_SUITE_P(
         TransparencyCase{
             "Png",
             pngWithAlpha,
-            {qRgb(255, 0, 0), qRgb(255, 255, 255), qRgb(0, 0, 255), qRgb(127, 127, 127)}},
+            {qRgb(255, 0, 0), qRgb(255, 255, 255), qRgb(0, 0, 255), qRgb(254, 128, 127)}},
         TransparencyCase{
             "Gif",
             gifWithTransparency,
