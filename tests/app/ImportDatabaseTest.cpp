@@ -117,7 +117,12 @@ TEST_F(ImportDatabaseTest, ABuiltDatabaseOpensAsAProjectThatBuildsTheSameBytes)
 
         ASSERT_TRUE(dialogs.errors.isEmpty()) << dialogs.errors.join('\n').toStdString();
         ASSERT_EQ(dialogs.fileRequests.size(), 2);
+        // The database is asked for as a file to open, which must exist.
+        EXPECT_EQ(dialogs.fileRequests[0].dialog, "ImportDialog1");
+        EXPECT_EQ(dialogs.fileRequests[0].title, "Import Orvella theme database");
         EXPECT_EQ(dialogs.fileRequests[0].filter, "Orvella theme database (*.pdb)");
+        EXPECT_EQ(dialogs.fileRequests[0].defaultSuffix, "pdb");
+        EXPECT_TRUE(dialogs.fileRequests[0].mustExist);
         EXPECT_EQ(dialogs.fileRequests[1].fileName, proposed);
 
         // The project is open, as Open leaves it, and builds the same bytes.

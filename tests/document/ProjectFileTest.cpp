@@ -550,6 +550,24 @@ TEST_F(ProjectFileTest, AFontIsMissingOnlyWhereTheDigitsNeedIt)
     }
 }
 
+// A strip file gives the digits; a font named beside it is not theirs, and
+// is neither shown nor saved again.
+TEST_F(ProjectFileTest, AStripFileTakesTheDigitsFromTheFontBesideIt)
+{
+    writePicture("digits.bmp", {240, 40});
+    const QString project =
+        writeProject("t.ovt", QByteArray("[theme]\nnumbers=1\n[numbers]\nfont=") +
+                                  kKnownFont.toUtf8() + "\nimagefile=digits.bmp\n");
+    LoadProject(doc, project);
+    EXPECT_TRUE(doc.NumbersImagePresent);
+    EXPECT_EQ(doc.NumbersImage.size(), QSize(240, 40));
+    EXPECT_TRUE(doc.NumbersFont.isEmpty()) << doc.NumbersFont.toStdString();
+    SaveProject(doc, project);
+    const QByteArray saved = test::readAll(project);
+    EXPECT_TRUE(saved.contains("\nfont=\n")) << saved.toStdString();
+    EXPECT_TRUE(saved.contains("\nimagefile=digits.bmp\n")) << saved.toStdString();
+}
+
 TEST_F(ProjectFileTest, AByteOrderMarkHidesNothing)
 {
     // Some text editors put a UTF-8 byte-order mark before the first line.
