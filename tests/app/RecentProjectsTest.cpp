@@ -106,6 +106,11 @@ TEST_F(RecentProjectsTest, OpenedAndSavedProjectsComeFirstWithoutRepeats)
     open(a);
     EXPECT_EQ(entries(), (QStringList{shown(1, a), shown(2, c), shown(3, b)}));
     EXPECT_TRUE(recentMenu()->isEnabled());
+    // Clear stands apart from the projects, below a line.
+    const QList<QAction*> items = recentMenu()->actions();
+    ASSERT_EQ(items.size(), 5);
+    EXPECT_TRUE(items[3]->isSeparator());
+    EXPECT_EQ(items[4]->objectName(), "Clearrecent1");
 
     // Eight at most, the oldest dropped.
     for (int i = 0; i < 10; ++i)

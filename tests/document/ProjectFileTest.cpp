@@ -550,6 +550,43 @@ TEST_F(ProjectFileTest, AFontIsMissingOnlyWhereTheDigitsNeedIt)
     }
 }
 
+// Every colour of the theme and of its digits is read as written, none
+// taken for another or left at its default, and saved again as it was.
+TEST_F(ProjectFileTest, EveryColourIsReadAsWrittenAndSavedAgain)
+{
+    QByteArray file = kExampleFile;
+    const struct {
+        const char* from;
+        const char* to;
+    } colours[] = {
+        {"colorb=16777215\n", "colorb=1\n"},
+        {"colorf=0\n", "colorf=2\n"},
+        {"colorbi=0\n", "colorbi=3\n"},
+        {"colorfi=16777215\n", "colorfi=4\n"},
+        {"[numbers]\ncolor=2\n", "[numbers]\ncolor=3\n"},
+        {"transcolor=16777215\nbackcolor=16777215\nfrontcolor=0\n",
+         "transcolor=5\nbackcolor=6\nfrontcolor=7\n"},
+    };
+    for (const auto& c : colours) {
+        ASSERT_TRUE(file.contains(c.from)) << c.from;
+        file.replace(c.from, c.to);
+    }
+    const QString project = writeProject("t.ovt", file);
+    LoadProject(doc, project);
+    EXPECT_EQ(doc.ColorB, WinColor(1));
+    EXPECT_EQ(doc.ColorF, WinColor(2));
+    EXPECT_EQ(doc.ColorBI, WinColor(3));
+    EXPECT_EQ(doc.ColorFI, WinColor(4));
+    EXPECT_EQ(doc.NumbersDepth, 3);
+    EXPECT_EQ(doc.NumbersTransColor, WinColor(5));
+    EXPECT_EQ(doc.NumbersBackColor, WinColor(6));
+    EXPECT_EQ(doc.NumbersFrontColor, WinColor(7));
+    SaveProject(doc, project);
+    const QByteArray saved = test::readAll(project);
+    for (const auto& c : colours)
+        EXPECT_TRUE(saved.contains(c.to)) << c.to << saved.toStdString();
+}
+
 // A strip file gives the digits; a font named beside it is not theirs, and
 // is neither shown nor saved again.
 TEST_F(ProjectFileTest, AStripFileTakesTheDigitsFromTheFontBesideIt)
