@@ -1126,8 +1126,10 @@ TEST(PictureFile, WhatOnlyDescribesAPictureChangesNoPixel)
 // its order, and what follows the end of the picture goes too.
 TEST(PictureFile, WhatOnlyDescribesAPictureIsLeftOutWholeAndNothingElse)
 {
+    // The first entry partly transparent: the transparency chunk's data does
+    // not start with a zero byte.
     QImage indexed(24, 10, QImage::Format_Indexed8);
-    indexed.setColorTable({qRgba(0, 0, 0, 0), qRgb(200, 30, 40)});
+    indexed.setColorTable({qRgba(0, 0, 0, 64), qRgb(200, 30, 40)});
     indexed.fill(1);
     const QByteArray png = qtFile(indexed, "PNG");
     QMap<QByteArray, QByteArray> chunk; // Qt's, by type
