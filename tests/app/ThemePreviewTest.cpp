@@ -321,6 +321,15 @@ TEST_F(ThemePreviewTest, FollowsTheBackgroundFilesWithoutLookingAtThem)
     preview.layout()->activate();
     EXPECT_EQ(preview.width(), width);
     EXPECT_LE(error->width(), width);
+    // All of it can be read, on the lines it takes: text is drawn further
+    // down than two lines.
+    const QImage drawn = error->grab().toImage();
+    int lowestInk = -1;
+    for (int y = 0; y < drawn.height(); ++y)
+        for (int x = 0; x < drawn.width(); ++x)
+            if (drawn.pixel(x, y) != drawn.pixel(drawn.width() - 1, drawn.height() - 1))
+                lowestInk = y;
+    EXPECT_GT(lowestInk, 2 * error->fontMetrics().height());
     // Nor does one with no blank to break at.
     const QString unbroken = dir.filePath(QString(200, QLatin1Char('x')) + ".bmp");
     ASSERT_TRUE(rebuiltAfter(preview, [&] { doc.Backgrounds[0].ImageFile = unbroken; }));
