@@ -12,8 +12,9 @@
 #include <QFileInfo>
 #include <QImageReader>
 #include <QImageWriter>
-
 #include <QStringList>
+
+#include <cstring>
 
 namespace vk
 {
@@ -95,8 +96,18 @@ QImage loadPictureFile(const QString& path)
     QImageReader reader(&buffer, format.reader);
     reader.setDecideFormatFromContent(false);
     checkDeclaredSize(reader, path);
-    QImage image = reader.read();
-    if (image.isNull())
+    // A run-length bitmap may jump over pixels, which Qt's reader leaves as
+    // its memory happened to hold (a different picture each time). Read
+    // into a picture of its size cleared to the first colour of its table,
+    // as the pixels of a new Windows bitmap are, they are always the same.
+    QImage image;
+    if (std::strcmp(format.reader, "bmp") == 0 && reader.size().isValid() &&
+        reader.imageFormat() != QImage::Format_Invalid) {
+        image = QImage(reader.size(), reader.imageFormat());
+        if (!image.isNull())
+            image.fill(0);
+    }
+    if (!reader.read(&image) || image.isNull())
         throw notValid(path, format);
     // A Windows bitmap is taken as it always was.
     if (!format.layOnWhite)

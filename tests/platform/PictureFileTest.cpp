@@ -591,13 +591,14 @@ TEST(PictureFile, ARunLengthBitmapWithoutItsDataSizeIsReadToItsEndCode)
          handMadeBitmap(5, 2, 4, 2, {kDark, kLight},
                         test::bytes({0, 5, 0x01, 0x01, 0x00, 0, 0, 0, 5, 0x11, 0, 1})),
          twoTone(5, 2, [](int x, int y) { return y == 0 || x % 2 == 1; })},
-        // Jumps: a row up, then two pixels to the right; the pixels jumped
-        // over are as Qt's reader leaves them.
+        // Jumps: from the second row up a row, then two pixels to the right,
+        // and the end code before the top row. The pixels jumped over have
+        // the first colour of the table, each time the same.
         {"8 bits, with jumps", jumps,
-         QImage::fromData(jumps, "BMP").convertToFormat(QImage::Format_RGB32)},
+         twoTone(4, 4, [](int x, int y) { return y == 3 || (y == 1 && x >= 2); })},
         // A jump past the last row ends the picture as the end code does.
         {"8 bits, ending in a jump", jumpToTheEnd,
-         QImage::fromData(jumpToTheEnd, "BMP").convertToFormat(QImage::Format_RGB32)},
+         twoTone(4, 4, [](int, int y) { return y == 3; })},
     };
     QTemporaryDir dir;
     const QString path = dir.filePath("rle.bmp");
