@@ -662,6 +662,10 @@ TEST(projectFileName, IsSafeInsideTheFolder)
         {QStringLiteral("Gr\u00fc\u00dfe \u00e9t\u00e9"),
          QStringLiteral("Gr\u00fc\u00dfe \u00e9t\u00e9.ovt")},
         {QString(80, QLatin1Char('x')), QString(64, QLatin1Char('x')) + QStringLiteral(".ovt")},
+        // Cut at 64 just after a blank and a dot: no blank or dot is left at
+        // the end either.
+        {QString(62, QLatin1Char('x')) + QStringLiteral(" .yyyy"),
+         QString(62, QLatin1Char('x')) + QStringLiteral(".ovt")},
     };
     for (const auto& c : cases)
         EXPECT_EQ(projectFileName(c.theme), c.file) << c.theme.toStdString();
