@@ -724,6 +724,18 @@ QList<QByteArray> foreignBaseRecords()
     return r;
 }
 
+// The project of the foreign base database with `name` in its 32-byte name
+// field.
+ThemeProject projectOfThemeNamed(const char* name)
+{
+    QByteArray bytes = databaseBytes(foreignBaseRecords());
+    QByteArray field(32, '\0');
+    field.replace(0, qsizetype(std::strlen(name)), name);
+    bytes.replace(0, 32, field);
+    return makeThemeProject(readThemeDatabase(readPalmDatabase(bytes, "named.pdb"), "named.pdb"),
+                            QString());
+}
+
 // The bytes of a database built from the project after it is written into
 // `folder` and loaded again.
 QByteArray rebuiltBytes(const ThemeProject& project, const QString& folder)
@@ -966,12 +978,7 @@ TEST(ForeignDatabaseName, AControlCharacterInTheNameIsNoted)
     const QString note = QStringLiteral("The theme name holds control characters; the project has "
                                         "\"?\" in their place.");
     for (const auto& c : cases) {
-        QByteArray bytes = databaseBytes(foreignBaseRecords());
-        QByteArray field(32, '\0');
-        field.replace(0, qsizetype(std::strlen(c.name)), c.name);
-        bytes.replace(0, 32, field);
-        const ThemeProject project = makeThemeProject(
-            readThemeDatabase(readPalmDatabase(bytes, "named.pdb"), "named.pdb"), QString());
+        const ThemeProject project = projectOfThemeNamed(c.name);
         EXPECT_EQ(project.Document.Name, QString::fromLatin1(c.kept));
         EXPECT_EQ(project.Notes.contains(note), std::strcmp(c.name, c.kept) != 0)
             << c.kept << ": " << project.Notes.join('\n').toStdString();
@@ -1043,12 +1050,7 @@ TEST(ForeignDatabaseName, ANameTheProjectFileDoesNotKeepIsNoted)
     const QString note = QStringLiteral("The theme name starts or ends with a blank or is in "
                                         "quotes, which the project file does not keep.");
     for (const auto& c : cases) {
-        QByteArray bytes = databaseBytes(foreignBaseRecords());
-        QByteArray field(32, '\0');
-        field.replace(0, qsizetype(std::strlen(c.name)), c.name);
-        bytes.replace(0, 32, field);
-        const ThemeProject project = makeThemeProject(
-            readThemeDatabase(readPalmDatabase(bytes, "named.pdb"), "named.pdb"), QString());
+        const ThemeProject project = projectOfThemeNamed(c.name);
         EXPECT_EQ(project.Document.Name, QString::fromLatin1(c.name));
         EXPECT_EQ(project.Notes.contains(note), c.noted)
             << c.name << ": " << project.Notes.join('\n').toStdString();
